@@ -1,0 +1,62 @@
+# norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [LABELS ...] [FIXTURES ...] [TIMEOUT s])
+# FIXTURES names ctest fixtures the test needs (e.g. SampleCard, made by the sample generator).
+# UNIT marks a test of window-free logic: it is built and run again under the sanitizers in CI.
+# In a NORVANE_UNIT_ONLY build only UNIT tests are created.
+function(norvane_add_test)
+  cmake_parse_arguments(T "UNIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  if(NORVANE_UNIT_ONLY AND NOT T_UNIT)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    NORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    NORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(labels ${T_LABELS})
+  if(T_UNIT)
+    list(APPEND labels unit)
+    set_property(GLOBAL APPEND PROPERTY NORVANE_UNIT_TESTS ${T_NAME})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "${labels}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(T_FIXTURES)
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+  if(T_TIMEOUT)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  else()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# A target that builds every UNIT test, so the sanitizer build compiles only what it runs.
+function(norvane_finish_unit_target)
+  get_property(units GLOBAL PROPERTY NORVANE_UNIT_TESTS)
+  add_custom_target(unit_tests)
+  if(units)
+    add_dependencies(unit_tests ${units})
+  endif()
+endfunction()
+
+# norvane_add_fuzzer(NAME name SOURCES ... LIBS ... [SECONDS n] [CORPUS dir])
+# Only in a NORVANE_FUZZ (clang) build; registers a ctest that fuzzes for SECONDS.
+function(norvane_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT NORVANE_FUZZ)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 60)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set(work ${PROJECT_BINARY_DIR}/fuzz-work/${F_NAME})
+  file(MAKE_DIRECTORY ${work})
+  set_property(GLOBAL APPEND PROPERTY NORVANE_FUZZERS ${F_NAME})
+  add_test(NAME ${F_NAME}
+    COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -max_len=4096 -print_final_stats=1 ${work} ${F_CORPUS})
+  set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()

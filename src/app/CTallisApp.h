@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// The program's entry: keeps a second instance away, then runs the player window until it
+// closes. UI thread only.
+class CTallisApp {
+public:
+    // Returns the process exit status. A second instance returns 0 at once, silently.
+    int run(const QStringList &arguments);
+
+    // Name of the single-instance lock file in the runtime folder.
+    static QString lockFilePath();
+};
