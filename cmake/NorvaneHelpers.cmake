@@ -60,3 +60,20 @@ function(norvane_add_fuzzer)
     COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -max_len=4096 -print_final_stats=1 ${work} ${F_CORPUS})
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt. With NORVANE_ONLY set
+# (a list of folder names, e.g. "app;player;samplegen"), only those are added: a developer can
+# configure the parts they work on while another part is in the middle of a change.
+set(NORVANE_ONLY "" CACHE STRING "Build only these sub-folders (empty: all)")
+function(norvane_add_subdirs)
+  file(GLOB sub_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${sub_dirs})
+    get_filename_component(name ${dir} NAME)
+    if(NORVANE_ONLY AND NOT name IN_LIST NORVANE_ONLY)
+      continue()
+    endif()
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,149 @@
+#include "CTallisApp.h"
+#include "CTallisDlg.h"
+#include "StartupEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Each test gets private config and runtime folders, as a fresh user would have.
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv(StartupEnvironment::kConfigDirVar, m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv(StartupEnvironment::kRuntimeDirVar, m_dir.filePath(QStringLiteral("runtime")).toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv(StartupEnvironment::kConfigDirVar);
+        qunsetenv(StartupEnvironment::kRuntimeDirVar);
+    }
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("config/app_viewer_test.ini")); }
+
+    QTemporaryDir m_dir;
+};
+
+// Answers the next modal question with the given button, from inside its event loop.
+void answerNextQuestion(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(50, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(button)->click();
+    });
+}
+
+StartupEnvironment testEnvironment()
+{
+    StartupEnvironment env;
+    env.setProgramPath(QCoreApplication::applicationFilePath());
+    return env;
+}
+}  // namespace
+
+TEST_F(ViewerTest, PlayerWindowStartsAsSpecified)
+{
+    CTallisDlg dlg(testEnvironment());
+    dlg.initialise(0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tallis"));
+    EXPECT_EQ(dlg.size(), QSize(1024, 600));
+    EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dlg.languageIndex(), 0);
+    EXPECT_EQ(dlg.texts().text(TextTables::CloseProgram), QStringLiteral("종료하겠습니까 ?"));
+    EXPECT_EQ(dlg.screenClass(), StartupEnvironment::screenClassFor(dlg.screenWidth(), dlg.screenHeight()));
+    EXPECT_TRUE(QFileInfo(StartupEnvironment::tempFolder()).isDir());
+}
+
+TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
+{
+    CTallisDlg dlg(testEnvironment());
+    dlg.initialise(1);
+    dlg.show();
+    answerNextQuestion(QMessageBox::No);
+    EXPECT_FALSE(dlg.closeCommand());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(ViewerTest, ConfirmedCloseWritesSettingsAndLeavesNoTemporaryFiles)
+{
+    CTallisDlg dlg(testEnvironment());
+    dlg.initialise(1);
+    dlg.show();
+    dlg.settings().volume = 33;
+    // Files the report step would have left behind.
+    for (const char *name : TempFiles::reportOutputs()) {
+        QFile f(dlg.tempFiles().path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    answerNextQuestion(QMessageBox::Yes);
+    EXPECT_TRUE(dlg.closeCommand());
+    EXPECT_FALSE(dlg.isVisible());
+
+    CIniFile ini(settingsFile());
+    EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("VOLUME")), QStringLiteral("33"));
+    EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("MIRROR_CAM2")), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("DIR")), QString());
+    const QStringList left = QDir(StartupEnvironment::tempFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char(',')));
+}
+
+#ifdef NORVANE_VIEWER_PATH
+TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(NORVANE_VIEWER_PATH), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance holds the lock once it is up.
+    const QString lockPath = CTallisApp::lockFilePath();
+    for (int i = 0; i < 200 && !QFile::exists(lockPath); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(QFile::exists(lockPath));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(NORVANE_VIEWER_PATH), {QStringLiteral("--screenshot"),
+                                                       m_dir.filePath(QStringLiteral("second.png"))});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("second.png"))));  // no window was made
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();  // ended by the system: no question, nothing written
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("config/norvane-viewer.ini"))));
+
+    // With the first one gone, a new instance starts and runs normally.
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(QStringLiteral(NORVANE_VIEWER_PATH), {QStringLiteral("--screenshot"),
+                                                      m_dir.filePath(QStringLiteral("third.png"))});
+    ASSERT_TRUE(third.waitForFinished(20000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("third.png"))));
+}
+#endif
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
