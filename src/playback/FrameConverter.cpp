@@ -1,0 +1,75 @@
+#include "FrameConverter.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <array>
+
+FrameConverter::~FrameConverter()
+{
+    sws_freeContext(m_sws);
+}
+
+int FrameConverter::lumaOffset(int brightness)
+{
+    const int clamped = std::clamp(brightness, -150, 150);
+    // Full scale moves the picture by 100 of 255 levels: dark scenes stay readable at +150
+    // without washing out completely.
+    return clamped * 2 / 3;
+}
+
+void FrameConverter::applyEffects(QImage &image, int brightness, bool mirror)
+{
+    const int offset = lumaOffset(brightness);
+    if (offset == 0 && !mirror)
+        return;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    std::array<uint8_t, 256> lut{};
+    for (int i = 0; i < 256; ++i)
+        lut[size_t(i)] = uint8_t(std::clamp(i + offset, 0, 255));
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        if (offset != 0) {
+            // The same offset on R, G and B moves luma and leaves the colour difference alone.
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x];
+                row[x] = (p & 0xff000000u) | (uint32_t(lut[(p >> 16) & 0xff]) << 16)
+                         | (uint32_t(lut[(p >> 8) & 0xff]) << 8) | lut[p & 0xff];
+            }
+        }
+        if (mirror)
+            std::reverse(row, row + w);
+    }
+}
+
+QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness, bool mirror)
+{
+    if (!frame || frame->width <= 0 || frame->height <= 0 || frame->format < 0)
+        return {};
+    if (size.width() <= 0 || size.height() <= 0)
+        size = QSize(frame->width, frame->height);
+    // Surfaces larger than this are not real; refuse rather than allocate gigabytes.
+    if (size.width() > 16384 || size.height() > 16384)
+        return {};
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, AVPixelFormat(frame->format),
+                                 size.width(), size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR,
+                                 nullptr, nullptr, nullptr);
+    if (!m_sws)
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    const int rows = sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    if (rows <= 0)
+        return {};
+    applyEffects(image, brightness, mirror);
+    return image;
+}

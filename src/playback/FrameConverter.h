@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+struct AVFrame;
+struct SwsContext;
+
+// Converts a decoded frame to a 32-bit picture at a given size, with the channel's brightness
+// (a luma offset) and mirroring applied. Not thread safe: each thread keeps its own converter,
+// which caches the scaler between frames of the same geometry.
+class FrameConverter {
+public:
+    FrameConverter() = default;
+    ~FrameConverter();
+    FrameConverter(const FrameConverter &) = delete;
+    FrameConverter &operator=(const FrameConverter &) = delete;
+
+    // Any thread (one converter per thread). An empty or invalid size means the frame's own size.
+    // Returns a null image when the frame cannot be converted.
+    QImage convert(const AVFrame *frame, QSize size, int brightness, bool mirror);
+
+    // Luma offset in 8-bit levels for a brightness setting of -150..150 (0 leaves pixels alone).
+    static int lumaOffset(int brightness);
+    // Applies the offset and mirroring in place to a 32-bit picture.
+    static void applyEffects(QImage &image, int brightness, bool mirror);
+
+private:
+    SwsContext *m_sws = nullptr;
+};

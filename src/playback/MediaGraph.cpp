@@ -1,0 +1,507 @@
+#include "MediaGraph.h"
+
+#include "AudioDecoder.h"
+#include "AudioOutput.h"
+#include "AudioRing.h"
+#include "VideoDecoder.h"
+#include "VideoSink.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+// How long a cue or seek waits for its first pictures before showing what it has.
+constexpr std::chrono::milliseconds kFirstFrameWait{5000};
+// Sound and system clock may drift this far apart before the clock follows the sound.
+constexpr int64_t kAudioSyncToleranceUs = 40000;
+// Largest picture the engine accepts; beyond this the stream is damaged or hostile.
+constexpr int kMaxVideoSide = 8192;
+
+int interruptCallback(void *opaque)
+{
+    return static_cast<std::atomic<bool> *>(opaque)->load() ? 1 : 0;
+}
+}  // namespace
+
+MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, int mode, uint8_t metadataOption,
+                       QObject *parent)
+    : QObject(parent), m_window1(window1), m_window2(window2), m_mode(mode),
+      m_metadataOption(metadataOption)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &MediaGraph::onTick);
+}
+
+MediaGraph::~MediaGraph()
+{
+    teardown();
+}
+
+long MediaGraph::build(const QString &path)
+{
+    if (m_loaded)
+        teardown();
+    m_path = path;
+    if (!openFile(path)) {
+        teardown();
+        return kFalse;
+    }
+    startSession(0);
+    stopWhenReady();
+    return kOk;
+}
+
+bool MediaGraph::openFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || info.size() == 0)
+        return false;
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->interrupt_callback.callback = interruptCallback;
+    m_format->interrupt_callback.opaque = &m_stopDemux;
+    const QByteArray local = QFile::encodeName(path);
+    if (avformat_open_input(&m_format, local.constData(), nullptr, nullptr) < 0) {
+        m_format = nullptr;  // freed by avformat_open_input on failure
+        return false;
+    }
+    if (avformat_find_stream_info(m_format, nullptr) < 0)
+        return false;
+    if (m_format->start_time != AV_NOPTS_VALUE && m_format->start_time > 0)
+        m_startOffsetUs = m_format->start_time;
+
+    int videoCount = 0;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        AVStream *st = m_format->streams[i];
+        if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        if (videoCount < 2)
+            m_videoStream[size_t(videoCount)] = int(i);
+        ++videoCount;
+    }
+    // A dash-camera recording has a front and optionally a rear picture; anything else is not one.
+    if (videoCount < 1 || videoCount > 2)
+        return false;
+    for (int c = 0; c < videoCount; ++c) {
+        AVStream *st = m_format->streams[m_videoStream[size_t(c)]];
+        if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
+            || st->codecpar->height > kMaxVideoSide)
+            return false;
+        auto decoder = std::make_unique<VideoDecoder>(st, m_startOffsetUs);
+        if (!decoder->open())
+            return false;
+        m_video[size_t(c)] = std::move(decoder);
+    }
+    m_videoChannelCount = videoCount;
+
+    const int audio = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio >= 0) {
+        auto decoder = std::make_unique<AudioDecoder>(m_format->streams[audio], m_startOffsetUs);
+        if (decoder->open()) {
+            m_audio = std::move(decoder);
+            m_audioStream = audio;
+        }
+    }
+
+    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0) {
+        m_durationUs = m_format->duration;
+    } else {
+        for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+            const AVStream *st = m_format->streams[i];
+            if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+                m_durationUs = std::max(m_durationUs, av_rescale_q(st->duration, st->time_base, AVRational{1, 1000000}));
+        }
+    }
+    return true;
+}
+
+void MediaGraph::teardown()
+{
+    m_timer.stop();
+    stopSession();
+    m_audioOut.reset();
+    m_video = {};
+    m_current = {};
+    m_audio.reset();
+    if (m_format)
+        avformat_close_input(&m_format);
+    m_videoChannelCount = 0;
+    m_videoStream = {{-1, -1}};
+    m_audioStream = -1;
+    m_durationUs = 0;
+    m_startOffsetUs = 0;
+    m_loaded = false;
+    if (m_state != Created)
+        m_state = Stopped;
+}
+
+bool MediaGraph::wantSound() const
+{
+    return m_soundEnabled && m_audio && m_rate == 1.0 && AudioOutput::deviceAvailable();
+}
+
+void MediaGraph::startSession(int64_t targetUs)
+{
+    stopSession();
+    if (!m_format)
+        return;
+    m_sessionSound = wantSound();
+    if (m_sessionSound) {
+        if (!m_audioOut) {
+            m_audioOut = std::make_unique<AudioOutput>();
+            m_audioOut->setVolume(m_volume);
+        }
+        if (!m_audioOut->open())
+            m_sessionSound = false;
+    }
+    // Seek back to the keyframe at or before the target; the decoders then drop the pictures
+    // before it, so what shows first is exactly the frame at or just after the target.
+    const int64_t ts = targetUs + m_startOffsetUs;
+    if (targetUs > 0 || m_sessionActive)
+        avformat_seek_file(m_format, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+    for (auto &v : m_video)
+        if (v)
+            v->start(targetUs);
+    if (m_audio)
+        m_audio->reset(targetUs);
+    m_current = {};
+    m_stopDemux = false;
+    m_demux = std::thread([this] { demuxLoop(); });
+    m_sessionActive = true;
+    m_clock.set(targetUs);
+}
+
+void MediaGraph::stopSession()
+{
+    m_stopDemux = true;
+    for (auto &v : m_video)
+        if (v)
+            v->packets().abort();
+    if (m_audioOut)
+        m_audioOut->ring().abort();
+    if (m_demux.joinable())
+        m_demux.join();
+    for (auto &v : m_video)
+        if (v)
+            v->stop();
+    if (m_audioOut) {
+        m_audioOut->stop();
+        m_audioOut->ring().clear();
+    }
+}
+
+void MediaGraph::demuxLoop()
+{
+    AVPacket *packet = av_packet_alloc();
+    if (!packet)
+        return;
+    const bool sound = m_sessionSound && m_audioOut;
+    AudioRing *ring = sound ? &m_audioOut->ring() : nullptr;
+    bool aborted = false;
+    while (!m_stopDemux && !aborted) {
+        const int rc = av_read_frame(m_format, packet);
+        if (rc < 0)
+            break;  // end of file, or the file became unreadable: play what was read
+        const int index = packet->stream_index;
+        for (size_t c = 0; c < m_video.size(); ++c) {
+            if (m_video[c] && index == m_videoStream[c]) {
+                AVPacket *copy = av_packet_alloc();
+                if (copy) {
+                    av_packet_move_ref(copy, packet);
+                    aborted = !m_video[c]->packets().push(copy);
+                }
+            }
+        }
+        if (sound && index == m_audioStream)
+            aborted = !m_audio->decode(packet, *ring);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (aborted || m_stopDemux)
+        return;
+    if (sound)
+        m_audio->decode(nullptr, *ring);
+    for (auto &v : m_video)
+        if (v)
+            v->packets().push(nullptr);
+}
+
+VideoSink *MediaGraph::sinkFor(int channel) const
+{
+    if (channel == 0)
+        return m_window1;
+    return m_mode == 2 ? m_window2 : nullptr;
+}
+
+void MediaGraph::present(int channel, const VideoFrame &frame)
+{
+    m_current[size_t(channel)] = frame;
+    VideoSink *sink = sinkFor(channel);
+    if (!sink)
+        return;
+    const QSize size = sink->surfaceSize();
+    m_video[size_t(channel)]->setTargetSize(size);
+    if (!size.isEmpty() && frame.image.size() != size)
+        reconvert(channel);  // the surface changed size since the frame was scaled
+    else
+        sink->presentFrame(frame.image);
+}
+
+void MediaGraph::reconvert(int channel)
+{
+    VideoFrame &cur = m_current[size_t(channel)];
+    VideoDecoder *dec = m_video[size_t(channel)].get();
+    VideoSink *sink = sinkFor(channel);
+    if (!cur.isValid() || !dec || !sink)
+        return;
+    const QSize size = sink->surfaceSize();
+    dec->setTargetSize(size);
+    QImage image = m_converter.convert(cur.full.get(), size, dec->brightness(), dec->mirror());
+    if (image.isNull())
+        return;
+    cur.image = image;
+    sink->presentFrame(image);
+}
+
+void MediaGraph::presentFirstFrames()
+{
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        FrameQueue &q = m_video[size_t(c)]->frames();
+        VideoFrame frame;
+        if (q.waitForFrame(kFirstFrameWait) && q.pop(frame))
+            present(c, frame);
+    }
+}
+
+void MediaGraph::onTick()
+{
+    if (m_state != Running || !m_sessionActive)
+        return;
+    int64_t now = m_clock.now();
+    if (m_sessionSound && m_audioOut && m_rate == 1.0) {
+        const int64_t played = m_audioOut->playedUs();
+        const int64_t first = m_audio ? m_audio->firstSampleUs() : -1;
+        if (played >= 0 && first >= 0) {
+            const int64_t soundNow = first + played;
+            if (std::llabs(soundNow - now) > kAudioSyncToleranceUs) {
+                m_clock.syncTo(soundNow);
+                now = soundNow;
+            }
+        }
+    }
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        FrameQueue &q = m_video[size_t(c)]->frames();
+        VideoFrame next;
+        VideoFrame due;
+        bool got = false;
+        // Late pictures are dropped: show only the newest one that is due.
+        while (q.peek(next) && next.ptsUs <= now) {
+            q.pop(due);
+            got = true;
+        }
+        if (got)
+            present(c, due);
+    }
+    scheduleTick();
+}
+
+void MediaGraph::scheduleTick()
+{
+    if (m_state != Running)
+        return;
+    const int64_t now = m_clock.now();
+    int64_t nextUs = INT64_MAX;
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        VideoFrame next;
+        if (m_video[size_t(c)]->frames().peek(next))
+            nextUs = std::min(nextUs, next.ptsUs);
+    }
+    int waitMs = 10;  // nothing queued yet: look again soon
+    if (nextUs != INT64_MAX)
+        waitMs = int(std::clamp<int64_t>(int64_t(double(nextUs - now) / m_clock.rate() / 1000.0), 1, 20));
+    m_timer.start(waitMs);
+}
+
+long MediaGraph::run()
+{
+    if (!m_initialised)
+        return kNotInitialised;
+    if (m_state != Paused && m_state != Stopped)
+        return kWrongState;
+    if (m_loaded && position() == m_durationUs * 10 && m_durationUs > 0)
+        seek(0);  // a recording that played to its end restarts from the beginning
+    if (m_rate != 1.0) {
+        m_rate = std::max(0.5, std::min(2.0, m_rate));
+    }
+    if (m_sessionActive && wantSound() != m_sessionSound) {
+        // Sound comes and goes with the rate; restart the pipeline where the picture is.
+        const int64_t at = m_clock.now();
+        startSession(at);
+        presentFirstFrames();
+    }
+    m_clock.start(m_rate);
+    if (m_sessionSound && m_audioOut)
+        m_audioOut->play();
+    m_state = Running;
+    onTick();
+    return kOk;
+}
+
+long MediaGraph::pause()
+{
+    if (!m_initialised)
+        return kNotInitialised;
+    m_timer.stop();
+    m_clock.pause();
+    if (m_audioOut)
+        m_audioOut->pause();
+    m_state = Paused;
+    return kOk;
+}
+
+long MediaGraph::stop()
+{
+    if (!m_initialised)
+        return kNotInitialised;
+    if (m_state != Running && m_state != Paused)
+        return kWrongState;
+    m_timer.stop();
+    m_clock.pause();
+    if (m_audioOut)
+        m_audioOut->pause();
+    m_state = Stopped;
+    return kOk;
+}
+
+long MediaGraph::stopWhenReady()
+{
+    if (!m_initialised)
+        return kNotInitialised;
+    m_timer.stop();
+    m_clock.pause();
+    if (m_audioOut)
+        m_audioOut->pause();
+    if (m_sessionActive && !m_current[0].isValid())
+        presentFirstFrames();
+    m_state = Stopped;
+    m_loaded = m_format != nullptr;
+    duration();
+    return kOk;
+}
+
+long MediaGraph::setRate(double rate)
+{
+    const bool wasRunning = m_state == Running;
+    pause();
+    m_rate = rate;
+    if (wasRunning)
+        run();
+    return 1;
+}
+
+int MediaGraph::seek(int ms)
+{
+    if (!m_format)
+        return 1;
+    int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
+    if (m_durationUs > 0)
+        target = std::min(target, m_durationUs);
+    const bool running = m_state == Running;
+    m_timer.stop();
+    startSession(target);
+    presentFirstFrames();
+    m_clock.set(target);
+    if (running) {
+        m_clock.start(m_rate);
+        if (m_sessionSound && m_audioOut)
+            m_audioOut->play();
+        onTick();
+    }
+    return 1;
+}
+
+int64_t MediaGraph::position() const
+{
+    if (!m_format)
+        return 0;
+    int64_t us = std::max<int64_t>(0, m_clock.now());
+    if (m_durationUs > 0)
+        us = std::min(us, m_durationUs);
+    return us * 10;
+}
+
+int64_t MediaGraph::duration()
+{
+    if (m_cachedDurationMs != 0)
+        return m_cachedDurationMs;
+    m_cachedDurationMs = m_durationUs / 1000;
+    return m_cachedDurationMs;
+}
+
+long MediaGraph::setBrightness(int channel, int value)
+{
+    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+        return kOk;
+    m_video[size_t(channel - 1)]->setBrightness(value);
+    reconvert(channel - 1);
+    return kOk;
+}
+
+long MediaGraph::setMirror(int channel, bool on)
+{
+    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+        return kOk;
+    m_video[size_t(channel - 1)]->setMirror(on);
+    reconvert(channel - 1);
+    return kOk;
+}
+
+long MediaGraph::repaintVideo()
+{
+    for (int c = 0; c < m_videoChannelCount; ++c)
+        reconvert(c);
+    return kOk;
+}
+
+int MediaGraph::snapshot(int channelIndex, QImage &image)
+{
+    if (channelIndex < 0 || channelIndex > 1 || channelIndex >= m_videoChannelCount)
+        return 0;
+    if (channelIndex == 1 && m_mode != 2)
+        return 0;
+    const VideoFrame &cur = m_current[size_t(channelIndex)];
+    const VideoDecoder *dec = m_video[size_t(channelIndex)].get();
+    if (!cur.isValid() || !dec)
+        return 0;
+    FrameConverter converter;
+    QImage full = converter.convert(cur.full.get(), QSize(), dec->brightness(), dec->mirror());
+    if (full.isNull())
+        return 0;
+    image = full;
+    return 1;
+}
+
+void MediaGraph::setVolume(double volume)
+{
+    m_volume = volume;
+    if (m_audioOut)
+        m_audioOut->setVolume(volume);
+}
+
+int64_t MediaGraph::decodedFrames() const
+{
+    int64_t n = 0;
+    for (const auto &v : m_video)
+        if (v)
+            n += v->decodedFrames();
+    return n;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "FrameConverter.h"
+#include "PlaybackClock.h"
+#include "VideoFrame.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+struct AVFormatContext;
+class AudioDecoder;
+class AudioOutput;
+class VideoDecoder;
+class VideoSink;
+
+// One open recording and the threads playing it: a demux thread feeding one decode thread per
+// video channel (and decoding sound into the sound device's ring), bounded queues between
+// them, and presentation of each channel's pictures on the UI thread at their time.
+// Every public method is called on the UI thread (the thread that created the graph).
+class MediaGraph : public QObject {
+    Q_OBJECT
+public:
+    // Results in the style of the platform media framework the callers were written for.
+    static constexpr long kOk = 0;
+    static constexpr long kFalse = 1;
+    static constexpr long kNotInitialised = -1;
+    static constexpr long kWrongState = long(int32_t(0x80040227u));  // VFW_E_WRONG_STATE
+    static constexpr long kFail = long(int32_t(0x80004005u));         // E_FAIL
+
+    enum State { Running = 0, Paused = 1, Stopped = 2, Created = 3 };
+
+    MediaGraph(VideoSink *window1, VideoSink *window2, int mode, uint8_t metadataOption,
+               QObject *parent = nullptr);
+    ~MediaGraph() override;
+
+    // UI thread. Opens `path` and cues it (first pictures shown, state 2). 0 on success, 1 when
+    // the file cannot be played: missing, unreadable, or with no or more than two video streams.
+    long build(const QString &path);
+    // UI thread. Stops the threads and closes the file; state 2.
+    void teardown();
+
+    // UI thread. Control operations; results as documented on PlaybackEngine.
+    long run();
+    long pause();
+    long stop();
+    long stopWhenReady();
+    long setRate(double rate);
+    int seek(int ms);
+    int64_t position() const;  // 100 ns units
+    int64_t duration();        // ms, cached
+    int videoChannelCount() const { return m_videoChannelCount; }
+    long setBrightness(int channel, int value);
+    long setMirror(int channel, bool on);
+    long repaintVideo();
+    int snapshot(int channelIndex, QImage &image);
+
+    // UI thread. Sound on or off for this graph (off also when there is no device).
+    void setSoundEnabled(bool on) { m_soundEnabled = on; }
+    void setVolume(double volume);
+
+    int state() const { return m_state; }
+    bool initialised() const { return m_initialised; }
+    bool loaded() const { return m_loaded; }
+    double rate() const { return m_rate; }
+    const QString &path() const { return m_path; }
+    uint8_t metadataOption() const { return m_metadataOption; }
+    void setMetadataOption(uint8_t option) { m_metadataOption = option; }
+    bool hasSound() const { return m_audio != nullptr; }
+    // UI thread. True while the sound device carries this graph's sound.
+    bool soundActive() const { return m_sessionSound; }
+    // Any thread. Pictures decoded so far, over all channels.
+    int64_t decodedFrames() const;
+
+private:
+    bool openFile(const QString &path);
+    void startSession(int64_t targetUs);
+    void stopSession();
+    void demuxLoop();
+    void presentFirstFrames();
+    void present(int channel, const VideoFrame &frame);
+    void reconvert(int channel);
+    void onTick();
+    void scheduleTick();
+    bool wantSound() const;
+    VideoSink *sinkFor(int channel) const;
+    int64_t durationUs() const { return m_durationUs; }
+
+    // -- fixed after build()
+    VideoSink *m_window1;
+    VideoSink *m_window2;
+    int m_mode;
+    uint8_t m_metadataOption;
+    QString m_path;
+    AVFormatContext *m_format = nullptr;
+    std::array<std::unique_ptr<VideoDecoder>, 2> m_video;
+    int m_videoChannelCount = 0;
+    std::array<int, 2> m_videoStream{{-1, -1}};
+    int m_audioStream = -1;
+    std::unique_ptr<AudioDecoder> m_audio;
+    int64_t m_durationUs = 0;
+    int64_t m_startOffsetUs = 0;
+
+    // -- UI thread only
+    int m_state = Created;
+    bool m_initialised = true;
+    bool m_loaded = false;
+    double m_rate = 1.0;
+    int64_t m_cachedDurationMs = 0;
+    bool m_soundEnabled = true;
+    double m_volume = 1.0;
+    bool m_sessionSound = false;
+    bool m_sessionActive = false;
+    std::unique_ptr<AudioOutput> m_audioOut;
+    PlaybackClock m_clock;
+    std::array<VideoFrame, 2> m_current;
+    FrameConverter m_converter;
+    QTimer m_timer;
+
+    // -- shared with the demux thread
+    std::atomic<bool> m_stopDemux{false};
+    std::thread m_demux;
+};

@@ -1,0 +1,162 @@
+#include "VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+
+namespace {
+// Enough pictures to ride out a slow frame; few enough that a paused 1080p engine stays small.
+constexpr size_t kFrameQueueCapacity = 4;
+// About four seconds of 30 fps video; the demuxer waits when the decoder falls that far behind.
+constexpr size_t kPacketQueueCapacity = 120;
+
+void freeFrame(const AVFrame *f)
+{
+    auto *frame = const_cast<AVFrame *>(f);
+    av_frame_free(&frame);
+}
+}  // namespace
+
+VideoDecoder::VideoDecoder(const AVStream *stream, int64_t startOffsetUs)
+    : m_stream(stream), m_startOffsetUs(startOffsetUs), m_packets(kPacketQueueCapacity),
+      m_frames(kFrameQueueCapacity)
+{
+}
+
+VideoDecoder::~VideoDecoder()
+{
+    stop();
+    avcodec_free_context(&m_codec);
+}
+
+bool VideoDecoder::open()
+{
+    const AVCodec *codec = avcodec_find_decoder(m_stream->codecpar->codec_id);
+    if (!codec)
+        return false;
+    m_codec = avcodec_alloc_context3(codec);
+    if (!m_codec || avcodec_parameters_to_context(m_codec, m_stream->codecpar) < 0)
+        return false;
+    m_codec->pkt_timebase = m_stream->time_base;
+    m_codec->thread_count = 2;
+    m_codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (avcodec_open2(m_codec, codec, nullptr) < 0)
+        return false;
+    return m_codec->width > 0 && m_codec->height > 0;
+}
+
+int VideoDecoder::width() const
+{
+    return m_codec ? m_codec->width : 0;
+}
+
+int VideoDecoder::height() const
+{
+    return m_codec ? m_codec->height : 0;
+}
+
+void VideoDecoder::setTargetSize(QSize size)
+{
+    const uint32_t w = uint32_t(std::clamp(size.width(), 0, 0xffff));
+    const uint32_t h = uint32_t(std::clamp(size.height(), 0, 0xffff));
+    m_targetSize = (w << 16) | h;
+}
+
+void VideoDecoder::start(int64_t targetUs)
+{
+    stop();
+    m_thread = std::thread([this, targetUs] { run(targetUs); });
+}
+
+void VideoDecoder::stop()
+{
+    m_packets.abort();
+    m_frames.abort();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_packets.reset();
+    m_frames.reset();
+    if (m_codec)
+        avcodec_flush_buffers(m_codec);
+}
+
+int64_t VideoDecoder::toUs(int64_t ts) const
+{
+    return av_rescale_q(ts, m_stream->time_base, AVRational{1, 1000000}) - m_startOffsetUs;
+}
+
+bool VideoDecoder::emitFrame(AVFrame *frame, int64_t ptsUs)
+{
+    const uint32_t packed = m_targetSize;
+    const QSize size(int(packed >> 16), int(packed & 0xffff));
+    VideoFrame out;
+    out.ptsUs = ptsUs;
+    out.image = m_converter.convert(frame, size, m_brightness, m_mirror);
+    if (out.image.isNull())
+        return true;  // an unconvertible picture is skipped, not fatal
+    AVFrame *keep = av_frame_clone(frame);
+    if (!keep)
+        return true;
+    out.full = std::shared_ptr<const AVFrame>(keep, freeFrame);
+    return m_frames.push(std::move(out));
+}
+
+void VideoDecoder::run(int64_t targetUs)
+{
+    AVFrame *frame = av_frame_alloc();
+    AVFrame *held = av_frame_alloc();  // last dropped picture, shown if the target lies past the end
+    if (!frame || !held) {
+        av_frame_free(&frame);
+        av_frame_free(&held);
+        m_frames.markEnd();
+        return;
+    }
+    int64_t heldPts = 0;
+    bool reachedTarget = false;
+    int64_t lastPts = -1;
+    bool running = true;
+    while (running) {
+        AVPacket *packet = nullptr;
+        if (!m_packets.pop(packet)) {
+            running = false;
+            break;
+        }
+        const bool eof = packet == nullptr;
+        int rc = avcodec_send_packet(m_codec, packet);
+        av_packet_free(&packet);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && !eof)
+            continue;  // a damaged packet: skip it, the next keyframe recovers
+        for (;;) {
+            rc = avcodec_receive_frame(m_codec, frame);
+            if (rc < 0)
+                break;
+            ++m_decoded;
+            int64_t ts = frame->best_effort_timestamp;
+            int64_t pts = ts == AV_NOPTS_VALUE ? lastPts + 33333 : toUs(ts);
+            lastPts = pts;
+            if (!reachedTarget && pts < targetUs) {
+                av_frame_unref(held);
+                av_frame_move_ref(held, frame);
+                heldPts = pts;
+                continue;
+            }
+            reachedTarget = true;
+            if (!emitFrame(frame, pts)) {
+                running = false;
+                av_frame_unref(frame);
+                break;
+            }
+            av_frame_unref(frame);
+        }
+        if (eof)
+            break;
+    }
+    if (running && !reachedTarget && held->width > 0)
+        emitFrame(held, heldPts);
+    av_frame_free(&frame);
+    av_frame_free(&held);
+    m_frames.markEnd();
+}
