@@ -1,0 +1,41 @@
+#pragma once
+
+#include "GeoPoint.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TelemetryTrack;
+
+// Turns metadata lines into a TelemetryTrack: "$GPRMC" sentences give position, speed and
+// distance, "x ..." text lines and 7-byte 'M' records give the G axes. Lines must arrive in
+// file order; a line whose second has no slot (beyond durationSeconds, or a negative time)
+// is skipped. Thread contract: one thread, the track untouched by others until finish().
+class TrackBuilder {
+public:
+    // Empties `track` and gives it durationSeconds + 1 zeroed slots when durationSeconds > 0.
+    TrackBuilder(TelemetryTrack &track, int durationSeconds);
+
+    // False when the track has no slots (nothing added would be kept).
+    bool hasSlots() const;
+    // One line: `size` raw bytes (NULs allowed, at most the first 1024 are looked at).
+    void addLine(const char *bytes, std::size_t size, std::int64_t ms);
+    // G scaling, average speed and drop-out filling; call once after the last line.
+    void finish();
+
+    // The longest line the recording's metadata buffer holds, terminator included.
+    static constexpr std::size_t kLineCapacity = 1024;
+
+private:
+    void addGps(const char *text, std::size_t length, int second);
+    void addGText(const char *text, std::size_t length, int second);
+    void addGBinary(const unsigned char *buffer, int second);
+
+    TelemetryTrack &m_track;
+    GeoPoint m_previous;
+    std::int64_t m_speedSum = 0;
+    std::int32_t m_speedCount = 0;
+    std::int32_t m_maxBinaryMagnitude = 0;
+    int m_lastSecond = -1;  // -1 until a line with a slot was read
+    bool m_finished = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class TelemetryTrack;
+
+// Builds the track of a recording file from its metadata stream; the duration (whole seconds,
+// truncated) is the container's. A file without a metadata stream gives a track with empty
+// slots. Thread contract: any one thread; touches only the given track.
+class TrackFileLoader {
+public:
+    // False with `error` set when the file is not a readable media file; the track is
+    // cleared then.
+    static bool load(const QString &path, TelemetryTrack &track, QString *error = nullptr);
+};
