@@ -1,0 +1,85 @@
+#include "IndexFile.h"
+
+#include "CppSQLite3DB.h"
+#include "CppSQLite3Exception.h"
+#include "RecordingName.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString stampMemo = QStringLiteral("UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId = ?");
+const QString stampBookmark = QStringLiteral("UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId = ?");
+const QString purgeMemo = QStringLiteral("DELETE FROM zaradod_tbl_rec_memo WHERE ReadId != ?");
+const QString purgeBookmark = QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE ReadId != ?");
+
+// Runs `work` inside begin/commit on the folder's file; on any error rolls back and closes.
+template <typename Work>
+bool inTransaction(const QString &folderPath, int busyTimeoutMs, Work &&work)
+{
+    if (!IndexFile::existsIn(folderPath))
+        return true;  // the scan never creates an index file
+    CppSQLite3DB db;
+    db.SetBusyTimeout(busyTimeoutMs);
+    try {
+        db.Open(IndexFile::pathIn(folderPath));
+        db.Execute(QStringLiteral("begin"));
+        work(db);
+        db.Execute(QStringLiteral("commit"));
+        db.Close();
+        return true;
+    } catch (const CppSQLite3Exception &) {
+        try {
+            db.Execute(QStringLiteral("rollback"));
+        } catch (const CppSQLite3Exception &) {
+            // No transaction left to roll back, or the file is unusable: nothing more to do.
+        }
+        try {
+            db.Close();
+        } catch (const CppSQLite3Exception &) {
+        }
+        return false;
+    }
+}
+}  // namespace
+
+QString IndexFile::pathIn(const QString &folderPath)
+{
+    return folderPath + QStringLiteral("info");
+}
+
+QString IndexFile::backupPathIn(const QString &folderPath)
+{
+    return folderPath + QStringLiteral("info.bak");
+}
+
+bool IndexFile::existsIn(const QString &folderPath)
+{
+    return QFileInfo::exists(pathIn(folderPath));
+}
+
+bool IndexFile::markSeen(const QString &folderPath, double recId, qint32 scanStamp, int busyTimeoutMs)
+{
+    return markSeenAll(folderPath, {recId}, scanStamp, busyTimeoutMs);
+}
+
+bool IndexFile::markSeenAll(const QString &folderPath, const std::vector<double> &recIds, qint32 scanStamp,
+                            int busyTimeoutMs)
+{
+    const QString stamp = QString::number(scanStamp);
+    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+        for (double recId : recIds) {
+            const QStringList params{stamp, RecordingName::formatRecId(recId)};
+            db.Execute(stampMemo, params);
+            db.Execute(stampBookmark, params);
+        }
+    });
+}
+
+bool IndexFile::purgeUnseen(const QString &folderPath, qint32 scanStamp, int busyTimeoutMs)
+{
+    const QStringList params{QString::number(scanStamp)};
+    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+        db.Execute(purgeMemo, params);
+        db.Execute(purgeBookmark, params);
+    });
+}

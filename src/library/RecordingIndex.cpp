@@ -1,0 +1,174 @@
+#include "RecordingIndex.h"
+
+#include "CppSQLite3DB.h"
+#include "CppSQLite3Exception.h"
+#include "IndexFile.h"
+#include "RecordingName.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace {
+const QString createBookmarkTable = QStringLiteral(
+    "CREATE TABLE zaradod_tbl_rec_bookmark ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12) )");
+const QString createMemoTable =
+    QStringLiteral("CREATE TABLE zaradod_tbl_rec_memo ( RecId VARCHAR(14), RecMemo VARCHAR(300), ReadId VARCHAR(12) )");
+const QString selectMemo = QStringLiteral("SELECT * from zaradod_tbl_rec_memo WHERE RecId = ?");
+const QString insertMemo = QStringLiteral("INSERT INTO zaradod_tbl_rec_memo ( RecId, RecMemo ) VALUES ( ?, '' )");
+const QString updateMemo = QStringLiteral("UPDATE zaradod_tbl_rec_memo SET RecMemo = ? WHERE RecId = ?");
+const QString selectBookmarks = QStringLiteral("SELECT * from zaradod_tbl_rec_bookmark WHERE RecId = ?");
+const QString insertBookmark =
+    QStringLiteral("INSERT INTO zaradod_tbl_rec_bookmark ( RecId, TimeIndex, ReadId ) VALUES ( ?, ?, '' )");
+const QString deleteBookmark =
+    QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE RecId = ? AND TimeIndex = ?");
+
+constexpr int NotADatabase = 26;
+
+QString timeIndexText(int second)
+{
+    return QString::asprintf("%03d", second);
+}
+}  // namespace
+
+RecordingIndex::RecordingIndex(int busyTimeoutMs) : m_db(std::make_unique<CppSQLite3DB>())
+{
+    m_db->SetBusyTimeout(busyTimeoutMs);
+}
+
+RecordingIndex::~RecordingIndex() = default;
+
+bool RecordingIndex::isOpen() const
+{
+    return m_db->IsOpen();
+}
+
+void RecordingIndex::close()
+{
+    m_usable = false;
+    try {
+        m_db->Close();
+    } catch (const CppSQLite3Exception &e) {
+        m_lastError = e.Message();
+        // Replace the object: its destructor hands the handle back to SQLite for good.
+        const int timeout = m_db->BusyTimeout();
+        m_db = std::make_unique<CppSQLite3DB>();
+        m_db->SetBusyTimeout(timeout);
+    }
+}
+
+RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, double recId)
+{
+    LoadResult result;
+    close();
+    m_folderPath = folderPath;
+    m_recIdText = RecordingName::formatRecId(recId);
+    m_lastError.clear();
+
+    try {
+        m_db->Open(IndexFile::pathIn(folderPath));
+        CppSQLite3Query memo = m_db->Execute(selectMemo, {m_recIdText});
+        if (memo.AtEnd())
+            m_db->Execute(insertMemo, {m_recIdText});
+        else
+            result.memo = memo.TextColumn(1);
+        result.memoLoaded = true;
+    } catch (const CppSQLite3Exception &e) {
+        m_lastError = e.Message();
+        recreate(e.Code(), result);
+        if (result.recoveryFailed) {
+            result.error = m_lastError;
+            return result;
+        }
+    }
+    m_usable = true;
+
+    try {
+        CppSQLite3Query rows = m_db->Execute(selectBookmarks, {m_recIdText});
+        while (!rows.AtEnd()) {
+            result.bookmarkSeconds.push_back(leadingInt(rows.TextColumn(1)));
+            rows.Next();
+        }
+        result.bookmarksLoaded = true;
+    } catch (const CppSQLite3Exception &e) {
+        m_lastError = e.Message();
+        result.bookmarkSeconds.clear();
+    }
+    result.error = m_lastError;
+    return result;
+}
+
+void RecordingIndex::recreate(int code, LoadResult &result)
+{
+    result.recovered = true;
+    try {
+        if (code == NotADatabase) {
+            m_db->Close();
+            const QString path = IndexFile::pathIn(m_folderPath);
+            const QString backup = IndexFile::backupPathIn(m_folderPath);
+            QFile::remove(backup);
+            // Without a copy of the user's file, leave it in place rather than lose it.
+            if (!QFile::copy(path, backup))
+                throw CppSQLite3Exception(CppSQLite3Exception::LayerError, QStringLiteral("Cannot back up ") + path);
+            result.backupMade = true;
+            if (!QFile::remove(path))
+                throw CppSQLite3Exception(CppSQLite3Exception::LayerError, QStringLiteral("Cannot remove ") + path);
+            m_db->Open(path);
+        }
+        m_db->Execute(createBookmarkTable);
+        m_db->Execute(createMemoTable);
+        m_db->Execute(insertMemo, {m_recIdText});
+        result.memoLoaded = true;
+        result.memo.clear();
+    } catch (const CppSQLite3Exception &e) {
+        m_lastError = e.Message();
+        result.recoveryFailed = true;
+        result.memoLoaded = false;
+        result.memo.clear();
+    }
+}
+
+bool RecordingIndex::run(const QString &sql, const QStringList &params)
+{
+    if (!m_usable)
+        return false;
+    try {
+        m_db->Execute(sql, params);
+        return true;
+    } catch (const CppSQLite3Exception &e) {
+        m_lastError = e.Message();
+        return false;
+    }
+}
+
+bool RecordingIndex::addBookmark(int second)
+{
+    return run(insertBookmark, {m_recIdText, timeIndexText(second)});
+}
+
+bool RecordingIndex::removeBookmark(int second)
+{
+    return run(deleteBookmark, {m_recIdText, timeIndexText(second)});
+}
+
+bool RecordingIndex::saveMemo(const QString &text)
+{
+    return run(updateMemo, {text, m_recIdText});
+}
+
+int RecordingIndex::leadingInt(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || (text.at(i) >= u'\t' && text.at(i) <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        negative = text.at(i++) == u'-';
+    long long value = 0;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        value = value * 10 + (text.at(i).unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return int(negative ? -value : value);
+}

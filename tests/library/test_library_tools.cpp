@@ -1,0 +1,149 @@
+// The index file as other tools see it (the sqlite3 program), and the norvane-cli commands.
+#include "FolderScanner.h"
+#include "LibraryFixtures.h"
+#include "RecordingIndex.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using fixtures::makeFile;
+
+namespace {
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+Run sqlite(const QString &db, const QString &sql)
+{
+    return run(QStringLiteral("sqlite3"), {db, sql});
+}
+
+Run cli(const QStringList &args)
+{
+    return run(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane-cli"), args);
+}
+}  // namespace
+
+TEST(LibraryTools, IndexFileAsTheSqliteProgramSeesIt)
+{
+    QTemporaryDir card;
+    const QString folder = card.path() + QStringLiteral("/EVENT/");
+    makeFile(folder, QStringLiteral("140521_092000_E0.mp4"));
+    makeFile(folder, QStringLiteral("140521_093000_E0.mp4"));
+    const QString gone = makeFile(folder, QStringLiteral("140521_094000_E0.mp4"));
+    {
+        RecordingIndex index;
+        index.load(folder, 140521092000);
+        ASSERT_TRUE(index.addBookmark(5));
+        ASSERT_TRUE(index.saveMemo(QStringLiteral("O'Brien's 메모")));
+        index.load(folder, 140521094000);
+        ASSERT_TRUE(index.addBookmark(61));
+    }
+    const QString info = folder + QStringLiteral("info");
+    Run r = sqlite(info, QStringLiteral("PRAGMA encoding"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("UTF-16le\n"));
+    EXPECT_EQ(sqlite(info, QStringLiteral(".schema")).out,
+              QStringLiteral("CREATE TABLE zaradod_tbl_rec_bookmark ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, "
+                             "ReadId VARCHAR(12) );\n"
+                             "CREATE TABLE zaradod_tbl_rec_memo ( RecId VARCHAR(14), RecMemo VARCHAR(300), ReadId "
+                             "VARCHAR(12) );\n"));
+    const QString memoSql = QStringLiteral(
+        "SELECT RecId, typeof(RecId), RecMemo, quote(ReadId) FROM zaradod_tbl_rec_memo ORDER BY RecId");
+    const QString bookmarkSql = QStringLiteral(
+        "SELECT RecId, TimeIndex, typeof(TimeIndex), quote(ReadId) FROM zaradod_tbl_rec_bookmark ORDER BY RecId");
+    EXPECT_EQ(sqlite(info, memoSql).out, QStringLiteral("140521092000|text|O'Brien's 메모|NULL\n"
+                                                        "140521094000|text||NULL\n"));
+    EXPECT_EQ(sqlite(info, bookmarkSql).out, QStringLiteral("140521092000|005|text|''\n"
+                                                            "140521094000|061|text|''\n"));
+
+    // The recording with a bookmark is deleted from the card; the scan stamps and purges.
+    QFile::remove(gone);
+    FolderScanner::Options o;
+    o.scanStamp = 1700000000;
+    ASSERT_EQ(FolderScanner::scanRecordingFolder(card.path(), o).recordings.size(), 2u);
+    EXPECT_EQ(sqlite(info, memoSql).out, QStringLiteral("140521092000|text|O'Brien's 메모|'1700000000'\n"
+                                                        "140521094000|text||NULL\n"));
+    EXPECT_EQ(sqlite(info, bookmarkSql).out, QStringLiteral("140521092000|005|text|'1700000000'\n"));
+    EXPECT_EQ(sqlite(info, QStringLiteral("PRAGMA journal_mode")).out, QStringLiteral("delete\n"));
+}
+
+TEST(LibraryTools, CliScan)
+{
+    QTemporaryDir card;
+    makeFile(card.path(), QStringLiteral("140521_093015_I0.mp4"));
+    makeFile(card.path(), QStringLiteral("EVENT/140521_092000_E0.mp4"));
+    makeFile(card.path(), QStringLiteral("PARK/H140521_100000_P.mp4"));
+    makeFile(card.path(), QStringLiteral("notes.txt"));
+
+    Run r = cli({QStringLiteral("scan"), card.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 140521092000 EVENT/140521_092000_E0.mp4\n"
+                                    "0 140521093015 140521_093015_I0.mp4\n"
+                                    "2 140521100000 PARK/H140521_100000_P.mp4\n"));
+    r = cli({QStringLiteral("scan"), card.path(), QStringLiteral("--desc")});
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 140521100000 PARK/")));
+    r = cli({QStringLiteral("scan"), QStringLiteral("--json"), card.path()});
+    EXPECT_EQ(r.out, QStringLiteral("[\n"
+                                    "  {\"recId\":\"140521092000\",\"kind\":\"event\",\"path\":\"EVENT/140521_092000_E0.mp4\"},\n"
+                                    "  {\"recId\":\"140521093015\",\"kind\":\"normal\",\"path\":\"140521_093015_I0.mp4\"},\n"
+                                    "  {\"recId\":\"140521100000\",\"kind\":\"parking\",\"path\":\"PARK/H140521_100000_P.mp4\"}\n"
+                                    "]\n"));
+
+    r = cli({QStringLiteral("scan"), card.path() + QStringLiteral("/missing")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err.count(u'\n'), 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("missing")));
+
+    QTemporaryDir empty;
+    EXPECT_EQ(cli({QStringLiteral("scan"), QStringLiteral("--json"), empty.path() + QStringLiteral("/")}).out,
+              QStringLiteral("[]\n"));
+}
+
+TEST(LibraryTools, CliBookmarksAndMemo)
+{
+    QTemporaryDir card;
+    const QString file = makeFile(card.path(), QStringLiteral("EVENT/140521_092000_E0.mp4"));
+    const QString bm = QStringLiteral("bookmarks");
+
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--json")}).out, QStringLiteral("[]\n"));
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--add"), QStringLiteral("20")}).out, QStringLiteral("20\n"));
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--add"), QStringLiteral("5")}).out, QStringLiteral("5\n20\n"));
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--add"), QStringLiteral("5"), QStringLiteral("--json")}).out,
+              QStringLiteral("[5,20]\n"));
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--remove"), QStringLiteral("20"), QStringLiteral("--json")}).out,
+              QStringLiteral("[5]\n"));
+    EXPECT_EQ(fixtures::rows(card.path() + QStringLiteral("/EVENT/info"),
+                             QStringLiteral("SELECT TimeIndex FROM zaradod_tbl_rec_bookmark")),
+              QStringList{QStringLiteral("005")});
+    EXPECT_EQ(cli({bm, file, QStringLiteral("--add"), QStringLiteral("-1")}).status, 2);
+    EXPECT_EQ(cli({bm, card.path() + QStringLiteral("/nope.mp4")}).status, 2);
+    EXPECT_EQ(cli({bm, makeFile(card.path(), QStringLiteral("notes.txt"))}).status, 2);
+
+    const QString memo = QStringLiteral("memo");
+    EXPECT_EQ(cli({memo, file}).out, QStringLiteral("\n"));
+    const QString text = QStringLiteral("it's \"here\"; 급정거 -- '); DELETE FROM zaradod_tbl_rec_memo; --");
+    Run r = cli({memo, file, QStringLiteral("--set"), text});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(cli({memo, file}).out, text + u'\n');
+    EXPECT_EQ(cli({memo, file, QStringLiteral("--set"), QString()}).status, 0);
+    EXPECT_EQ(cli({memo, file}).out, QStringLiteral("\n"));
+}

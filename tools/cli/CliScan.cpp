@@ -1,0 +1,53 @@
+// norvane-cli scan: the viewer's folder scan (index upkeep and pruning included), printed.
+#include "CliCommand.h"
+
+#include "FolderScanner.h"
+#include "RecordingName.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+int runScan(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    const bool descending = cli::takeFlag(args, QStringLiteral("--desc"));
+    const bool json = cli::takeFlag(args, QStringLiteral("--json"));
+    if (args.size() != 1)
+        return cli::fail(QStringLiteral("usage: scan FOLDER [--desc] [--json]"));
+    const QFileInfo folder(args.first());
+    if (!folder.isDir())
+        return cli::fail(QStringLiteral("folder does not exist: %1").arg(args.first()));
+
+    const FolderScanner::Result result = FolderScanner::scanRecordingFolder(folder.absoluteFilePath() + u'/');
+    std::vector<const RecordingRecord *> order;
+    for (const RecordingRecord &r : result.recordings)
+        order.push_back(&r);
+    if (descending)
+        std::reverse(order.begin(), order.end());
+
+    QString text;
+    if (json) {
+        text = QStringLiteral("[");
+        for (size_t i = 0; i < order.size(); ++i) {
+            const RecordingRecord &r = *order[i];
+            text += QStringLiteral("%1\n  {\"recId\":%2,\"kind\":%3,\"path\":%4}")
+                        .arg(i ? QStringLiteral(",") : QString())
+                        .arg(cli::jsonString(RecordingName::formatRecId(r.recId)))
+                        .arg(cli::jsonString(QLatin1String(RecordingName::kindName(r.kind))))
+                        .arg(cli::jsonString(r.relativePath()));
+        }
+        text += order.empty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+    } else {
+        for (const RecordingRecord *r : order)
+            text += QStringLiteral("%1 %2 %3\n")
+                        .arg(int(r->kind))
+                        .arg(RecordingName::formatRecId(r->recId), r->relativePath());
+    }
+    cli::out(text);
+    return 0;
+}
+}  // namespace
+
+NORVANE_CLI_COMMAND("scan", "scan FOLDER [--desc] [--json]", runScan);
