@@ -1,0 +1,81 @@
+#include "CSkinDialog.h"
+
+#include "Skin.h"
+#include "WindowDragger.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+CSkinDialog::CSkinDialog(QWidget *owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), m_owner(owner ? owner->window() : nullptr)
+{
+    // No Qt parent: a disabled owner would disable its child windows too. The owner is the
+    // transient parent instead, so the box stays above it.
+    setModal(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_dragger = new WindowDragger(this);
+    if (m_owner) {
+        winId();
+        if (windowHandle() && m_owner->windowHandle())
+            windowHandle()->setTransientParent(m_owner->windowHandle());
+    }
+}
+
+CSkinDialog::~CSkinDialog()
+{
+    restoreOwner();
+}
+
+void CSkinDialog::setBackgroundBitmap(int id)
+{
+    m_background = id;
+    const QSize size = Skin::size(id);
+    if (size.isValid())
+        setFixedSize(size);
+    update();
+}
+
+QPoint CSkinDialog::centredPosition(QSize box) const
+{
+    const QPoint origin = m_owner ? m_owner->pos() : QPoint(0, 0);
+    return origin + QPoint(kOwnerWidth / 2 - box.width() / 2, kOwnerHeight / 2 - box.height() / 2);
+}
+
+void CSkinDialog::disableOwner()
+{
+    if (m_owner)
+        m_owner->setEnabled(false);
+}
+
+void CSkinDialog::restoreOwner()
+{
+    if (m_ownerRestored)
+        return;
+    m_ownerRestored = true;
+    if (m_owner && m_reenableOwner)
+        m_owner->setEnabled(true);
+}
+
+void CSkinDialog::showEvent(QShowEvent *event)
+{
+    disableOwner();
+    QDialog::showEvent(event);
+}
+
+void CSkinDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_background > 0)
+        p.drawPixmap(0, 0, Skin::bitmap(m_background));
+    else
+        p.fillRect(rect(), QColor(25, 25, 25));
+    p.drawImage(m_logoPosition, Skin::logo());
+}
+
+void CSkinDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragger->start(this, event->globalPosition());
+    QDialog::mousePressEvent(event);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// A memo's length as stored by the camera-side tools: bytes in the Korean ANSI code page
+// (CP949), where a Hangul syllable takes two bytes. Window-free; any thread.
+class MemoLength {
+public:
+    static constexpr int kLimit = 300;
+
+    static int bytes(const QString &text);
+    static bool fits(const QString &text) { return bytes(text) <= kLimit; }
+};
