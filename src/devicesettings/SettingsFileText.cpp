@@ -79,16 +79,27 @@ bool SettingsFileText::readFile(const QString &path, QByteArray *bytes)
     return true;
 }
 
+namespace {
+// A file without any write permission bit is read-only (the card's read-only attribute),
+// even for a user such as root whom the system would let write it anyway.
+bool markedReadOnly(const QFileInfo &info)
+{
+    // WriteUser is what the system grants this process, so only the stored bits count.
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (info.permissions() & anyWrite) == 0;
+}
+}  // namespace
+
 bool SettingsFileText::isReadWritable(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() && info.isFile() && info.isReadable() && info.isWritable();
+    return info.exists() && info.isFile() && info.isReadable() && info.isWritable() && !markedReadOnly(info);
 }
 
 bool SettingsFileText::replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
+    if (info.exists() && (!info.isFile() || !info.isWritable() || markedReadOnly(info)))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -3,6 +3,7 @@
 #include "DeviceSettingsFiles.h"
 #include "EnglishSettingsForm.h"
 #include "KoreanSettingsForm.h"
+#include "SettingsFileText.h"
 #include "SettingsTexts.h"
 #include "SettingsUserPort.h"
 
@@ -63,7 +64,7 @@ bool SettingsSession::saveDeviceSettings()
     const QString path = settingsFilePath();
     DeviceSettingsFiles::prepareFolder(m_folder);
 
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable() || !QFileInfo(path).isWritable()) {
+    if (!SettingsFileText::isReadWritable(path)) {
         if (!m_port.askYesNo(text(SettingsTexts::CreateNewSettingFile)))
             return false;
         const bool created = m_languageIndex == 0 ? KoreanSettingsForm::write(m_settings, path)
