@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct AVFormatContext;
+struct AVPacket;
+
+// One metadata line of a recording: its bytes as the camera wrote them and its time in ms
+// from the start of the recording.
+struct MetadataLine {
+    QByteArray bytes;
+    qint64 ms = 0;
+};
+
+// Reads a recording's metadata stream (the first subtitle or data stream: "$GPRMC" sentences,
+// G-sensor lines, binary 'M' records), one line per packet, in file order. Every other stream is
+// discarded so the demuxer skips their bytes, and the file is read in 4 KB blocks: the reader
+// touches a few percent of the file. The mov_text length prefix is removed.
+// Window-free; one instance used by one thread at a time.
+class MetadataReader {
+public:
+    MetadataReader() = default;
+    ~MetadataReader();
+    MetadataReader(const MetadataReader &) = delete;
+    MetadataReader &operator=(const MetadataReader &) = delete;
+
+    // false when the file cannot be opened as a media file; true also when it has no metadata
+    // stream (next() then returns false at once). Closes what was open before.
+    bool open(const QString &path);
+    bool hasMetadataStream() const { return m_stream >= 0; }
+    // The container's duration in ms (0 when unknown).
+    qint64 durationMs() const { return m_durationMs; }
+    // Next line in file order; false at the end or on a read error.
+    bool next(MetadataLine &line);
+    void close();
+
+    // All lines of a file; *ok (when given) tells whether it could be opened.
+    static std::vector<MetadataLine> readAll(const QString &path, bool *ok = nullptr);
+
+private:
+    AVFormatContext *m_format = nullptr;
+    AVPacket *m_packet = nullptr;
+    int m_stream = -1;
+    bool m_lengthPrefixed = false;  // mov_text: 2-byte big-endian length before the text
+    qint64 m_durationMs = 0;
+};

@@ -1,0 +1,272 @@
+#include "FrameBarcode.h"
+#include "SampleCard.h"
+#include "SampleRecordingWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kCard = QStringLiteral(NORVANE_BINARY_DIR "/testdata/card");
+
+struct FormatCloser {
+    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
+};
+using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+
+Format openMedia(const QString &path)
+{
+    AVFormatContext *f = nullptr;
+    if (avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return nullptr;
+    Format format(f);
+    if (avformat_find_stream_info(f, nullptr) < 0)
+        return nullptr;
+    return format;
+}
+
+// Decodes video stream `stream` of a file and returns the pictures of frames first..last
+// (decode order = presentation order: the sample files have no B-frames).
+std::vector<QImage> decodeFrames(const QString &path, int stream, int first, int last)
+{
+    std::vector<QImage> out;
+    Format f = openMedia(path);
+    if (!f)
+        return out;
+    AVStream *st = f->streams[stream];
+    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+    AVCodecContext *c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, st->codecpar);
+    avcodec_open2(c, codec, nullptr);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    int index = 0;
+    auto take = [&] {
+        while (avcodec_receive_frame(c, frame) == 0) {
+            if (index >= first && index <= last) {
+                QImage img(frame->width, frame->height, QImage::Format_RGB32);
+                SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                                 frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                uint8_t *dst[1] = {img.bits()};
+                const int stride[1] = {int(img.bytesPerLine())};
+                sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+                sws_freeContext(sws);
+                out.push_back(img);
+            }
+            ++index;
+        }
+    };
+    while (index <= last && av_read_frame(f.get(), pkt) >= 0) {
+        if (pkt->stream_index == stream)
+            avcodec_send_packet(c, pkt);
+        av_packet_unref(pkt);
+        take();
+    }
+    avcodec_send_packet(c, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&c);
+    return out;
+}
+
+TEST(SampleCard, PlanCoversLayoutsKindsAndFolders)
+{
+    const auto all = SampleCard::recordings();
+    EXPECT_GE(all.size(), 12u);
+    QSet<int> kinds;
+    QSet<QString> folders;
+    int layoutA = 0, layoutB = 0, layoutC = 0, avi = 0, oneChannel = 0, binary = 0;
+    for (const SampleRecording &r : all) {
+        const QString name = QFileInfo(r.relativePath).fileName();
+        kinds.insert(int(r.kind));
+        folders.insert(QFileInfo(r.relativePath).path());
+        if (name.size() == 20 && name.startsWith('H'))
+            ++layoutA;
+        else if (name.size() == 20)
+            ++layoutB;
+        else if (name.size() == 22)
+            ++layoutC;
+        avi += r.avi;
+        oneChannel += r.channels == 1;
+        binary += r.binaryGRecords;
+    }
+    EXPECT_EQ(kinds.size(), 3);
+    EXPECT_GT(layoutA, 0);
+    EXPECT_GT(layoutB, 0);
+    EXPECT_GT(layoutC, 0);
+    EXPECT_EQ(avi, 1);
+    EXPECT_GT(oneChannel, 0);
+    EXPECT_EQ(binary, 1);
+    for (const char *folder : {".", "EVENT", "DCIM/100REC", "BACKUP/2024/0521"})
+        EXPECT_TRUE(folders.contains(QString::fromLatin1(folder))) << folder;
+}
+
+// Each file holds what the plan says: video streams in channel order with their sizes and
+// codecs, sound, the metadata stream (MP4 only), and the planned length.
+TEST(SampleCard, FilesHoldThePlannedStreams)
+{
+    ASSERT_TRUE(SampleCard::isComplete(kCard, false));
+    for (const SampleRecording &r : SampleCard::recordings()) {
+        SCOPED_TRACE(qPrintable(r.relativePath));
+        Format f = openMedia(QDir(kCard).filePath(r.relativePath));
+        ASSERT_TRUE(f);
+        std::vector<AVCodecParameters *> video, audio, meta;
+        for (unsigned i = 0; i < f->nb_streams; ++i) {
+            AVCodecParameters *p = f->streams[i]->codecpar;
+            (p->codec_type == AVMEDIA_TYPE_VIDEO ? video : p->codec_type == AVMEDIA_TYPE_AUDIO ? audio : meta).push_back(p);
+        }
+        ASSERT_EQ(int(video.size()), r.channels);
+        EXPECT_EQ(QSize(video[0]->width, video[0]->height), r.frontSize);
+        if (r.channels == 2) {
+            EXPECT_EQ(QSize(video[1]->width, video[1]->height), r.rearSize);
+        }
+        for (AVCodecParameters *v : video)
+            EXPECT_EQ(v->codec_id, r.avi ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_H264);
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_EQ(audio[0]->codec_id, r.avi ? AV_CODEC_ID_MP3 : AV_CODEC_ID_AAC);
+        if (r.hasMetadata) {
+            ASSERT_EQ(meta.size(), 1u);
+            EXPECT_EQ(meta[0]->codec_id, AV_CODEC_ID_MOV_TEXT);
+        } else {
+            EXPECT_TRUE(meta.empty());
+        }
+        EXPECT_NEAR(f->duration / 1000.0, r.durationSeconds * 1000.0, 120.0);
+    }
+}
+
+// The barcode survives H.264 and MPEG-4 compression: decoded frames name their channel and index.
+TEST(SampleCard, DecodedFramesCarryTheirBarcode)
+{
+    const auto all = SampleCard::recordings();
+    for (const SampleRecording &r : all) {
+        if (r.relativePath != all.front().relativePath && !r.avi)
+            continue;
+        for (int channel = 0; channel < r.channels; ++channel) {
+            SCOPED_TRACE(testing::Message() << qPrintable(r.relativePath) << " channel " << channel);
+            const auto frames = decodeFrames(QDir(kCard).filePath(r.relativePath), channel, 25, 95);
+            ASSERT_EQ(frames.size(), 71u);
+            for (size_t i = 0; i < frames.size(); ++i) {
+                const QImage small = frames[i].scaled(220, 165, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const auto code = FrameBarcode::read(small);
+                ASSERT_TRUE(code.has_value()) << "frame " << 25 + i;
+                EXPECT_EQ(code->channel, channel);
+                EXPECT_EQ(code->frame, int(25 + i));
+            }
+        }
+    }
+}
+
+// The drive is plausible: it starts near the given point, stops and moves, loses the fix now
+// and then; event recordings carry an impact, parking ones stand still.
+TEST(SampleCard, RouteAndGReadingsArePlausible)
+{
+    int stoppedSeconds = 0, movingSeconds = 0, noFix = 0;
+    for (const SampleRecording &r : SampleCard::recordings()) {
+        SCOPED_TRACE(qPrintable(r.relativePath));
+        const auto route = SampleCard::route(r);
+        ASSERT_EQ(int(route.size()), r.durationSeconds);
+        double lastLat = 0, lastLon = 0;
+        for (const RoutePoint &p : route) {
+            if (!p.valid) {
+                ++noFix;
+                EXPECT_EQ(p.latitude, 0.0);
+                lastLat = lastLon = 0;
+                continue;
+            }
+            EXPECT_NEAR(p.latitude, 37.5016902, 0.01);
+            EXPECT_NEAR(p.longitude, 126.789332, 0.01);
+            EXPECT_LT(p.speedKmh, 70.0);
+            if (r.kind == SampleKind::Parking) {
+                EXPECT_EQ(p.speedKnots, 0.0);
+            }
+            (p.speedKmh < 1 ? stoppedSeconds : movingSeconds)++;
+            if (lastLat != 0) {
+                // At most ~20 m/s between two seconds in a row.
+                EXPECT_LT(std::hypot((p.latitude - lastLat) * 111320, (p.longitude - lastLon) * 88300), 25.0);
+            }
+            lastLat = p.latitude;
+            lastLon = p.longitude;
+        }
+        // Largest G text value in the file: an impact is far above normal driving.
+        int peak = 0;
+        for (const SampleLine &line : SampleCard::metadataLines(r)) {
+            if (line.bytes.startsWith("x ")) {
+                for (int pos : {3, 16, 29})
+                    peak = std::max(peak, line.bytes.mid(pos, 3).toInt());
+            } else if (line.bytes.startsWith('M')) {
+                for (int i = 1; i <= 3; ++i)
+                    peak = std::max(peak, std::abs(int(int8_t(line.bytes.at(i)))) * 64 / 37);
+            }
+        }
+        if (r.hasMetadata) {
+            EXPECT_EQ(peak > 100, r.kind == SampleKind::Event) << "peak " << peak;
+        }
+    }
+    EXPECT_GT(stoppedSeconds, 60);
+    EXPECT_GT(movingSeconds, 300);
+    EXPECT_GT(noFix, 3);
+}
+
+TEST(SampleCard, GpsSentencesAreWellFormed)
+{
+    const SampleRecording r = SampleCard::recordings().front();
+    int sentences = 0;
+    for (const SampleLine &line : SampleCard::metadataLines(r)) {
+        if (!line.bytes.startsWith("$GPRMC"))
+            continue;
+        ++sentences;
+        EXPECT_TRUE(line.bytes.endsWith("\r\n"));
+        const QByteArray body = line.bytes.mid(1, line.bytes.indexOf('*') - 1);
+        quint8 sum = 0;
+        for (char c : body)
+            sum ^= quint8(c);
+        EXPECT_EQ(line.bytes.mid(line.bytes.indexOf('*') + 1, 2).toInt(nullptr, 16), sum);
+        EXPECT_EQ(body.count(','), 12);
+        EXPECT_EQ(line.ms % 1000, 50);
+    }
+    EXPECT_EQ(sentences, r.durationSeconds);
+    // The first seconds of the day have no fix yet: status V with empty fields.
+    EXPECT_TRUE(SampleCard::metadataLines(r).at(1).bytes.startsWith("$GPRMC,000000.000,V,,,,,,,210524,,,N*"));
+}
+
+// Same input, same bytes; and a complete card is left alone.
+TEST(SampleCard, OutputIsDeterministicAndKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray digests[2];
+    for (int run = 0; run < 2; ++run) {
+        const QString path = dir.filePath(QStringLiteral("run%1.mp4").arg(run));
+        QString error;
+        ASSERT_TRUE(SampleRecordingWriter::writeSmall(path, 3, 2, &error)) << qPrintable(error);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        digests[run] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+
+    const QFileInfo first(QDir(kCard).filePath(SampleCard::recordings().front().relativePath));
+    const QDateTime written = first.lastModified();
+    QString error;
+    ASSERT_TRUE(SampleCard::write(kCard, false, &error)) << qPrintable(error);
+    EXPECT_EQ(QFileInfo(first.filePath()).lastModified(), written);
+    EXPECT_FALSE(SampleCard::isComplete(kCard, true));
+}
+
+}  // namespace

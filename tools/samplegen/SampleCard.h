@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SampleRecordingWriter.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+// The kind a recording's name says it is.
+enum class SampleKind { Normal = 0, Event = 1, Parking = 2 };
+
+// One recording of the sample card, as a test would check it.
+struct SampleRecording {
+    QString relativePath;       // from the card root, '/'-separated
+    SampleKind kind = SampleKind::Normal;
+    QDateTime start;            // local time in the name
+    int durationSeconds = 0;
+    int channels = 2;
+    QSize frontSize;
+    QSize rearSize;             // empty for one channel
+    bool avi = false;
+    bool hasSound = true;
+    bool hasMetadata = true;
+    bool binaryGRecords = false;  // 'M' records instead of "x ..." text lines
+    RecordingSpec spec;           // what the writer makes of it
+};
+
+// The sample memory card: ~14 recordings in the root, EVENT/, DCIM/100REC/, a parking folder
+// and a folder three levels down, covering the three name layouts and kinds, one- and
+// two-channel MP4 and a two-channel AVI. `write` makes it with two encoder threads and leaves a
+// stamp file, so a second call with the same options does nothing. Plan functions are pure;
+// `write` blocks its caller.
+class SampleCard {
+public:
+    static constexpr int kVersion = 1;
+    static constexpr const char *kStampName = ".norvane-samplegen";
+
+    static std::vector<SampleRecording> recordings(bool hd = false);
+    // The route each recording drove: its sentence of every second.
+    static std::vector<RoutePoint> route(const SampleRecording &recording);
+    // The metadata lines written into the recording, in file order (empty without metadata).
+    static std::vector<SampleLine> metadataLines(const SampleRecording &recording);
+
+    // True when outDir holds a complete card made by this version with the same options.
+    static bool isComplete(const QString &outDir, bool hd);
+    // Makes the card unless it is complete; `progress` (may be null) gets one line per file.
+    static bool write(const QString &outDir, bool hd, QString *error = nullptr,
+                      void (*progress)(const QString &line) = nullptr, int threads = 2);
+
+private:
+    static QByteArray stampText(bool hd);
+};

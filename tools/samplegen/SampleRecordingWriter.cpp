@@ -1,0 +1,411 @@
+#include "SampleRecordingWriter.h"
+
+#include "SampleScene.h"
+#include "SampleSound.h"
+
+#include <QDateTime>
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The tx3g sample description every mov_text track needs (default style, one font).
+const uint8_t kTextSampleEntry[] = {
+    0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
+    0x00, 0x12, 'f', 't', 'a', 'b', 0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f'};
+
+QString avError(int code)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+
+struct CodecCtxDeleter {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct SwsDeleter {
+    void operator()(SwsContext *s) const { sws_freeContext(s); }
+};
+using CodecCtx = std::unique_ptr<AVCodecContext, CodecCtxDeleter>;
+using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+
+struct Output {
+    AVFormatContext *fmt = nullptr;
+    bool opened = false;
+    ~Output()
+    {
+        if (fmt && opened)
+            avio_closep(&fmt->pb);
+        avformat_free_context(fmt);
+    }
+};
+
+struct VideoChannel {
+    CodecCtx codec;
+    AVStream *stream = nullptr;
+    Frame frame;
+    std::unique_ptr<SwsContext, SwsDeleter> sws;
+    std::unique_ptr<SampleScene> scene;
+};
+
+class Muxer {
+public:
+    Muxer(const QString &path, const RecordingSpec &spec)
+        : m_path(path)
+        , m_spec(spec)
+        , m_drive(spec.drive)
+    {
+    }
+
+    bool run(QString *error)
+    {
+        if (!setUp()) {
+            if (error)
+                *error = m_error;
+            return false;
+        }
+        if (!encodeAll()) {
+            if (error)
+                *error = m_error;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool fail(const QString &what, int code = 0)
+    {
+        m_error = code ? what + ": " + avError(code) : what;
+        return false;
+    }
+
+    bool openVideo(VideoChannel &ch, int index, QSize size, int bitrate)
+    {
+        const AVCodec *codec = avcodec_find_encoder_by_name(m_spec.avi ? "mpeg4" : "libx264");
+        if (!codec)
+            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MPEG-4" : "H.264"));
+        ch.codec.reset(avcodec_alloc_context3(codec));
+        AVCodecContext *c = ch.codec.get();
+        c->width = size.width();
+        c->height = size.height();
+        c->time_base = AVRational{1, m_spec.fps};
+        c->framerate = AVRational{m_spec.fps, 1};
+        c->pix_fmt = AV_PIX_FMT_YUV420P;
+        c->gop_size = m_spec.fps;
+        c->max_b_frames = 0;
+        if (bitrate > 0)
+            c->bit_rate = bitrate;
+        c->thread_count = 1;
+        c->flags |= AV_CODEC_FLAG_BITEXACT;
+        c->color_range = AVCOL_RANGE_MPEG;
+        if (m_out.fmt->oformat->flags & AVFMT_GLOBALHEADER)
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary *opts = nullptr;
+        if (!m_spec.avi) {
+            av_dict_set(&opts, "preset", "ultrafast", 0);
+            av_dict_set(&opts, "x264-params", "keyint=30:min-keyint=30:scenecut=0", 0);
+            // Without a bit rate the simple pictures need little: constant quality keeps files small.
+            if (bitrate <= 0)
+                av_dict_set(&opts, "crf", "23", 0);
+        } else if (bitrate <= 0) {
+            c->bit_rate = 400'000;
+        }
+        const int rc = avcodec_open2(c, codec, &opts);
+        av_dict_free(&opts);
+        if (rc < 0)
+            return fail(QStringLiteral("cannot open the video encoder"), rc);
+        ch.stream = avformat_new_stream(m_out.fmt, nullptr);
+        if (!ch.stream)
+            return fail(QStringLiteral("out of memory"));
+        ch.stream->time_base = c->time_base;
+        avcodec_parameters_from_context(ch.stream->codecpar, c);
+        ch.frame.reset(av_frame_alloc());
+        ch.frame->format = c->pix_fmt;
+        ch.frame->width = c->width;
+        ch.frame->height = c->height;
+        if (av_frame_get_buffer(ch.frame.get(), 0) < 0)
+            return fail(QStringLiteral("out of memory"));
+        ch.sws.reset(sws_getContext(c->width, c->height, AV_PIX_FMT_RGB32, c->width, c->height, AV_PIX_FMT_YUV420P,
+                                    SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!ch.sws)
+            return fail(QStringLiteral("cannot convert pictures"));
+        ch.scene = std::make_unique<SampleScene>(size, index);
+        return true;
+    }
+
+    bool openAudio()
+    {
+        const AVCodec *codec = avcodec_find_encoder_by_name(m_spec.avi ? "libmp3lame" : "aac");
+        if (!codec)
+            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MP3" : "AAC"));
+        m_audio.reset(avcodec_alloc_context3(codec));
+        AVCodecContext *c = m_audio.get();
+        c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        c->sample_rate = kSampleRate;
+        av_channel_layout_default(&c->ch_layout, 1);
+        c->bit_rate = 48'000;
+        c->time_base = AVRational{1, kSampleRate};
+        c->thread_count = 1;
+        c->flags |= AV_CODEC_FLAG_BITEXACT;
+        if (m_out.fmt->oformat->flags & AVFMT_GLOBALHEADER)
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const int rc = avcodec_open2(c, codec, nullptr);
+        if (rc < 0)
+            return fail(QStringLiteral("cannot open the sound encoder"), rc);
+        m_audioStream = avformat_new_stream(m_out.fmt, nullptr);
+        if (!m_audioStream)
+            return fail(QStringLiteral("out of memory"));
+        m_audioStream->time_base = c->time_base;
+        avcodec_parameters_from_context(m_audioStream->codecpar, c);
+        m_audioFrame.reset(av_frame_alloc());
+        return true;
+    }
+
+    bool openMetadata()
+    {
+        m_metaStream = avformat_new_stream(m_out.fmt, nullptr);
+        if (!m_metaStream)
+            return fail(QStringLiteral("out of memory"));
+        AVCodecParameters *par = m_metaStream->codecpar;
+        par->codec_type = AVMEDIA_TYPE_SUBTITLE;
+        par->codec_id = AV_CODEC_ID_MOV_TEXT;
+        par->extradata = static_cast<uint8_t *>(av_mallocz(sizeof kTextSampleEntry + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!par->extradata)
+            return fail(QStringLiteral("out of memory"));
+        std::copy(std::begin(kTextSampleEntry), std::end(kTextSampleEntry), par->extradata);
+        par->extradata_size = int(sizeof kTextSampleEntry);
+        m_metaStream->time_base = AVRational{1, 1000};
+        return true;
+    }
+
+    bool setUp()
+    {
+        const QByteArray file = QFile::encodeName(m_path);
+        int rc = avformat_alloc_output_context2(&m_out.fmt, nullptr, m_spec.avi ? "avi" : "mp4", file.constData());
+        if (rc < 0 || !m_out.fmt)
+            return fail(QStringLiteral("cannot make the container"), rc);
+        m_out.fmt->flags |= AVFMT_FLAG_BITEXACT;
+        m_video.resize(size_t(std::clamp(m_spec.channels, 1, 2)));
+        for (size_t i = 0; i < m_video.size(); ++i) {
+            if (!openVideo(m_video[i], int(i), i == 0 ? m_spec.frontSize : m_spec.rearSize,
+                           i == 0 ? m_spec.frontBitrate : m_spec.rearBitrate))
+                return false;
+        }
+        if (m_spec.sound && !openAudio())
+            return false;
+        if (!m_spec.avi && m_spec.metadata && !openMetadata())
+            return false;
+        rc = avio_open(&m_out.fmt->pb, file.constData(), AVIO_FLAG_WRITE);
+        if (rc < 0)
+            return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+        m_out.opened = true;
+        rc = avformat_write_header(m_out.fmt, nullptr);
+        if (rc < 0)
+            return fail(QStringLiteral("cannot write the header"), rc);
+        m_packet.reset(av_packet_alloc());
+        if (m_spec.sound)
+            m_sound = std::make_unique<SampleSound>(m_drive, kSampleRate);
+        return true;
+    }
+
+    bool drain(AVCodecContext *c, AVStream *st)
+    {
+        for (;;) {
+            int rc = avcodec_receive_packet(c, m_packet.get());
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+                return true;
+            if (rc < 0)
+                return fail(QStringLiteral("encoding failed"), rc);
+            av_packet_rescale_ts(m_packet.get(), c->time_base, st->time_base);
+            m_packet->stream_index = st->index;
+            rc = av_interleaved_write_frame(m_out.fmt, m_packet.get());
+            if (rc < 0)
+                return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+        }
+    }
+
+    bool encodeVideo(VideoChannel &ch, int frame, const QString &dateTime, const QString &speed)
+    {
+        const double t = double(frame) / m_spec.fps;
+        const QImage &img = ch.scene->render(frame, m_drive.distanceAt(t), dateTime, speed);
+        if (av_frame_make_writable(ch.frame.get()) < 0)
+            return fail(QStringLiteral("out of memory"));
+        const uint8_t *src[1] = {img.constBits()};
+        const int stride[1] = {int(img.bytesPerLine())};
+        sws_scale(ch.sws.get(), src, stride, 0, img.height(), ch.frame->data, ch.frame->linesize);
+        ch.frame->pts = frame;
+        const int rc = avcodec_send_frame(ch.codec.get(), ch.frame.get());
+        if (rc < 0)
+            return fail(QStringLiteral("encoding failed"), rc);
+        return drain(ch.codec.get(), ch.stream);
+    }
+
+    bool encodeAudioUntil(int64_t samples)
+    {
+        AVCodecContext *c = m_audio.get();
+        const int frameSize = c->frame_size > 0 ? c->frame_size : 1024;
+        const bool smallLast = codecCaps(c) & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+        while (m_audioSamples < samples) {
+            int n = frameSize;
+            if (m_audioSamples + n > m_totalSamples && smallLast)
+                n = int(m_totalSamples - m_audioSamples);
+            AVFrame *f = m_audioFrame.get();
+            av_frame_unref(f);
+            f->format = c->sample_fmt;
+            f->sample_rate = c->sample_rate;
+            f->nb_samples = n;
+            av_channel_layout_copy(&f->ch_layout, &c->ch_layout);
+            if (av_frame_get_buffer(f, 0) < 0)
+                return fail(QStringLiteral("out of memory"));
+            m_sound->next(reinterpret_cast<float *>(f->data[0]), n);
+            f->pts = m_audioSamples;
+            m_audioSamples += n;
+            const int rc = avcodec_send_frame(c, f);
+            if (rc < 0)
+                return fail(QStringLiteral("encoding failed"), rc);
+            if (!drain(c, m_audioStream))
+                return false;
+        }
+        return true;
+    }
+
+    static int codecCaps(const AVCodecContext *c) { return c->codec ? c->codec->capabilities : 0; }
+
+    bool writeMetadataUntil(qint64 ms)
+    {
+        const auto &lines = m_drive.lines();
+        const qint64 endMs = qint64(m_drive.spec().durationSeconds) * 1000;
+        while (m_metaIndex < lines.size() && lines[m_metaIndex].ms < ms) {
+            const SampleLine &line = lines[m_metaIndex];
+            const qint64 next = m_metaIndex + 1 < lines.size() ? lines[m_metaIndex + 1].ms : std::max(endMs, line.ms + 1);
+            ++m_metaIndex;
+            const int size = int(line.bytes.size()) + 2;
+            if (av_new_packet(m_packet.get(), size) < 0)
+                return fail(QStringLiteral("out of memory"));
+            m_packet->data[0] = uint8_t(line.bytes.size() >> 8);
+            m_packet->data[1] = uint8_t(line.bytes.size() & 0xFF);
+            std::copy(line.bytes.begin(), line.bytes.end(), m_packet->data + 2);
+            m_packet->pts = m_packet->dts = line.ms;
+            // Back to back: a gap would make the muxer insert an empty sample.
+            m_packet->duration = next - line.ms;
+            m_packet->flags |= AV_PKT_FLAG_KEY;
+            av_packet_rescale_ts(m_packet.get(), AVRational{1, 1000}, m_metaStream->time_base);
+            m_packet->stream_index = m_metaStream->index;
+            const int rc = av_interleaved_write_frame(m_out.fmt, m_packet.get());
+            if (rc < 0)
+                return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+        }
+        return true;
+    }
+
+    bool encodeAll()
+    {
+        const int seconds = m_drive.spec().durationSeconds;
+        const int frames = seconds * m_spec.fps;
+        m_totalSamples = int64_t(seconds) * kSampleRate;
+        const QDateTime start = m_drive.spec().start;
+        const auto &route = m_drive.route();
+        int textSecond = -1;
+        QString dateTime;
+        QString speed;
+        for (int i = 0; i < frames; ++i) {
+            const int second = i / m_spec.fps;
+            if (second != textSecond) {
+                textSecond = second;
+                dateTime = start.addSecs(second).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+                const RoutePoint &r = route[size_t(second)];
+                speed = r.valid ? QStringLiteral("%1 KM/H").arg(int(r.speedKmh)) : QStringLiteral("--- KM/H");
+            }
+            for (VideoChannel &ch : m_video) {
+                if (!encodeVideo(ch, i, dateTime, speed))
+                    return false;
+            }
+            if (m_audio && !encodeAudioUntil(int64_t(i + 1) * kSampleRate / m_spec.fps))
+                return false;
+            if (m_metaStream && !writeMetadataUntil(qint64(i + 1) * 1000 / m_spec.fps))
+                return false;
+        }
+        if (m_audio && !encodeAudioUntil(m_totalSamples))
+            return false;
+        if (m_metaStream && !writeMetadataUntil(std::numeric_limits<qint64>::max()))
+            return false;
+        for (VideoChannel &ch : m_video) {
+            avcodec_send_frame(ch.codec.get(), nullptr);
+            if (!drain(ch.codec.get(), ch.stream))
+                return false;
+        }
+        if (m_audio) {
+            avcodec_send_frame(m_audio.get(), nullptr);
+            if (!drain(m_audio.get(), m_audioStream))
+                return false;
+        }
+        const int rc = av_write_trailer(m_out.fmt);
+        if (rc < 0)
+            return fail(QStringLiteral("cannot finish %1").arg(m_path), rc);
+        return true;
+    }
+
+    static constexpr int kSampleRate = 22050;
+
+    QString m_path;
+    RecordingSpec m_spec;
+    SampleDrive m_drive;
+    QString m_error;
+    Output m_out;
+    std::vector<VideoChannel> m_video;
+    CodecCtx m_audio;
+    AVStream *m_audioStream = nullptr;
+    Frame m_audioFrame;
+    std::unique_ptr<SampleSound> m_sound;
+    int64_t m_audioSamples = 0;
+    int64_t m_totalSamples = 0;
+    AVStream *m_metaStream = nullptr;
+    size_t m_metaIndex = 0;
+    Packet m_packet;
+};
+
+}  // namespace
+
+bool SampleRecordingWriter::write(const QString &path, const RecordingSpec &spec, QString *error)
+{
+    if (spec.drive.durationSeconds <= 0 || spec.fps <= 0 || spec.frontSize.isEmpty()
+        || (spec.channels > 1 && spec.rearSize.isEmpty())) {
+        if (error)
+            *error = QStringLiteral("nothing to write");
+        return false;
+    }
+    Muxer muxer(path, spec);
+    return muxer.run(error);
+}
+
+bool SampleRecordingWriter::writeSmall(const QString &path, int durationSeconds, int channels, QString *error)
+{
+    RecordingSpec spec;
+    spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    spec.drive.durationSeconds = durationSeconds;
+    spec.drive.impactSecond = durationSeconds > 1 ? 1 : -1;
+    spec.channels = channels;
+    spec.frontSize = QSize(320, 180);
+    spec.rearSize = QSize(160, 120);
+    return write(path, spec, error);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SampleDrive.h"
+
+#include <QSize>
+#include <QString>
+
+// Everything that makes one sample recording file.
+struct RecordingSpec {
+    DriveSpec drive;
+    int channels = 2;                 // 1 (front only) or 2 (front and rear)
+    QSize frontSize{640, 360};
+    QSize rearSize{320, 240};
+    int frontBitrate = 0;             // bit/s; 0 = constant quality (H.264) or 400 kbit/s (MPEG-4)
+    int rearBitrate = 0;
+    bool avi = false;                 // AVI: MPEG-4 part 2 + MP3, no metadata; else MP4: H.264 + AAC + mov_text
+    bool metadata = true;             // MP4 only: the metadata stream
+    bool sound = true;
+    int fps = 30;
+};
+
+// Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel
+// order (front first), then sound, then the metadata stream (every line one packet, time in ms,
+// mov_text's 2-byte length first). One GOP per second, single-threaded encoders, bit-exact
+// flags: the same spec gives the same bytes. Reentrant; one call per thread at a time.
+class SampleRecordingWriter {
+public:
+    static bool write(const QString &path, const RecordingSpec &spec, QString *error = nullptr);
+
+    // A small two- or one-channel MP4 (320x180 front, 160x120 rear) of the sample drive,
+    // for tests that need a recording made on the spot.
+    static bool writeSmall(const QString &path, int durationSeconds, int channels, QString *error = nullptr);
+};
