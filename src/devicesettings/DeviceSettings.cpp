@@ -3,6 +3,8 @@
 #include "SettingsNumbers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 struct ItemInfo {
@@ -94,6 +96,56 @@ void DeviceSettings::markOfferedItems()
     }
     m_items[SECURITY_LED].present = false;
     m_items[LED_BLINK].present = false;
+}
+
+std::optional<QString> DeviceSettings::normalizedValue(Id id, const QString &text)
+{
+    struct Band {
+        double low12, high12, low24, high24;
+    };
+    auto voltage = [&](Band band) -> std::optional<QString> {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::abs(v) > 1000)
+            return std::nullopt;
+        // Compare in tenths of a volt, the file's resolution.
+        const long long tenths = std::llround(v * 10);
+        if (std::abs(v * 10 - static_cast<double>(tenths)) > 1e-6)
+            return std::nullopt;
+        auto within = [&](double low, double high) { return tenths >= std::llround(low * 10) && tenths <= std::llround(high * 10); };
+        if (!within(band.low12, band.high12) && !within(band.low24, band.high24))
+            return std::nullopt;
+        return SettingsNumbers::oneDecimal(static_cast<double>(tenths) / 10.0);
+    };
+    switch (id) {
+    case SAFER_LEFEL:
+        return voltage({11.8, 12.8, 23.8, 24.8});
+    case IGNITION_LEVEL:
+        return voltage({12.0, 13.0, 24.0, 25.0});
+    case PARKING_LEVEL:
+        return voltage({12.5, 13.0, 24.5, 25.0});
+    default:
+        break;
+    }
+    int low = 0;
+    int high = 1;
+    switch (id) {
+    case DRIVE_SHOCK_SENSITIVITY: high = 10; break;
+    case PARKING_SHOCK_SENSITIVITY: low = 1; high = 5; break;
+    case MOTION_FRONT_SENSITIVITY: low = 1; high = 10; break;
+    case MOTION_REAR_SENSITIVITY: low = 1; high = 3; break;
+    case SPK_VOLUME: high = 5; break;
+    case SYSTEM_OPERATION:
+    case LED_OPERATION: high = 2; break;
+    case PARKING_TIMER: low = 5; high = 20; break;
+    case LED_BLINK: low = 100; high = 2000; break;
+    default: break;  // switches
+    }
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (!ok || v < low || v > high)
+        return std::nullopt;
+    return QString::number(v);
 }
 
 std::optional<DeviceSettings::SliderRange> DeviceSettings::sliderRange(Id id)

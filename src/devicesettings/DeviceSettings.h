@@ -95,6 +95,10 @@ public:
     // SECURITY_LED and LED_BLINK absent; other flags unchanged.
     void markOfferedItems();
 
+    // The item's value domain: `text` normalised to the stored form ("06" -> "6",
+    // "12.50" -> "12.5"), or nullopt when it lies outside (voltages: either supply band).
+    static std::optional<QString> normalizedValue(Id id, const QString &text);
+
     // Value <-> slider position of the offered level items; nullopt for other items.
     static std::optional<SliderRange> sliderRange(Id id);
     int sliderPosition(Id id) const;
