@@ -38,7 +38,7 @@ void CSkinDialog::setBackgroundBitmap(int id)
 
 QPoint CSkinDialog::centredPosition(QSize box) const
 {
-    const QPoint origin = m_owner ? m_owner->pos() : QPoint(0, 0);
+    const QPoint origin = m_owner ? m_owner->geometry().topLeft() : QPoint(0, 0);
     return origin + QPoint(kOwnerWidth / 2 - box.width() / 2, kOwnerHeight / 2 - box.height() / 2);
 }
 

@@ -60,16 +60,23 @@ CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea *view, int bitmapId)
 
 void CSkinScrollWnd::unskin()
 {
-    if (m_view) {
-        m_view->removeEventFilter(this);
-        QWidget *former = parentWidget();
-        m_view->setParent(former);
-        m_view->setGeometry(geometry());
-        m_view->setVerticalScrollBarPolicy(m_verticalPolicy);
-        m_view->setHorizontalScrollBarPolicy(m_horizontalPolicy);
-        m_view->setVisible(isVisibleTo(former));
-    }
+    QAbstractScrollArea *view = m_view;
     m_view = nullptr;
+    m_timer.stop();
+    if (view) {
+        view->removeEventFilter(this);
+        view->verticalScrollBar()->disconnect(this);
+        view->horizontalScrollBar()->disconnect(this);
+        view->disconnect(this);
+        QWidget *former = parentWidget();
+        const bool visible = isVisibleTo(former);
+        view->setParent(former);
+        view->setGeometry(geometry());
+        view->setVerticalScrollBarPolicy(m_verticalPolicy);
+        view->setHorizontalScrollBarPolicy(m_horizontalPolicy);
+        view->setVisible(visible);
+    }
+    hide();
     deleteLater();
 }
 
