@@ -9,6 +9,11 @@
 namespace {
 const QString stampMemo = QStringLiteral("UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId = ?");
 const QString stampBookmark = QStringLiteral("UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId = ?");
+// The same rows as one stamp per RecId, in one pass over each table.
+const QString stampMemoAll = QStringLiteral(
+    "UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
+const QString stampBookmarkAll = QStringLiteral(
+    "UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
 const QString purgeMemo = QStringLiteral("DELETE FROM zaradod_tbl_rec_memo WHERE ReadId != ?");
 const QString purgeBookmark = QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE ReadId != ?");
 
@@ -59,19 +64,29 @@ bool IndexFile::existsIn(const QString &folderPath)
 
 bool IndexFile::markSeen(const QString &folderPath, double recId, qint32 scanStamp, int busyTimeoutMs)
 {
-    return markSeenAll(folderPath, {recId}, scanStamp, busyTimeoutMs);
+    const QStringList params{QString::number(scanStamp), RecordingName::formatRecId(recId)};
+    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+        db.Execute(stampMemo, params);
+        db.Execute(stampBookmark, params);
+    });
 }
 
 bool IndexFile::markSeenAll(const QString &folderPath, const std::vector<double> &recIds, qint32 scanStamp,
                             int busyTimeoutMs)
 {
-    const QString stamp = QString::number(scanStamp);
+    // RecIds are twelve digits: a JSON array of them needs no escaping.
+    QString ids = QStringLiteral("[");
+    ids.reserve(int(recIds.size()) * 15 + 2);
+    for (size_t i = 0; i < recIds.size(); ++i) {
+        if (i)
+            ids += u',';
+        ids += u'"' + RecordingName::formatRecId(recIds[i]) + u'"';
+    }
+    ids += u']';
+    const QStringList params{QString::number(scanStamp), ids};
     return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
-        for (double recId : recIds) {
-            const QStringList params{stamp, RecordingName::formatRecId(recId)};
-            db.Execute(stampMemo, params);
-            db.Execute(stampBookmark, params);
-        }
+        db.Execute(stampMemoAll, params);
+        db.Execute(stampBookmarkAll, params);
     });
 }
 

@@ -11,17 +11,17 @@
 using fixtures::makeFile;
 
 namespace {
-struct Run {
+struct ProcessRun {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString &program, const QStringList &args)
+ProcessRun runProcess(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    Run r;
+    ProcessRun r;
     if (!p.waitForFinished(60000))
         return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -30,14 +30,14 @@ Run run(const QString &program, const QStringList &args)
     return r;
 }
 
-Run sqlite(const QString &db, const QString &sql)
+ProcessRun sqlite(const QString &db, const QString &sql)
 {
-    return run(QStringLiteral("sqlite3"), {db, sql});
+    return runProcess(QStringLiteral("sqlite3"), {db, sql});
 }
 
-Run cli(const QStringList &args)
+ProcessRun cli(const QStringList &args)
 {
-    return run(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane-cli"), args);
+    return runProcess(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane-cli"), args);
 }
 }  // namespace
 
@@ -57,7 +57,7 @@ TEST(LibraryTools, IndexFileAsTheSqliteProgramSeesIt)
         ASSERT_TRUE(index.addBookmark(61));
     }
     const QString info = folder + QStringLiteral("info");
-    Run r = sqlite(info, QStringLiteral("PRAGMA encoding"));
+    ProcessRun r = sqlite(info, QStringLiteral("PRAGMA encoding"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("UTF-16le\n"));
     EXPECT_EQ(sqlite(info, QStringLiteral(".schema")).out,
@@ -93,7 +93,7 @@ TEST(LibraryTools, CliScan)
     makeFile(card.path(), QStringLiteral("PARK/H140521_100000_P.mp4"));
     makeFile(card.path(), QStringLiteral("notes.txt"));
 
-    Run r = cli({QStringLiteral("scan"), card.path()});
+    ProcessRun r = cli({QStringLiteral("scan"), card.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("1 140521092000 EVENT/140521_092000_E0.mp4\n"
                                     "0 140521093015 140521_093015_I0.mp4\n"
@@ -141,7 +141,7 @@ TEST(LibraryTools, CliBookmarksAndMemo)
     const QString memo = QStringLiteral("memo");
     EXPECT_EQ(cli({memo, file}).out, QStringLiteral("\n"));
     const QString text = QStringLiteral("it's \"here\"; 급정거 -- '); DELETE FROM zaradod_tbl_rec_memo; --");
-    Run r = cli({memo, file, QStringLiteral("--set"), text});
+    ProcessRun r = cli({memo, file, QStringLiteral("--set"), text});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(cli({memo, file}).out, text + u'\n');
     EXPECT_EQ(cli({memo, file, QStringLiteral("--set"), QString()}).status, 0);
