@@ -23,14 +23,14 @@ public:
     // `lineEnds` CR LF pairs follow the line.
     void line(const QString &text, int lineEnds)
     {
-        m_bytes += SettingsFileText::encode(text);
+        m_text += text;
         for (int i = 0; i < lineEnds; ++i)
-            m_bytes += "\r\n";
+            m_text += QStringLiteral("\r\n");
     }
-    QByteArray bytes() const { return m_bytes; }
+    QByteArray bytes() const { return SettingsFileText::encode(m_text); }
 
 private:
-    QByteArray m_bytes;
+    QString m_text;
 };
 
 QString level(const QString &value, const QString &comment)

@@ -30,6 +30,8 @@ QByteArray SettingsFileText::encode(const QString &text)
 
 QStringList SettingsFileText::splitLines(const QByteArray &bytes)
 {
+    // One converter for the whole file: opening one per line costs more than the reading.
+    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
     QStringList lines;
     QByteArray chunk;
     chunk.reserve(kMaxLineBytes);
@@ -38,7 +40,7 @@ QStringList SettingsFileText::splitLines(const QByteArray &bytes)
         const qsizetype nul = line.indexOf('\0');
         if (nul >= 0)
             line.truncate(nul);
-        lines << decode(line);
+        lines << (decoder.isValid() ? decoder.decode(line) : QString::fromLatin1(line));
         chunk.clear();
     };
     const qsizetype n = bytes.size();

@@ -200,3 +200,30 @@ TEST(SettingsTexts, RecordsSelectByLanguage)
     EXPECT_EQ(SettingsTexts::versionInformation("H", "S", 0),
               QStringLiteral("            ● HW 버전 : [H]\n            ● SW 버전 : [S]"));
 }
+
+TEST(DeviceSettingsModel, DomainsNormaliseOrRefuseValues)
+{
+    struct Case {
+        Id id;
+        const char *text;
+        const char *stored;  // nullptr: refused
+    } cases[] = {
+        {Id::DRIVE_SHOCK_SENSITIVITY, "06", "6"},   {Id::DRIVE_SHOCK_SENSITIVITY, "11", nullptr},
+        {Id::PARKING_SHOCK_SENSITIVITY, "5", "5"},  {Id::PARKING_SHOCK_SENSITIVITY, "0", nullptr},
+        {Id::MOTION_FRONT_SENSITIVITY, "10", "10"}, {Id::MOTION_REAR_SENSITIVITY, "4", nullptr},
+        {Id::VOICE_RECORD, "1", "1"},               {Id::VOICE_RECORD, "2", nullptr},
+        {Id::SYSTEM_OPERATION, "2", "2"},           {Id::LED_BLINK, "99", nullptr},
+        {Id::PARKING_TIMER, "20", "20"},            {Id::SPK_VOLUME, "x", nullptr},
+        {Id::SAFER_LEFEL, "12.50", "12.5"},         {Id::SAFER_LEFEL, "24.8", "24.8"},
+        {Id::SAFER_LEFEL, "13.0", nullptr},         {Id::SAFER_LEFEL, "12.05", nullptr},
+        {Id::IGNITION_LEVEL, "25", "25.0"},         {Id::PARKING_LEVEL, "12.4", nullptr},
+        {Id::PARKING_LEVEL, "inf", nullptr},        {Id::PARKING_LEVEL, "1e300", nullptr},
+    };
+    for (const Case &c : cases) {
+        const auto v = DeviceSettings::normalizedValue(c.id, c.text);
+        if (c.stored)
+            EXPECT_EQ(v, QString::fromLatin1(c.stored)) << c.text;
+        else
+            EXPECT_FALSE(v.has_value()) << DeviceSettings::itemName(c.id).toStdString() << " " << c.text;
+    }
+}
