@@ -11,7 +11,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -25,6 +24,45 @@ const uint8_t kTextSampleEntry[] = {
     0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
     0x00, 0x12, 'f', 't', 'a', 'b', 0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f'};
+
+// BT.601 limited-range RGB -> YUV 4:2:0 in plain integer arithmetic: the same bytes on every
+// CPU (swscale's SIMD paths differ between machines unless slowed down by its exact mode).
+// Written so the compiler can vectorise it: separate rows, no aliasing, no clamping inside.
+void lumaRow(const uint32_t *__restrict src, uint8_t *__restrict dst, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const uint32_t p = src[x];
+        const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        dst[x] = uint8_t(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    }
+}
+
+void chromaRow(const uint32_t *__restrict row0, const uint32_t *__restrict row1, uint8_t *__restrict u,
+               uint8_t *__restrict v, int pairs)
+{
+    for (int x = 0; x < pairs; ++x) {
+        const uint32_t a = row0[2 * x], b = row0[2 * x + 1], c = row1[2 * x], d = row1[2 * x + 1];
+        const int r = int(((a >> 16) & 0xFF) + ((b >> 16) & 0xFF) + ((c >> 16) & 0xFF) + ((d >> 16) & 0xFF) + 2) >> 2;
+        const int g = int(((a >> 8) & 0xFF) + ((b >> 8) & 0xFF) + ((c >> 8) & 0xFF) + ((d >> 8) & 0xFF) + 2) >> 2;
+        const int bl = int((a & 0xFF) + (b & 0xFF) + (c & 0xFF) + (d & 0xFF) + 2) >> 2;
+        u[x] = uint8_t(((-38 * r - 74 * g + 112 * bl + 128) >> 8) + 128);
+        v[x] = uint8_t(((112 * r - 94 * g - 18 * bl + 128) >> 8) + 128);
+    }
+}
+
+// Sizes must be even (every encoder here needs that for 4:2:0 anyway).
+void toYuv420(const QImage &img, AVFrame *frame)
+{
+    const int w = img.width();
+    const int h = img.height();
+    for (int y = 0; y < h; ++y)
+        lumaRow(reinterpret_cast<const uint32_t *>(img.constScanLine(y)), frame->data[0] + ptrdiff_t(y) * frame->linesize[0], w);
+    for (int y = 0; y < h / 2; ++y)
+        chromaRow(reinterpret_cast<const uint32_t *>(img.constScanLine(2 * y)),
+                  reinterpret_cast<const uint32_t *>(img.constScanLine(2 * y + 1)),
+                  frame->data[1] + ptrdiff_t(y) * frame->linesize[1], frame->data[2] + ptrdiff_t(y) * frame->linesize[2],
+                  w / 2);
+}
 
 QString avError(int code)
 {
@@ -41,9 +79,6 @@ struct FrameDeleter {
 };
 struct PacketDeleter {
     void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct SwsDeleter {
-    void operator()(SwsContext *s) const { sws_freeContext(s); }
 };
 using CodecCtx = std::unique_ptr<AVCodecContext, CodecCtxDeleter>;
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -64,7 +99,6 @@ struct VideoChannel {
     CodecCtx codec;
     AVStream *stream = nullptr;
     Frame frame;
-    std::unique_ptr<SwsContext, SwsDeleter> sws;
     std::unique_ptr<SampleScene> scene;
 };
 
@@ -145,10 +179,6 @@ private:
         ch.frame->height = c->height;
         if (av_frame_get_buffer(ch.frame.get(), 0) < 0)
             return fail(QStringLiteral("out of memory"));
-        ch.sws.reset(sws_getContext(c->width, c->height, AV_PIX_FMT_RGB32, c->width, c->height, AV_PIX_FMT_YUV420P,
-                                    SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!ch.sws)
-            return fail(QStringLiteral("cannot convert pictures"));
         ch.scene = std::make_unique<SampleScene>(size, index);
         return true;
     }
@@ -194,7 +224,10 @@ private:
             return fail(QStringLiteral("out of memory"));
         std::copy(std::begin(kTextSampleEntry), std::end(kTextSampleEntry), par->extradata);
         par->extradata_size = int(sizeof kTextSampleEntry);
-        m_metaStream->time_base = AVRational{1, 1000};
+        // The mp4 muxer compares a text track's end with other tracks' times in their own units
+        // and inserts an empty sample whenever theirs look later; a time scale finer than every
+        // other track's keeps the lines of each second in one unbroken chunk.
+        m_metaStream->time_base = AVRational{1, 90000};
         return true;
     }
 
@@ -238,10 +271,22 @@ private:
                 return fail(QStringLiteral("encoding failed"), rc);
             av_packet_rescale_ts(m_packet.get(), c->time_base, st->time_base);
             m_packet->stream_index = st->index;
-            rc = av_interleaved_write_frame(m_out.fmt, m_packet.get());
-            if (rc < 0)
-                return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+            if (!writePacket())
+                return false;
         }
+    }
+
+    // MP4 packets go out in the order made: the lines of each second are written together
+    // before its pictures, so they form one chunk, as a camera buffers them, and a reader of the
+    // metadata skips a second of video between reads. AVI needs the muxer's interleaving.
+    bool writePacket()
+    {
+        const int rc = m_spec.avi ? av_interleaved_write_frame(m_out.fmt, m_packet.get())
+                                  : av_write_frame(m_out.fmt, m_packet.get());
+        av_packet_unref(m_packet.get());
+        if (rc < 0)
+            return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+        return true;
     }
 
     bool encodeVideo(VideoChannel &ch, int frame, const QString &dateTime, const QString &speed)
@@ -250,9 +295,7 @@ private:
         const QImage &img = ch.scene->render(frame, m_drive.distanceAt(t), dateTime, speed);
         if (av_frame_make_writable(ch.frame.get()) < 0)
             return fail(QStringLiteral("out of memory"));
-        const uint8_t *src[1] = {img.constBits()};
-        const int stride[1] = {int(img.bytesPerLine())};
-        sws_scale(ch.sws.get(), src, stride, 0, img.height(), ch.frame->data, ch.frame->linesize);
+        toYuv420(img, ch.frame.get());
         ch.frame->pts = frame;
         const int rc = avcodec_send_frame(ch.codec.get(), ch.frame.get());
         if (rc < 0)
@@ -311,9 +354,8 @@ private:
             m_packet->flags |= AV_PKT_FLAG_KEY;
             av_packet_rescale_ts(m_packet.get(), AVRational{1, 1000}, m_metaStream->time_base);
             m_packet->stream_index = m_metaStream->index;
-            const int rc = av_interleaved_write_frame(m_out.fmt, m_packet.get());
-            if (rc < 0)
-                return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
+            if (!writePacket())
+                return false;
         }
         return true;
     }
@@ -336,13 +378,13 @@ private:
                 const RoutePoint &r = route[size_t(second)];
                 speed = r.valid ? QStringLiteral("%1 KM/H").arg(int(r.speedKmh)) : QStringLiteral("--- KM/H");
             }
+            if (i % m_spec.fps == 0 && m_metaStream && !writeMetadataUntil(qint64(second + 1) * 1000))
+                return false;
             for (VideoChannel &ch : m_video) {
                 if (!encodeVideo(ch, i, dateTime, speed))
                     return false;
             }
             if (m_audio && !encodeAudioUntil(int64_t(i + 1) * kSampleRate / m_spec.fps))
-                return false;
-            if (m_metaStream && !writeMetadataUntil(qint64(i + 1) * 1000 / m_spec.fps))
                 return false;
         }
         if (m_audio && !encodeAudioUntil(m_totalSamples))

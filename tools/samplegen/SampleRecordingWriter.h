@@ -21,8 +21,9 @@ struct RecordingSpec {
 
 // Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel
 // order (front first), then sound, then the metadata stream (every line one packet, time in ms,
-// mov_text's 2-byte length first). One GOP per second, single-threaded encoders, bit-exact
-// flags: the same spec gives the same bytes. Reentrant; one call per thread at a time.
+// mov_text's 2-byte length first; the lines of a second in one chunk). One GOP per second,
+// single-threaded encoders, bit-exact flags: the same spec gives the same bytes.
+// Reentrant; one call per thread at a time.
 class SampleRecordingWriter {
 public:
     static bool write(const QString &path, const RecordingSpec &spec, QString *error = nullptr);
