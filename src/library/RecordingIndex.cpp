@@ -75,7 +75,7 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
         result.memoLoaded = true;
     } catch (const CppSQLite3Exception &e) {
         m_lastError = e.Message();
-        recreate(e.Code(), result);
+        recreateIndexFile(e.Code(), result);
         if (result.recoveryFailed) {
             result.error = m_lastError;
             return result;
@@ -98,7 +98,7 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
     return result;
 }
 
-void RecordingIndex::recreate(int code, LoadResult &result)
+void RecordingIndex::recreateIndexFile(int code, LoadResult &result)
 {
     result.recovered = true;
     try {

@@ -46,7 +46,7 @@ public:
     static int leadingInt(const QString &text);
 
 private:
-    void recreate(int code, LoadResult &result);
+    void recreateIndexFile(int code, LoadResult &result);
     bool run(const QString &sql, const QStringList &params);
 
     std::unique_ptr<CppSQLite3DB> m_db;

@@ -4,9 +4,14 @@
 #include "RecordingIndex.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::exists;
 using fixtures::makeDir;
@@ -224,4 +229,37 @@ TEST_F(FolderScan, ReportsProgressAndCanBeCancelled)
     for (size_t i = 1; i < reports.size(); ++i)
         EXPECT_GE(reports[i].first, reports[i - 1].first);
     EXPECT_TRUE(fixtures::dumpIndex(dir.path() + QStringLiteral("/F0/")).isEmpty());
+}
+
+TEST_F(FolderScan, UnlistableFolderIsNeitherPrunedNorPurged)
+{
+    // A folder that cannot be listed (no read permission) but whose files can still be opened:
+    // without the listing nothing is known about it, so its index must be left alone.
+    const QString card = root() + QStringLiteral("card/");
+    makeFile(card, QStringLiteral("140521_092000_E0.mp4"));
+    fixtures::makeIndex(card);
+    fixtures::exec(card + QStringLiteral("info"), QStringLiteral(
+        "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'keep', '900');"
+        "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"));
+    const QStringList before = fixtures::dumpIndex(card);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(card + QStringLiteral("info")).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(card).constData(), 0333), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Permissions do not bind root: scan as an ordinary user.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const auto r = FolderScanner::scanRecordingFolder(card, options(5000));
+        _exit(r.recordings.empty() && r.unreadableFolders == QStringList{QString()} ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(QFile::encodeName(card).constData(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(exists(card, QStringLiteral("140521_092000_E0.mp4")));
+    EXPECT_EQ(fixtures::dumpIndex(card), before);
 }
