@@ -32,6 +32,11 @@ CppSQLite3DB::~CppSQLite3DB()
 
 void CppSQLite3DB::Open(const QString &path)
 {
+    // Callers close first; a second Open must still not leak the first handle.
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open16(path.utf16(), &db);
     if (rc != SQLITE_OK) {

@@ -19,7 +19,7 @@ public:
     CppSQLite3DB &operator=(const CppSQLite3DB &) = delete;
 
     // Opens (creating when missing, with UTF-16 text) and applies the busy time-out.
-    // Does not close an open connection; callers close first.
+    // Callers close first; an open connection is released without its errors being reported.
     void Open(const QString &path);
     // Closes an open connection; on failure throws and the connection stays open.
     void Close();
