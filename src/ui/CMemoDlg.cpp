@@ -53,7 +53,10 @@ CMemoDlg::CMemoDlg(QWidget *owner, const TextTables &texts) : CSkinDialog(owner)
 
 void CMemoDlg::setMemo(const QString &text)
 {
+    // filling the box is not typing: a stored memo over the limit warns when edited or saved
+    m_loading = true;
     m_edit->setText(text);
+    m_loading = false;
     m_length = MemoLength::bytes(text);
     updateTitle();
 }
@@ -82,6 +85,8 @@ void CMemoDlg::showEvent(QShowEvent *event)
 
 void CMemoDlg::onTextChanged()
 {
+    if (m_loading)
+        return;
     m_length = MemoLength::bytes(m_edit->text());
     updateTitle();
     if (m_length <= MemoLength::kLimit)

@@ -52,6 +52,7 @@ private:
     int m_length = 0;
     bool m_busy = false;       // a warning is on screen
     bool m_overLimit = false;  // warned since the text last fitted
+    bool m_loading = false;    // setMemo is filling the edit area
     CSkinStatic *m_title = nullptr;
     CSkinEdit *m_edit = nullptr;       // 26000
     CxSkinButton *m_ok = nullptr;      // 1043

@@ -58,6 +58,7 @@ void CMsgBoxDlg::prepare()
     m_icon->setSkin(icon, icon, icon, icon);
     m_icon->setGeometry(12, 38, 56, 46);
     m_icon->setEnabled(false);
+    m_icon->show();
 
     const bool hasSecond = !m_secondText.isEmpty();
     m_textLabel = new CSkinStatic(this);

@@ -66,7 +66,7 @@ QImage background()
     return image;
 }
 
-QImage dialogBackground(int w, int h, bool titleBar)
+QImage dialogBackground(int w, int h, bool titleBar, QRectF well = QRectF())
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(SkinPainter::kPanel);
@@ -78,6 +78,8 @@ QImage dialogBackground(int w, int h, bool titleBar)
         p.setPen(QColor(60, 60, 60));
         p.drawLine(QPointF(1, 27.5), QPointF(w - 1, 27.5));
     }
+    if (well.isValid())
+        SkinPainter::drawWell(p, well, 2);
     p.setPen(QPen(QColor(70, 70, 70), 1));
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     p.setPen(QPen(QColor(254, 198, 3, 150), 1));
@@ -271,7 +273,7 @@ QHash<int, Entry> buildTable()
     add(2007, {500, 600}, [] { return windowBackground(500, 600); });
     add(2008, {364, 150}, [] { return dialogBackground(364, 150, false); });
     add(2276, {364, 121}, [] { return dialogBackground(364, 121, false); });
-    add(2009, {340, 340}, [] { return dialogBackground(340, 340, true); });
+    add(2009, {340, 340}, [] { return dialogBackground(340, 340, true, QRectF(12, 30, 316, 270)); });
     add(2274, {364, 148}, [] { return dialogBackground(364, 148, false); });
     add(2284, {224, 186}, [] { return windowBackground(224, 186); });
     add(2285, {664, 537}, [] { return windowBackground(664, 537); });

@@ -1,6 +1,7 @@
 #include "SkinPainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -547,17 +548,21 @@ QImage SkinPainter::logo()
     p.drawEllipse(QPointF(7, 7), 2, 2);
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPixelSize(13);
+    font.setPixelSize(12);
     font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     p.setFont(font);
     p.setPen(QColor(235, 235, 235));
-    p.drawText(QRectF(17, -1, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("NORVANE"));
-    font.setBold(false);
-    font.setPixelSize(11);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    p.setFont(font);
+    const QString name = QStringLiteral("NORVANE");
+    const qreal nameWidth = QFontMetricsF(font).horizontalAdvance(name);
+    p.drawText(QRectF(17, 0, nameWidth + 2, 14), Qt::AlignLeft | Qt::AlignVCenter, name);
+    QFont small = font;
+    small.setBold(false);
+    small.setPixelSize(10);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    p.setFont(small);
     p.setPen(kAccent);
-    p.drawText(QRectF(88, -1, 44, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VIEWER"));
+    const qreal x = 17 + nameWidth + 4;
+    p.drawText(QRectF(x, 0, 132 - x, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VIEWER"));
     return image;
 }
