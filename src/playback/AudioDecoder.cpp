@@ -41,7 +41,7 @@ bool AudioDecoder::open()
 
 void AudioDecoder::reset(int64_t targetUs)
 {
-    if (m_codec)
+    if (m_codec && avcodec_is_open(m_codec))
         avcodec_flush_buffers(m_codec);
     swr_free(&m_swr);
     m_targetUs = targetUs;
@@ -51,7 +51,7 @@ void AudioDecoder::reset(int64_t targetUs)
 
 bool AudioDecoder::decode(const AVPacket *packet, AudioRing &ring)
 {
-    if (!m_codec)
+    if (!m_codec || !avcodec_is_open(m_codec))
         return true;
     if (avcodec_send_packet(m_codec, packet) < 0)
         return true;  // damaged sound: skip the packet

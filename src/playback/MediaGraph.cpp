@@ -190,6 +190,12 @@ void MediaGraph::stopSession()
         m_audioOut->ring().abort();
     if (m_demux.joinable())
         m_demux.join();
+    if (m_format && m_format->pb) {
+        // A read cut short by the stop leaves its error behind; the next seek starts clean.
+        m_format->pb->error = 0;
+        m_format->pb->eof_reached = 0;
+    }
+    m_stopDemux = false;  // the seek that follows must not be interrupted
     for (auto &v : m_video)
         if (v)
             v->stop();
@@ -291,8 +297,9 @@ void MediaGraph::onTick()
         const int64_t played = m_audioOut->playedUs();
         const int64_t first = m_audio ? m_audio->firstSampleUs() : -1;
         if (played >= 0 && first >= 0) {
+            updateSoundSteadiness(played);
             const int64_t soundNow = first + played;
-            if (std::llabs(soundNow - now) > kAudioSyncToleranceUs) {
+            if (m_soundSteady && std::llabs(soundNow - now) > kAudioSyncToleranceUs) {
                 m_clock.syncTo(soundNow);
                 now = soundNow;
             }
@@ -312,6 +319,32 @@ void MediaGraph::onTick()
             present(c, due);
     }
     scheduleTick();
+}
+
+void MediaGraph::updateSoundSteadiness(int64_t playedUs)
+{
+    // The device's position leads the clock only while it moves at the speed of the wall clock:
+    // a device that stalls or reports in big jumps (some virtual sinks do) must not freeze the
+    // pictures, so then the system clock keeps time and the sound just plays.
+    if (!m_soundWall.isValid() || m_soundLastPlayed < 0) {
+        m_soundWall.start();
+        m_soundLastPlayed = playedUs;
+        return;
+    }
+    const int64_t wallUs = m_soundWall.nsecsElapsed() / 1000;
+    if (wallUs < 250000)
+        return;
+    const double ratio = double(playedUs - m_soundLastPlayed) / double(wallUs);
+    m_soundSteady = ratio > 0.9 && ratio < 1.1;
+    m_soundWall.start();
+    m_soundLastPlayed = playedUs;
+}
+
+void MediaGraph::resetSoundSteadiness()
+{
+    m_soundWall.invalidate();
+    m_soundLastPlayed = -1;
+    m_soundSteady = false;
 }
 
 void MediaGraph::scheduleTick()
@@ -349,6 +382,7 @@ long MediaGraph::run()
         presentFirstFrames();
     }
     m_clock.start(m_rate);
+    resetSoundSteadiness();
     if (m_sessionSound && m_audioOut)
         m_audioOut->play();
     m_state = Running;
@@ -422,6 +456,7 @@ int MediaGraph::seek(int ms)
     m_clock.set(target);
     if (running) {
         m_clock.start(m_rate);
+        resetSoundSteadiness();
         if (m_sessionSound && m_audioOut)
             m_audioOut->play();
         onTick();

@@ -4,6 +4,7 @@
 #include "PlaybackClock.h"
 #include "VideoFrame.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -89,6 +90,8 @@ private:
     void reconvert(int channel);
     void onTick();
     void scheduleTick();
+    void updateSoundSteadiness(int64_t playedUs);
+    void resetSoundSteadiness();
     bool wantSound() const;
     VideoSink *sinkFor(int channel) const;
     int64_t durationUs() const { return m_durationUs; }
@@ -123,6 +126,9 @@ private:
     std::array<VideoFrame, 2> m_current;
     FrameConverter m_converter;
     QTimer m_timer;
+    QElapsedTimer m_soundWall;
+    int64_t m_soundLastPlayed = -1;
+    bool m_soundSteady = false;
 
     // -- shared with the demux thread
     std::atomic<bool> m_stopDemux{false};

@@ -79,7 +79,7 @@ void VideoDecoder::stop()
         m_thread.join();
     m_packets.reset();
     m_frames.reset();
-    if (m_codec)
+    if (m_codec && avcodec_is_open(m_codec))
         avcodec_flush_buffers(m_codec);
 }
 

@@ -1,0 +1,58 @@
+#include "RecordingInfo.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QFile>
+#include <QFileInfo>
+
+RecordingInfo RecordingInfo::probe(const QString &path)
+{
+    RecordingInfo info;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0)
+        return info;
+    AVFormatContext *format = nullptr;
+    const QByteArray local = QFile::encodeName(path);
+    if (avformat_open_input(&format, local.constData(), nullptr, nullptr) < 0)
+        return info;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return info;
+    }
+    info.ok = true;
+    info.container = QString::fromLatin1(format->iformat->name);
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        info.durationMs = format->duration / 1000;
+    bool soundSeen = false;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream *st = format->streams[i];
+        const AVCodecParameters *par = st->codecpar;
+        switch (par->codec_type) {
+        case AVMEDIA_TYPE_VIDEO:
+            if (!(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+                info.channels.push_back({QSize(par->width, par->height),
+                                         QString::fromLatin1(avcodec_get_name(par->codec_id))});
+            break;
+        case AVMEDIA_TYPE_AUDIO:
+            if (!soundSeen) {
+                soundSeen = true;
+                info.hasSound = true;
+                info.soundCodec = QString::fromLatin1(avcodec_get_name(par->codec_id));
+                info.soundRate = par->sample_rate;
+                info.soundChannels = par->ch_layout.nb_channels;
+            }
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+        case AVMEDIA_TYPE_DATA:
+            info.hasMetadataStream = true;
+            break;
+        default:
+            break;
+        }
+    }
+    avformat_close_input(&format);
+    return info;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+// What a recording file holds, read from its headers without decoding: for `norvane-cli info`
+// and anything else that wants to describe a file. Window-free; any thread.
+struct RecordingInfo {
+    struct Channel {
+        QSize size;
+        QString codec;
+    };
+    bool ok = false;
+    qint64 durationMs = 0;
+    QString container;
+    std::vector<Channel> channels;  // channel 1 first
+    bool hasSound = false;
+    QString soundCodec;
+    int soundRate = 0;
+    int soundChannels = 0;
+    bool hasMetadataStream = false;
+
+    // Probes `path`; ok is false when it is not a readable media file.
+    static RecordingInfo probe(const QString &path);
+};

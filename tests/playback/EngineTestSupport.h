@@ -1,0 +1,99 @@
+#pragma once
+
+#include "FrameBarcode.h"
+#include "SampleRecordingWriter.h"
+#include "VideoSink.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QString>
+#include <QThread>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <functional>
+#include <optional>
+
+// Shared pieces of the engine tests: an application object for timers, a surface that keeps
+// what it was shown, and sample recordings made on the spot.
+namespace enginetest {
+
+inline void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "playback-test";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    av_log_set_level(AV_LOG_FATAL);  // damaged inputs are expected here; keep the log readable
+}
+
+// Runs the event loop until `done` or the timeout; returns `done()`.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+inline void spin(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+class TestSink : public VideoSink {
+public:
+    explicit TestSink(QSize size) : m_size(size) {}
+    QSize surfaceSize() const override { return m_size; }
+    void presentFrame(const QImage &frame) override
+    {
+        m_frame = frame;
+        ++m_presented;
+    }
+    void resize(QSize size) { m_size = size; }
+    const QImage &frame() const { return m_frame; }
+    int presented() const { return m_presented; }
+    // Frame index shown, or -1 when no readable picture.
+    int frameIndex() const
+    {
+        if (m_frame.isNull())
+            return -1;
+        const auto code = FrameBarcode::read(m_frame);
+        return code ? code->frame : -1;
+    }
+    int channel() const
+    {
+        const auto code = m_frame.isNull() ? std::nullopt : FrameBarcode::read(m_frame);
+        return code ? code->channel : -1;
+    }
+
+private:
+    QSize m_size;
+    QImage m_frame;
+    int m_presented = 0;
+};
+
+// A two- or one-channel MP4 of the sample drive at the default small sizes (640x360, 320x240).
+inline bool makeSample(const QString &path, int seconds, int channels, bool sound = true)
+{
+    RecordingSpec spec;
+    spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    spec.drive.durationSeconds = seconds;
+    spec.channels = channels;
+    spec.sound = sound;
+    return SampleRecordingWriter::write(path, spec);
+}
+
+// The frame index at or just after `ms` at 30 frames a second.
+inline int frameAtOrAfter(int ms)
+{
+    return (ms * 30 + 999) / 1000;
+}
+
+}  // namespace enginetest

@@ -1,0 +1,300 @@
+#include "EngineTestSupport.h"
+#include "MediaGraph.h"
+#include "PlaybackEngine.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace enginetest;
+
+namespace {
+
+constexpr long kWrongState = long(int32_t(0x80040227u));
+
+class PlaybackEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureApp();
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        ASSERT_TRUE(makeSample(twoChannel(), 14, 2));
+        ASSERT_TRUE(makeSample(oneChannel(), 3, 1));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString twoChannel() { return s_dir->filePath("two.mp4"); }
+    static QString oneChannel() { return s_dir->filePath("one.mp4"); }
+
+    void SetUp() override
+    {
+        // Silent: these tests are about pictures and time; the sound test covers the device.
+        m_engine.setSoundEnabled(false);
+        m_engine.AttachWindows(&m_front, &m_rear);
+    }
+
+    int64_t positionMs() const { return m_engine.Position() / 10000; }
+
+    static QTemporaryDir *s_dir;
+    TestSink m_front{QSize(600, 450)};
+    TestSink m_rear{QSize(220, 165)};
+    PlaybackEngine m_engine;
+};
+
+QTemporaryDir *PlaybackEngineTest::s_dir = nullptr;
+
+TEST_F(PlaybackEngineTest, OpenCuesFirstPicturesOfBothChannelsAtSurfaceSize)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.VideoChannelCount(), 2);
+    EXPECT_NEAR(double(m_engine.Duration()), 14000.0, 50.0);
+    EXPECT_EQ(m_engine.Position(), 0);
+    EXPECT_EQ(m_front.frame().size(), QSize(600, 450));
+    EXPECT_EQ(m_rear.frame().size(), QSize(220, 165));
+    EXPECT_EQ(m_front.frameIndex(), 0);
+    EXPECT_EQ(m_front.channel(), 0);
+    EXPECT_EQ(m_rear.frameIndex(), 0);
+    EXPECT_EQ(m_rear.channel(), 1);
+}
+
+TEST_F(PlaybackEngineTest, SeekShowsFrameAtOrJustAfterTargetOnBothChannels)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    // Whole seconds land on keyframes; fractions need decoding past one.
+    for (int target : {12345, 1000, 5010, 0, 13960}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(m_engine.Seek(target), 1);
+        EXPECT_EQ(m_engine.Position(), int64_t(target) * 10000);
+        EXPECT_EQ(m_front.frameIndex(), frameAtOrAfter(target));
+        EXPECT_EQ(m_rear.frameIndex(), frameAtOrAfter(target));
+    }
+}
+
+TEST_F(PlaybackEngineTest, ChannelsStayInStepWhilePlaying)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    ASSERT_EQ(m_engine.Run(), 0);
+    EXPECT_EQ(m_engine.state(), 0);
+    spin(2000);
+    m_engine.Pause();
+    EXPECT_EQ(m_engine.state(), 1);
+    spin(100);  // nothing moves while paused
+    const int64_t ms = positionMs();
+    EXPECT_NEAR(double(ms), 2000.0, 300.0);
+    const int front = m_front.frameIndex();
+    const int rear = m_rear.frameIndex();
+    EXPECT_LE(std::abs(front - rear), 1);
+    EXPECT_LE(std::abs(front - int(ms * 30 / 1000)), 1);
+}
+
+TEST_F(PlaybackEngineTest, RateTwoPlaysTwiceAsFast)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    m_engine.SetRate(2.0);
+    ASSERT_EQ(m_engine.Run(), 0);
+    spin(1000);
+    m_engine.Pause();
+    EXPECT_NEAR(double(positionMs()), 2000.0, 300.0);
+    EXPECT_NEAR(double(m_front.frameIndex()), 60.0, 10.0);
+}
+
+TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    const int64_t duration = m_engine.Duration();
+    m_engine.Seek(int(duration) + 5000);  // past the end clamps to the end
+    EXPECT_EQ(m_engine.Position(), duration * 10000);
+    EXPECT_GE(m_front.frameIndex(), 14 * 30 - 2);  // the last picture stays
+    ASSERT_EQ(m_engine.Run(), 0);
+    EXPECT_LT(positionMs(), 500);
+    EXPECT_LE(m_front.frameIndex(), 15);
+}
+
+TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
+{
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    m_engine.SetRate(2.0);
+    m_engine.Run();
+    EXPECT_TRUE(waitUntil([&] { return m_engine.Position() == m_engine.Duration() * 10000; }, 5000));
+    EXPECT_EQ(m_front.frameIndex(), 3 * 30 - 1);
+    EXPECT_EQ(m_engine.state(), 0);  // the player's timer notices the end, not the engine
+}
+
+TEST_F(PlaybackEngineTest, StateTable)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    EXPECT_EQ(m_engine.Stop(), kWrongState);  // state 2
+    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.Run(), 0);
+    EXPECT_EQ(m_engine.Run(), kWrongState);  // state 0
+    EXPECT_EQ(m_engine.state(), 0);
+
+    // A rate above the limit while running: paused, then running again at 2.0.
+    EXPECT_EQ(m_engine.SetRate(4.0), 1);
+    EXPECT_EQ(m_engine.state(), 0);
+    EXPECT_DOUBLE_EQ(m_engine.rate(), 2.0);
+
+    EXPECT_EQ(m_engine.Stop(), 0);
+    EXPECT_EQ(m_engine.state(), 2);
+    // A rate while stopped is stored and leaves the graph paused; the next Run applies it.
+    EXPECT_EQ(m_engine.SetRate(1.5), 1);
+    EXPECT_EQ(m_engine.state(), 1);
+    EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
+    EXPECT_EQ(m_engine.Run(), 0);
+    EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
+    EXPECT_EQ(m_engine.Pause(), 0);
+    EXPECT_EQ(m_engine.Pause(), 0);  // any state
+    EXPECT_EQ(m_engine.state(), 1);
+    EXPECT_EQ(m_engine.Stop(), 0);
+
+    m_engine.SetRate(0.125);
+    m_engine.Run();
+    EXPECT_DOUBLE_EQ(m_engine.rate(), 0.5);
+
+    EXPECT_EQ(m_engine.Seek(12345), 1);
+    EXPECT_EQ(m_engine.Position() / 10000, 12345);
+}
+
+TEST_F(PlaybackEngineTest, DurationIsCachedFromTheFirstAnswer)
+{
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    const int64_t first = m_engine.Duration();
+    EXPECT_NEAR(double(first), 3000.0, 50.0);
+    EXPECT_EQ(m_engine.Duration(), first);
+    EXPECT_EQ(m_engine.VideoChannelCount(), 1);
+}
+
+TEST_F(PlaybackEngineTest, SnapshotGivesTheShownPictureAtTheVideoSize)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    m_engine.Seek(2000);
+    QImage front;
+    QImage rear;
+    ASSERT_EQ(m_engine.Snapshot(0, front), 1);
+    ASSERT_EQ(m_engine.Snapshot(1, rear), 1);
+    EXPECT_EQ(front.size(), QSize(640, 360));
+    EXPECT_EQ(rear.size(), QSize(320, 240));
+    EXPECT_EQ(front.depth(), 32);
+    ASSERT_TRUE(FrameBarcode::read(front));
+    EXPECT_EQ(FrameBarcode::read(front)->frame, 60);
+    EXPECT_EQ(FrameBarcode::read(rear)->channel, 1);
+}
+
+TEST_F(PlaybackEngineTest, SnapshotOfAMissingChannelReturnsZeroAndLeavesTheImage)
+{
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_EQ(m_engine.Snapshot(1, image), 0);
+    EXPECT_EQ(image.size(), QSize(4, 4));
+    EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(m_rear.presented(), 0);
+}
+
+TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
+{
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    m_engine.Seek(1000);
+    QImage plain;
+    ASSERT_EQ(m_engine.Snapshot(0, plain), 1);
+    const QImage shownPlain = m_front.frame();
+
+    m_engine.SetBrightness(1, 150);
+    QImage bright;
+    m_engine.Snapshot(0, bright);
+    // A mid-grey pixel from the road scene moves up by the offset, colour difference kept.
+    int raised = 0;
+    int checked = 0;
+    for (int y = 0; y < plain.height(); y += 17) {
+        for (int x = 0; x < plain.width(); x += 13) {
+            const QColor a = plain.pixelColor(x, y);
+            const QColor b = bright.pixelColor(x, y);
+            if (a.red() > 20 && a.red() < 150 && a.green() < 150 && a.blue() < 150) {
+                ++checked;
+                if (b.red() - a.red() == 100 && b.green() - a.green() == 100 && b.blue() - a.blue() == 100)
+                    ++raised;
+            }
+        }
+    }
+    ASSERT_GT(checked, 20);
+    EXPECT_EQ(raised, checked);
+    EXPECT_NE(m_front.frame(), shownPlain);  // the surface updated while paused
+
+    m_engine.SetBrightness(1, 0);
+    m_engine.SetMirror(1, true);
+    QImage mirrored;
+    m_engine.Snapshot(0, mirrored);
+    EXPECT_EQ(mirrored, plain.mirrored(true, false));
+    EXPECT_EQ(m_front.frame(), shownPlain.mirrored(true, false));
+    EXPECT_FALSE(FrameBarcode::read(mirrored));  // the markers are now on the right
+
+    m_engine.SetMirror(1, false);
+    QImage back;
+    m_engine.Snapshot(0, back);
+    EXPECT_EQ(back, plain);
+}
+
+TEST_F(PlaybackEngineTest, RepaintFitsTheCurrentPictureToAResizedSurface)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    m_engine.Seek(3000);
+    m_rear.resize(QSize(660, 495));
+    EXPECT_EQ(m_engine.RepaintVideo(), 0);
+    EXPECT_EQ(m_rear.frame().size(), QSize(660, 495));
+    EXPECT_EQ(m_rear.frameIndex(), 90);
+    // Playing on, new pictures arrive at the new size.
+    m_engine.Run();
+    spin(300);
+    m_engine.Pause();
+    EXPECT_EQ(m_rear.frame().size(), QSize(660, 495));
+}
+
+TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
+{
+    PlaybackEngine bare;
+    EXPECT_EQ(bare.state(), -1);
+    EXPECT_FALSE(bare.Open(twoChannel()));  // no surfaces attached
+    EXPECT_EQ(bare.Run(), 0);
+    EXPECT_EQ(bare.Seek(1000), 0);
+    EXPECT_EQ(bare.Position(), 0);
+    EXPECT_EQ(bare.Duration(), 0);
+    EXPECT_EQ(bare.VideoChannelCount(), 0);
+    QImage untouched;
+    EXPECT_EQ(bare.Snapshot(0, untouched), 1);
+    EXPECT_TRUE(untouched.isNull());
+
+    // Attached but nothing open: an empty graph in state 3 refuses Run and Stop.
+    EXPECT_EQ(m_engine.state(), 3);
+    EXPECT_EQ(m_engine.Run(), kWrongState);
+    EXPECT_EQ(m_engine.Stop(), kWrongState);
+    EXPECT_FALSE(m_engine.Open(QString()));
+    EXPECT_EQ(m_engine.metadataOption(), 1);
+    m_engine.setMetadataOption(0);
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    EXPECT_EQ(m_engine.graph()->metadataOption(), 0);
+}
+
+TEST_F(PlaybackEngineTest, ReopeningReplacesTheRecordingAndCloseKeepsTheWindows)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    m_engine.Run();
+    spin(200);
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    EXPECT_EQ(m_engine.VideoChannelCount(), 1);
+    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_front.frameIndex(), 0);
+    m_engine.CloseMedia();
+    EXPECT_EQ(m_engine.state(), -1);
+    EXPECT_EQ(m_engine.mode(), 2);
+    EXPECT_TRUE(m_engine.Open(twoChannel()));
+}
+
+}  // namespace

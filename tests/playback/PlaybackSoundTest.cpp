@@ -1,0 +1,109 @@
+#include "EngineTestSupport.h"
+#include "AudioOutput.h"
+#include "MediaGraph.h"
+#include "PlaybackEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace enginetest;
+
+namespace {
+
+// Records the null sink's monitor while `play` runs and returns the 16-bit samples played
+// during `play` (the recorder writes to a file, read afterwards).
+QByteArray recordMonitor(const QString &file, const std::function<void()> &play)
+{
+    QProcess parec;
+    parec.setStandardOutputFile(file, QIODevice::Truncate);
+    parec.start("parec", {"-d", "norvane_null.monitor", "--format=s16le", "--rate=48000", "--channels=2",
+                          "--latency-msec=20"});
+    if (!parec.waitForStarted(3000))
+        return {};
+    spin(300);  // let the recorder settle
+    const qint64 before = QFileInfo(file).size();
+    play();
+    spin(300);
+    parec.terminate();
+    parec.waitForFinished(2000);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    f.seek(before & ~qint64(3));
+    return f.readAll();
+}
+
+int peak(const QByteArray &pcm)
+{
+    const auto *s = reinterpret_cast<const int16_t *>(pcm.constData());
+    int best = 0;
+    for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+        best = std::max(best, std::abs(int(s[i])));
+    return best;
+}
+
+class PlaybackSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QProcess info;
+        info.start("pactl", {"info"});
+        if (!info.waitForFinished(3000) || info.exitCode() != 0)
+            GTEST_SKIP() << "no PulseAudio server (scripts/start-sound.sh starts one)";
+        QProcess sinks;
+        sinks.start("pactl", {"list", "short", "sinks"});
+        sinks.waitForFinished(3000);
+        if (!sinks.readAllStandardOutput().contains("norvane_null"))
+            GTEST_SKIP() << "no norvane_null sink";
+        if (!AudioOutput::deviceAvailable())
+            GTEST_SKIP() << "Qt sees no sound device";
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath("sound.mp4");
+        ASSERT_TRUE(SampleRecordingWriter::writeSmall(m_path, 6, 2));
+        m_engine.AttachWindows(&m_front, &m_rear);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    TestSink m_front{QSize(320, 180)};
+    TestSink m_rear{QSize(160, 120)};
+    PlaybackEngine m_engine;
+};
+
+TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
+{
+    ASSERT_TRUE(m_engine.Open(m_path));
+    int64_t afterOneSecond = 0;
+    const QByteArray normal = recordMonitor(m_dir.filePath("normal.pcm"), [&] {
+        m_engine.Run();
+        spin(1000);
+        afterOneSecond = m_engine.Position();
+        // A null sink may hold a couple of seconds before its monitor sees them: keep playing.
+        spin(2500);
+        m_engine.Pause();
+    });
+    ASSERT_GT(normal.size(), 19200);
+    EXPECT_GT(peak(normal), 1000);
+    // The sound drove the clock: about one second of media time went by.
+    EXPECT_NEAR(double(afterOneSecond / 10000), 1000.0, 250.0);
+
+    m_engine.Seek(0);
+    m_engine.SetRate(2.0);
+    const QByteArray fast = recordMonitor(m_dir.filePath("fast.pcm"), [&] {
+        m_engine.Run();
+        spin(1000);
+        m_engine.Pause();
+    });
+    EXPECT_FALSE(m_engine.graph() && m_engine.graph()->soundActive());
+    EXPECT_LT(peak(fast), 50);  // nothing, or zeros
+    EXPECT_NEAR(double(m_engine.Position() / 10000), 2000.0, 300.0);
+}
+
+}  // namespace
