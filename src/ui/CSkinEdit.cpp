@@ -19,7 +19,7 @@ CSkinEdit::CSkinEdit(QWidget *parent, int controlId, int fontHeight, bool bold, 
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_edit->setTabChangesFocus(true);
-    m_edit->document()->setDocumentMargin(1);
+    m_edit->document()->setDocumentMargin(3);
     m_edit->setFont(SkinFonts::arial(fontHeight, bold));
     m_edit->installEventFilter(this);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &CSkinEdit::onEditChanged);

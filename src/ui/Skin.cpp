@@ -122,8 +122,9 @@ QImage sliderTrack(bool thin)
     QImage image(10, 56, QImage::Format_RGB32);
     image.fill(SkinPainter::kPanel);
     QPainter p(&image);
-    // strips: 0 played (disabled), 1 idle, 2 active, 3 after the second position
-    const QColor lines[4] = {QColor(120, 96, 20), QColor(52, 52, 52), SkinPainter::kAccent, QColor(70, 70, 70)};
+    // strips: 0 played part of a disabled slider, 1 idle or outside the allowed range,
+    // 2 the usable groove (up to the second position when there is one), 3 after it
+    const QColor lines[4] = {QColor(120, 96, 20), QColor(46, 46, 46), QColor(150, 124, 40), QColor(72, 72, 72)};
     const int lineHeight = thin ? 2 : 4;
     for (int k = 0; k < 4; ++k) {
         const int top = k * 14;
@@ -364,7 +365,10 @@ QHash<int, Entry> buildTable()
         // frame k covers (k + 1) x 2.5 .. (k + 2) x 2.5 km/h; frame 0 also stands for 0
         const double speed = k == 0 ? 0.0 : (k + 1) * 2.5;
         add(Skin::gaugeFrameId(k), {135, 112}, [=] { return SkinPainter::gauge(135, 112, speed); });
-        add(Skin::gaugeMaskId(k), {135, 112}, [] { return SkinPainter::gaugeMask(135, 112); });
+        add(Skin::gaugeMaskId(k), {135, 112}, [] {
+            static const QImage shape = SkinPainter::gaugeMask(135, 112);  // one shape for every frame
+            return shape;
+        });
     }
     return t;
 }

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 const QString kNanum = QStringLiteral("NanumGothic");
 }
@@ -20,12 +22,19 @@ void SkinFonts::ensureLoaded()
     }
 }
 
+int SkinFonts::emSize(int cellHeight)
+{
+    // A font height names the whole cell, internal leading included; Arial's em is about
+    // seven eighths of it.
+    return std::max(6, (cellHeight * 7 + 4) / 8);
+}
+
 QFont SkinFonts::arial(int pixelHeight, bool bold)
 {
     ensureLoaded();
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), kNanum});
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
+    font.setPixelSize(emSize(pixelHeight > 0 ? pixelHeight : 12));
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
@@ -36,7 +45,7 @@ QFont SkinFonts::dotum(int pixelHeight, bool bold)
     ensureLoaded();
     QFont font;
     font.setFamilies({kNanum, QStringLiteral("Liberation Sans")});
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
+    font.setPixelSize(emSize(pixelHeight > 0 ? pixelHeight : 12));
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

@@ -402,40 +402,45 @@ QImage SkinPainter::gaugeMask(int w, int h)
     return mask;
 }
 
-QImage SkinPainter::gauge(int w, int h, double speed)
+namespace {
+struct GaugeGeometry {
+    qreal radius;
+    QPointF centre;
+    static constexpr double kMaxSpeed = 220;
+    static constexpr double kStart = 210;  // degrees: 0 km/h at lower left
+    static constexpr double kSweep = 240;  // to lower right at 220 km/h
+    GaugeGeometry(int w, int h) : radius(std::min(w / 2.0, h * 0.62) - 0.5), centre(w / 2.0, radius + 1) {}
+    double angle(double v) const { return qDegreesToRadians(kStart - kSweep * std::clamp(v, 0.0, kMaxSpeed) / kMaxSpeed); }
+    QPointF at(double a, qreal r) const { return {centre.x() + r * qCos(a), centre.y() - r * qSin(a)}; }
+    QRectF arcRect() const
+    {
+        const qreal r = radius - 6;
+        return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
+    }
+};
+
+// The dial without needle and lit arc; drawn once, every frame starts from it.
+QImage gaugeDial(int w, int h)
 {
-    QImage image = canvas(w, h, Qt::black);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = std::min(w / 2.0, h * 0.62) - 0.5;
-    const QPointF c(w / 2.0, radius + 1);
-    QRadialGradient face(c, radius);
+    const GaugeGeometry g(w, h);
+    const QPointF c = g.centre;
+    QRadialGradient face(c, g.radius);
     face.setColorAt(0, QColor(44, 44, 44));
     face.setColorAt(0.85, QColor(20, 20, 20));
     face.setColorAt(1, QColor(10, 10, 10));
     p.setPen(QPen(QColor(70, 70, 70), 1.5));
     p.setBrush(face);
-    p.drawEllipse(c, radius - 1, radius - 1);
+    p.drawEllipse(c, g.radius - 1, g.radius - 1);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(14, 14, 14));
-    p.drawRect(QRectF(c.x() - radius * 0.72, c.y() + radius * 0.55, radius * 1.44, h - c.y() - radius * 0.55));
-
-    // 0..220 km/h over 240 degrees, from lower left to lower right
-    const double maxSpeed = 220;
-    const double start = 210, sweep = 240;
-    auto angleFor = [&](double v) { return qDegreesToRadians(start - sweep * std::clamp(v, 0.0, maxSpeed) / maxSpeed); };
-    auto at = [&](double a, qreal rr) { return QPointF(c.x() + rr * qCos(a), c.y() - rr * qSin(a)); };
-
-    // lit arc up to the needle
-    const qreal arcR = radius - 6;
-    const QRectF arcRect(c.x() - arcR, c.y() - arcR, 2 * arcR, 2 * arcR);
+    p.drawRect(QRectF(c.x() - g.radius * 0.72, c.y() + g.radius * 0.55, g.radius * 1.44, h - c.y() - g.radius * 0.55));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(48, 48, 48), 3, Qt::SolidLine, Qt::FlatCap));
-    p.drawArc(arcRect, int(start * 16), int(-sweep * 16));
-    if (speed > 0) {
-        p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(arcRect, int(start * 16), int(-sweep * std::min(speed, maxSpeed) / maxSpeed * 16));
-    }
+    p.drawArc(g.arcRect(), int(GaugeGeometry::kStart * 16), int(-GaugeGeometry::kSweep * 16));
     // ticks every 10 km/h, numbers every 40
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -443,12 +448,12 @@ QImage SkinPainter::gauge(int w, int h, double speed)
     font.setBold(true);
     p.setFont(font);
     for (int v = 0; v <= 220; v += 10) {
-        const double a = angleFor(v);
+        const double a = g.angle(v);
         const bool major = v % 40 == 0;
         p.setPen(QPen(major ? QColor(220, 220, 220) : QColor(120, 120, 120), major ? 1.6 : 1));
-        p.drawLine(at(a, radius - 10), at(a, radius - (major ? 17 : 14)));
+        p.drawLine(g.at(a, g.radius - 10), g.at(a, g.radius - (major ? 17 : 14)));
         if (major) {
-            const QPointF tp = at(a, radius - 25);
+            const QPointF tp = g.at(a, g.radius - 25);
             p.setPen(QColor(200, 200, 200));
             p.drawText(QRectF(tp.x() - 12, tp.y() - 6, 24, 12), Qt::AlignCenter, QString::number(v));
         }
@@ -458,25 +463,38 @@ QImage SkinPainter::gauge(int w, int h, double speed)
     p.setFont(font);
     p.setPen(QColor(130, 130, 130));
     p.drawText(QRectF(c.x() - 20, c.y() + 12, 40, 10), Qt::AlignCenter, QStringLiteral("km/h"));
+    return image;
+}
+}  // namespace
 
-    // needle
-    const double a = angleFor(speed);
+QImage SkinPainter::gauge(int w, int h, double speed)
+{
+    static QImage dial;
+    if (dial.size() != QSize(w, h))
+        dial = gaugeDial(w, h);
+    QImage image = dial.copy();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const GaugeGeometry g(w, h);
+    if (speed > 0) {
+        p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(g.arcRect(), int(GaugeGeometry::kStart * 16),
+                  int(-GaugeGeometry::kSweep * std::min(speed, GaugeGeometry::kMaxSpeed) / GaugeGeometry::kMaxSpeed * 16));
+    }
+    const double a = g.angle(speed);
     QPainterPath needle;
-    const QPointF tip = at(a, radius - 12);
-    const QPointF side1 = at(a + M_PI / 2, 2.2), side2 = at(a - M_PI / 2, 2.2);
-    const QPointF tail = at(a + M_PI, 8);
-    needle.moveTo(tip);
-    needle.lineTo(side1);
-    needle.lineTo(tail);
-    needle.lineTo(side2);
+    needle.moveTo(g.at(a, g.radius - 12));
+    needle.lineTo(g.at(a + M_PI / 2, 2.2));
+    needle.lineTo(g.at(a + M_PI, 8));
+    needle.lineTo(g.at(a - M_PI / 2, 2.2));
     needle.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 90, 40));
     p.drawPath(needle);
     p.setBrush(QColor(60, 60, 60));
-    p.drawEllipse(c, 4.5, 4.5);
+    p.drawEllipse(g.centre, 4.5, 4.5);
     p.setBrush(kAccent);
-    p.drawEllipse(c, 2, 2);
+    p.drawEllipse(g.centre, 2, 2);
     return image;
 }
 
