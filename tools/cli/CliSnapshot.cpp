@@ -1,0 +1,58 @@
+// norvane-cli snapshot: the pictures of both cameras at a moment, as the viewer's engine shows them.
+#include "CliCommand.h"
+
+#include "PlaybackEngine.h"
+#include "VideoSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The pictures are taken at the video's own size, so the surface only needs to exist.
+class OffscreenSink : public VideoSink {
+public:
+    QSize surfaceSize() const override { return {}; }
+    void presentFrame(const QImage &) override {}
+};
+
+int runSnapshot(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    const QString at = cli::takeOption(args, QStringLiteral("--at"));
+    const QString outDir = cli::takeOption(args, QStringLiteral("--out"));
+    if (args.size() != 1 || at.isNull() || outDir.isNull())
+        return cli::fail(QStringLiteral("usage: snapshot FILE --at MS --out DIR"));
+    bool numeric = false;
+    const int ms = at.toInt(&numeric);
+    if (!numeric || ms < 0)
+        return cli::fail(QStringLiteral("--at wants milliseconds, got: %1").arg(at));
+    const QString path = args.first();
+    if (!QFileInfo(path).isFile())
+        return cli::fail(QStringLiteral("file does not exist: %1").arg(path));
+    if (!QDir().mkpath(outDir))
+        return cli::fail(QStringLiteral("cannot create folder: %1").arg(outDir));
+
+    OffscreenSink front;
+    OffscreenSink rear;
+    PlaybackEngine engine;
+    engine.setSoundEnabled(false);
+    engine.AttachWindows(&front, &rear);
+    if (!engine.Open(path))
+        return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));
+    engine.Seek(ms);
+    const QDir dir(outDir);
+    const char *names[] = {"front.jpg", "rear.jpg"};
+    for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {
+        QImage image;
+        if (engine.Snapshot(channel, image) != 1 || image.isNull())
+            return cli::fail(QStringLiteral("no picture of channel %1").arg(channel + 1));
+        const QString file = dir.filePath(QLatin1String(names[channel]));
+        if (!image.save(file, "JPG", 90))
+            return cli::fail(QStringLiteral("cannot write %1").arg(file));
+        cli::out(file + QLatin1Char('\n'));
+    }
+    return 0;
+}
+}  // namespace
+
+NORVANE_CLI_COMMAND("snapshot", "snapshot FILE --at MS --out DIR", runSnapshot);

@@ -1,0 +1,1 @@
+target_link_libraries(norvane-cli PRIVATE norvane_playback)
