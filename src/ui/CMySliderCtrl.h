@@ -28,7 +28,7 @@ public:
     void setPosition(int value);
     void setSecondPosition(int value);
     int position() const { return m_geometry.position(); }
-    const SliderGeometry &geometry() const { return m_geometry; }
+    const SliderGeometry &metrics() const { return m_geometry; }
     bool isDragging() const { return m_dragging; }
     bool isButtonDown() const { return m_buttonDown; }
 

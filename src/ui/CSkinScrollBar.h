@@ -24,7 +24,7 @@ public:
     // Scroll information in the platform's terms (maximum inclusive, page = visible count).
     void setInfo(const ScrollBarGeometry::Info &info, bool redraw = true);
     ScrollBarGeometry::Info info() const { return m_geometry.info(); }
-    const ScrollBarGeometry &geometry() const { return m_geometry; }
+    const ScrollBarGeometry &metrics() const { return m_geometry; }
     bool isDragging() const { return m_dragging; }
 
 signals:

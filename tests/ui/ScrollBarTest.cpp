@@ -38,7 +38,7 @@ TEST(CSkinScrollWnd, TakesTheViewsPlaceAndMirrorsItsScrollBar)
     EXPECT_EQ(s.list->parentWidget()->objectName(), QStringLiteral("LIMIT"));
     EXPECT_TRUE(s.bar()->isVisible());
     EXPECT_TRUE(s.bar()->isEnabled());
-    EXPECT_EQ(s.bar()->QWidget::geometry(), QRect(198 - 13, 0, 13, 234));
+    EXPECT_EQ(s.bar()->geometry(), QRect(198 - 13, 0, 13, 234));
     EXPECT_EQ(s.list->width(), 198 - 13);
     const QScrollBar *native = s.list->verticalScrollBar();
     EXPECT_EQ(s.bar()->info().page, native->pageStep());
@@ -60,7 +60,7 @@ TEST(CSkinScrollWnd, ArrowsAndThumbDragScrollTheView)
     EXPECT_EQ(scrolled.first().at(0).toInt(), int(ScrollBarGeometry::LineDown));
 
     scrolled.clear();
-    const int thumbTop = 13 + s.bar()->geometry().thumbOffset();
+    const int thumbTop = 13 + s.bar()->metrics().thumbOffset();
     press(s.bar(), {6, thumbTop + 2});
     dragTo(s.bar(), {6, thumbTop + 60});
     dragTo(s.bar(), {6, thumbTop + 90});

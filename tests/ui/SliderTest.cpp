@@ -51,7 +51,7 @@ TEST(CMySliderCtrl, DraggingPastTheEndsGivesMaximumAndMinimum)
 {
     TimeBar bar;
     bar.slider.setPosition(360);
-    const int thumb = bar.slider.geometry().thumbLeft();
+    const int thumb = bar.slider.metrics().thumbLeft();
     press(&bar.slider, {thumb + 4, 7});
     EXPECT_TRUE(bar.slider.isDragging());
     dragTo(&bar.slider, {900, 7});
@@ -73,7 +73,7 @@ TEST(CMySliderCtrl, PressAndReleaseWithoutChangeSendsNoCommit)
 {
     TimeBar bar;
     bar.slider.setPosition(200);
-    const int thumb = bar.slider.geometry().thumbLeft();
+    const int thumb = bar.slider.metrics().thumbLeft();
     QTest::mouseClick(&bar.slider, Qt::LeftButton, {}, QPoint(thumb + 4, 7));
     EXPECT_EQ(bar.pressed.count(), 1);
     EXPECT_EQ(bar.committed.count(), 0);
