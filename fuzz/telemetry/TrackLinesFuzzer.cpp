@@ -2,6 +2,7 @@
 // Input: byte 0 is the duration in seconds minus 8 (so 0 and negative durations occur), the
 // rest is split at '\n' into lines; a line "@<ms> <bytes>" carries its own time stamp, any
 // other line comes 100 ms after the one before.
+#include "GTextLine.h"
 #include "TelemetryTrack.h"
 #include "TrackBuilder.h"
 
@@ -49,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             ms += 100;
         }
         builder.addLine(line, std::size_t(lineEnd - line), ms);
+
+        // The in-place reading of the camera's G layout must agree with the general scan.
+        const std::size_t size = std::size_t(lineEnd - line);
+        GSample fixed;
+        if (GTextLine::parseFixedLayout(line, size, fixed)) {
+            const void *nul = std::memchr(line, 0, size);
+            const GSample scanned = GTextLine::parseScanned(line, nul ? std::size_t(static_cast<const char *>(nul) - line) : size);
+            check(fixed.x == scanned.x && fixed.y == scanned.y && fixed.z == scanned.z);
+        }
         p = nl ? nl + 1 : end;
     }
     builder.finish();

@@ -1,9 +1,10 @@
 #include "TrackBuilder.h"
 
-#include "Geodesic.h"
+#include "GTextLine.h"
 #include "TelemetryTrack.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,38 @@ std::string_view trimmed(std::string_view s)
 double leadingDouble(std::string_view s)
 {
     s = trimmed(s);
+    // Fast path for what the camera writes, [-]digits[.digits]: with at most 15 digits the
+    // mantissa and the power of ten are exact doubles, so one division is correctly rounded,
+    // the same value the general conversion gives.
+    {
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::size_t i = 0;
+        const bool negative = !s.empty() && s[0] == '-';
+        if (negative)
+            i = 1;
+        std::int64_t mantissa = 0;
+        int digits = 0, decimals = 0;
+        bool point = false;
+        for (; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c >= '0' && c <= '9') {
+                mantissa = mantissa * 10 + (c - '0');
+                ++digits;
+                decimals += point;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        const bool plain = i == s.size() || (s[i] != 'e' && s[i] != 'E');
+        if (plain && digits > 0 && digits <= 15) {
+            const double v = double(mantissa) / kPow10[decimals];
+            return negative ? -v : v;
+        }
+    }
+    // Everything else (exponents, inf, nan, long digit runs) as the C library reads it.
     if (s.size() >= 2 && s[0] == '+' && s[1] != '-')
         s.remove_prefix(1);
     double value = 0.0;
@@ -68,135 +101,91 @@ class Fields {
 public:
     explicit Fields(std::string_view sentence)
     {
-        std::size_t start = 0;
-        while (m_count < kKept) {
-            const std::size_t comma = sentence.find(',', start);
-            if (comma == std::string_view::npos) {
-                m_fields[m_count++] = trimmed(sentence.substr(start));
-                break;
+        const char *p = sentence.data();
+        const char *const end = p + sentence.size();
+        const char *start = p;
+        // Eight bytes at a time: a mask of the commas among them, walked bit by bit, costs no
+        // mispredicted branch per comma as a byte loop does. Only the first kKept fields are kept.
+        for (; std::endian::native == std::endian::little && end - p >= 8 && m_count < kKept - 1; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t x = word ^ 0x2C2C2C2C2C2C2C2CULL;  // ',' bytes become 0
+            // High bit of each byte set where x is zero; exact, no carry crosses a byte.
+            std::uint64_t commas = ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
+            while (commas != 0 && m_count < kKept - 1) {
+                const char *comma = p + (std::countr_zero(commas) >> 3);
+                keep(start, comma);
+                start = comma + 1;
+                commas &= commas - 1;
             }
-            m_fields[m_count++] = trimmed(sentence.substr(start, comma - start));
-            start = comma + 1;
+        }
+        for (; p < end && m_count < kKept - 1; ++p) {
+            if (*p == ',') {
+                keep(start, p);
+                start = p + 1;
+            }
+        }
+        if (m_count < kKept) {
+            const char *stop = start;
+            while (stop < end && *stop != ',')
+                ++stop;
+            keep(start, stop);
         }
     }
     // A field beyond the end of the sentence reads as empty.
-    std::string_view operator[](std::size_t i) const { return i < m_count ? m_fields[i] : std::string_view(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        return i < m_count ? std::string_view(m_begin[i], m_size[i]) : std::string_view();
+    }
 
 private:
+    void keep(const char *begin, const char *end)
+    {
+        const std::string_view field = trimmed(std::string_view(begin, std::size_t(end - begin)));
+        m_begin[m_count] = field.data();
+        m_size[m_count] = field.size();
+        ++m_count;
+    }
+
     static constexpr std::size_t kKept = 8;  // fields 0..7 are all the track reads
-    std::string_view m_fields[kKept];
+    // Left uninitialised on purpose: only the first m_count entries are ever read, and this
+    // runs for every sentence.
+    const char *m_begin[kKept];
+    std::size_t m_size[kKept];
     std::size_t m_count = 0;
-};
-
-// The subset of sscanf the G text line needs, with its semantics: a blank in the pattern skips
-// any white space, a literal must match exactly, %1c takes the next byte whatever it is, %Nd
-// and %Nx skip white space and read at most N characters counting the sign.
-class Scan {
-public:
-    Scan(const char *p, std::size_t n) : m_p(p), m_end(p + n) {}
-
-    bool failed() const { return m_failed; }
-
-    void blank()
-    {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
-    }
-    void literal(char c)
-    {
-        if (m_failed)
-            return;
-        if (m_p < m_end && *m_p == c)
-            ++m_p;
-        else
-            m_failed = true;
-    }
-    void oneChar(char &out)
-    {
-        if (m_failed)
-            return;
-        if (m_p < m_end)
-            out = *m_p++;
-        else
-            m_failed = true;
-    }
-    void decimal(int width, int &out)
-    {
-        if (m_failed)
-            return;
-        blank();
-        bool negative = false;
-        if (width > 0 && m_p < m_end && (*m_p == '+' || *m_p == '-')) {
-            negative = *m_p++ == '-';
-            --width;
-        }
-        int value = 0, digits = 0;
-        while (width > 0 && m_p < m_end && *m_p >= '0' && *m_p <= '9') {
-            value = value * 10 + (*m_p++ - '0');
-            --width;
-            ++digits;
-        }
-        if (digits == 0) {
-            m_failed = true;
-            return;
-        }
-        out = negative ? -value : value;
-    }
-    // Reads a hexadecimal value and throws it away (the raw sensor counts are not used).
-    void hex(int width)
-    {
-        if (m_failed)
-            return;
-        blank();
-        if (width > 0 && m_p < m_end && (*m_p == '+' || *m_p == '-')) {
-            ++m_p;
-            --width;
-        }
-        if (width >= 3 && m_end - m_p >= 3 && m_p[0] == '0' && (m_p[1] == 'x' || m_p[1] == 'X') && isHex(m_p[2])) {
-            m_p += 2;
-            width -= 2;
-        }
-        int digits = 0;
-        while (width > 0 && m_p < m_end && isHex(*m_p)) {
-            ++m_p;
-            --width;
-            ++digits;
-        }
-        if (digits == 0)
-            m_failed = true;
-    }
-
-private:
-    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-    const char *m_p;
-    const char *m_end;
-    bool m_failed = false;
-};
-
-}  // namespace
+};}  // namespace
 
 TrackBuilder::TrackBuilder(TelemetryTrack &track, int durationSeconds) : m_track(track)
 {
-    m_track.clear();
-    m_track.m_durationSeconds = durationSeconds;
-    if (durationSeconds <= 0 || durationSeconds > kMaxDurationSeconds)
+    if (durationSeconds <= 0 || durationSeconds > kMaxDurationSeconds) {
+        m_track.clear();
+        m_track.m_durationSeconds = durationSeconds;
         return;
+    }
+    m_track.m_durationSeconds = durationSeconds;
+    m_track.m_distanceMeters = 0.0;
+    m_track.m_averageSpeedKmh = 0;
+    m_track.m_maxSpeedKmh = 0;
+    // assign() zeroes every slot and keeps the memory of the previous track when it is large
+    // enough, so opening one recording after another does not go back to the system each time.
     const std::size_t slots = std::size_t(durationSeconds) + 1;
     try {
         m_track.m_gSamples.assign(slots, GSample{});
         m_track.m_positions.assign(slots, GeoPoint{});
         m_track.m_gMagnitude.assign(slots, 0);
         m_track.m_speedKmh.assign(slots, 0);
+        m_hasSlots = true;
     } catch (const std::bad_alloc &) {
         m_track.clear();
         m_track.m_durationSeconds = durationSeconds;
     }
 }
 
-bool TrackBuilder::hasSlots() const
+inline void TrackBuilder::addGSample(GSample sample, int second, int magnitude)
 {
-    return !m_track.isEmpty();
+    sample.second = second;
+    m_track.m_gSamples[std::size_t(second)] = sample;
+    m_track.m_gMagnitude[std::size_t(second)] = magnitude;
 }
 
 void TrackBuilder::addLine(const char *bytes, std::size_t size, std::int64_t ms)
@@ -209,19 +198,41 @@ void TrackBuilder::addLine(const char *bytes, std::size_t size, std::int64_t ms)
     if (second64 > lastSlot)
         return;  // no slot of its own
     const int second = int(second64);
+    if (size == 0)
+        return;  // an empty line is none of the three kinds
 
     // The recording hands out each line in a 1024-byte buffer; text lines end at their first
     // zero byte, and a longer line is cut at the buffer's end.
     const std::size_t buffered = std::min(size, kLineCapacity - 1);
-    const void *nul = buffered > 0 ? std::memchr(bytes, 0, buffered) : nullptr;
-    const std::size_t textLength = nul ? std::size_t(static_cast<const char *>(nul) - bytes) : buffered;
-    const std::string_view text(bytes, textLength);
+    auto textLength = [&] {
+        const void *nul = std::memchr(bytes, 0, buffered);
+        return nul ? std::size_t(static_cast<const char *>(nul) - bytes) : buffered;
+    };
 
-    if (text.find("$GPRMC") != std::string_view::npos) {
-        addGps(text.data(), text.size(), second);
-    } else if (size > 0 && bytes[0] == 'x') {
-        addGText(text.data(), text.size(), second);
-    } else if (size > 0 && bytes[0] == 'M') {
+    // Most lines are G lines in the camera's fixed layout: all printable, so read in place
+    // without first looking for the end of the text; "$GPRMC" still wins if it is anywhere.
+    if (bytes[0] == 'x') {
+        GSample sample;
+        const std::size_t fixed = GTextLine::kFixedLength;
+        if (GTextLine::parseFixedLayout(bytes, buffered, sample) && bytes[2] != '$' && bytes[15] != '$'
+            && bytes[28] != '$' && (buffered == fixed || !std::memchr(bytes + fixed, '$', buffered - fixed))) {
+            addGSample(sample, second, std::min(32, std::abs(sample.x) + std::abs(sample.y) + std::abs(sample.z)));
+            return;
+        }
+    }
+
+    // Only a line with a '$' can hold "$GPRMC".
+    if (buffered > 0 && std::memchr(bytes, '$', buffered) != nullptr) {
+        const std::string_view text(bytes, textLength());
+        if (text.find("$GPRMC") != std::string_view::npos) {
+            addGps(text.data(), text.size(), second);
+            return;
+        }
+    }
+    if (bytes[0] == 'x') {
+        const GSample sample = GTextLine::parseScanned(bytes, textLength());
+        addGSample(sample, second, std::min(32, std::abs(sample.x) + std::abs(sample.y) + std::abs(sample.z)));
+    } else if (bytes[0] == 'M') {
         unsigned char record[4] = {0, 0, 0, 0};  // the buffer is zeroed before every line
         std::memcpy(record, bytes, std::min<std::size_t>(size, sizeof record));
         addGBinary(record, second);
@@ -246,11 +257,15 @@ void TrackBuilder::addGps(const char *text, std::size_t length, int second)
     if (f[6] == "W")
         point.longitude = -point.longitude;
 
-    if (m_previous.latitude != 0.0 && m_previous.longitude != 0.0 && latInt != 0 && lonInt != 0)
-        m_track.m_distanceMeters += Geodesic::distanceMeters(m_previous.latitude, m_previous.longitude,
-                                                             point.latitude, point.longitude);
+    // Only a fix with both values can start or end a measured hop, so only such a fix needs
+    // its reduced latitude.
+    const bool measurable = latInt != 0 && lonInt != 0;
+    const Geodesic::Point here = measurable ? Geodesic::point(point.latitude, point.longitude)
+                                            : Geodesic::Point{point.latitude, point.longitude, 0.0, 1.0};
+    if (m_previous.latitude != 0.0 && m_previous.longitude != 0.0 && measurable)
+        m_track.m_distanceMeters += Geodesic::distanceMeters(m_previous, here);
     m_track.m_positions[std::size_t(second)] = point;
-    m_previous = point;
+    m_previous = here;
 
     const std::string_view knots = f[7];
     std::int32_t speed = 0;
@@ -265,37 +280,6 @@ void TrackBuilder::addGps(const char *text, std::size_t length, int second)
         m_track.m_maxSpeedKmh = speed;
 }
 
-void TrackBuilder::addGText(const char *text, std::size_t length, int second)
-{
-    // Pattern "x %1c%03d[%04x] y %1c%03d[%04x] z %1c%03d[%04x]"; what does not parse stays 0.
-    char signs[3] = {0, 0, 0};
-    int values[3] = {0, 0, 0};
-    static constexpr char kAxis[3] = {'x', 'y', 'z'};
-    Scan scan(text, length);
-    for (int axis = 0; axis < 3 && !scan.failed(); ++axis) {
-        if (axis > 0)
-            scan.blank();
-        scan.literal(kAxis[axis]);
-        scan.blank();
-        scan.oneChar(signs[axis]);
-        scan.decimal(3, values[axis]);
-        scan.literal('[');
-        scan.hex(4);
-        scan.literal(']');
-    }
-
-    GSample sample;
-    sample.second = second;
-    int *axes[3] = {&sample.x, &sample.y, &sample.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        const int v = values[axis] / 4;
-        *axes[axis] = signs[axis] == '-' ? -v : v;
-    }
-    m_track.m_gSamples[std::size_t(second)] = sample;
-    m_track.m_gMagnitude[std::size_t(second)] =
-        std::min(32, std::abs(sample.x) + std::abs(sample.y) + std::abs(sample.z));
-}
-
 void TrackBuilder::addGBinary(const unsigned char *buffer, int second)
 {
     GSample sample;
@@ -304,8 +288,7 @@ void TrackBuilder::addGBinary(const unsigned char *buffer, int second)
     sample.y = static_cast<std::int8_t>(buffer[2]);
     sample.z = static_cast<std::int8_t>(buffer[3]);
     const int magnitude = std::abs(sample.x) + std::abs(sample.y) + std::abs(sample.z);
-    m_track.m_gSamples[std::size_t(second)] = sample;
-    m_track.m_gMagnitude[std::size_t(second)] = magnitude;
+    addGSample(sample, second, magnitude);
     m_maxBinaryMagnitude = std::max(m_maxBinaryMagnitude, magnitude);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GSample.h"
+#include "Geodesic.h"
 #include "GeoPoint.h"
 
 #include <cstddef>
@@ -17,7 +19,7 @@ public:
     TrackBuilder(TelemetryTrack &track, int durationSeconds);
 
     // False when the track has no slots (nothing added would be kept).
-    bool hasSlots() const;
+    bool hasSlots() const { return m_hasSlots; }
     // One line: `size` raw bytes (NULs allowed, at most the first 1024 are looked at).
     void addLine(const char *bytes, std::size_t size, std::int64_t ms);
     // G scaling, average speed and drop-out filling; call once after the last line.
@@ -28,14 +30,15 @@ public:
 
 private:
     void addGps(const char *text, std::size_t length, int second);
-    void addGText(const char *text, std::size_t length, int second);
+    void addGSample(GSample sample, int second, int magnitude);
     void addGBinary(const unsigned char *buffer, int second);
 
     TelemetryTrack &m_track;
-    GeoPoint m_previous;
+    Geodesic::Point m_previous;  // the last fix taken, also when it was 0, 0
     std::int64_t m_speedSum = 0;
     std::int32_t m_speedCount = 0;
     std::int32_t m_maxBinaryMagnitude = 0;
     int m_lastSecond = -1;  // -1 until a line with a slot was read
+    bool m_hasSlots = false;
     bool m_finished = false;
 };

@@ -88,6 +88,7 @@ TEST(GeodesicTest, SpecialPoints)
     EXPECT_NEAR(Geodesic::distanceMeters(-37.5, -127.0, -37.501, -127.0), 110.987, 0.001);
     // Along the equator, where rounding can push sin(alpha) past 1.
     EXPECT_NEAR(Geodesic::distanceMeters(0.0, 10.0, 0.0, 10.001), 111.3195, 0.001);
+    EXPECT_NEAR(Geodesic::distanceMeters(90.0, 0.0, 90.0, 45.0), 0.0, 1e-6);  // both at the pole
     for (const Pair &p : std::vector<Pair>{{0, 0, 0, 180}, {0, 0, 0.5, 179.7}, {90, 0, -90, 0}, {95, 10, -200, 400}}) {
         SCOPED_TRACE(p.lat2);
         const double d = Geodesic::distanceMeters(p.lat1, p.lon1, p.lat2, p.lon2);

@@ -1,3 +1,4 @@
+#include "GTextLine.h"
 #include "MemoryLineSource.h"
 #include "TelemetryTrack.h"
 #include "TrackBuilder.h"
@@ -183,6 +184,43 @@ TEST(TelemetryTrackTest, GTextLineTable)
         EXPECT_EQ(s.z, c.z);
         EXPECT_EQ(t.gMagnitude()[2], c.magnitude);
     }
+}
+
+// The in-place reading of the camera's own layout must give what the general scan gives, and
+// must turn down anything the general scan would read differently.
+TEST(TelemetryTrackTest, GTextFixedLayoutAgreesWithTheScan)
+{
+    const std::string base = "x -008[0020] y +004[0010] z +128[0200]";
+    std::vector<std::string> lines = {base, "x +999[ffff] y -000[0x00] z  123[ABCD]", base + "$GPRMC", base + " trailing"};
+    // Every single-byte change of the canonical line.
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        for (char c : {'\0', ' ', '\t', '-', '+', '0', '9', 'a', 'x', '[', ']', '$', '\xff'}) {
+            std::string l = base;
+            l[i] = c;
+            lines.push_back(l);
+        }
+    }
+    for (const std::string &l : lines) {
+        SCOPED_TRACE(l);
+        const std::size_t text = std::min(l.find('\0'), l.size());
+        const GSample scanned = GTextLine::parseScanned(l.data(), text);
+        GSample fixed;
+        if (GTextLine::parseFixedLayout(l.data(), l.size(), fixed)) {
+            EXPECT_EQ(fixed.x, scanned.x);
+            EXPECT_EQ(fixed.y, scanned.y);
+            EXPECT_EQ(fixed.z, scanned.z);
+        }
+        // And through the builder, which also has to let "$GPRMC" win.
+        const TelemetryTrack t = buildTrack(1, {{l, 0}});
+        if (l.substr(0, text).find("$GPRMC") == std::string::npos) {
+            EXPECT_EQ(t.gSamples()[0].x, scanned.x);
+            EXPECT_EQ(t.gSamples()[0].y, scanned.y);
+            EXPECT_EQ(t.gSamples()[0].z, scanned.z);
+        }
+    }
+    GSample unused;
+    EXPECT_TRUE(GTextLine::parseFixedLayout(base.data(), base.size(), unused));
+    EXPECT_FALSE(GTextLine::parseFixedLayout(base.data(), base.size() - 1, unused));
 }
 
 TEST(TelemetryTrackTest, BinaryRecordsAreScaledByTheirMaximum)
