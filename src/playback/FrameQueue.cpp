@@ -2,6 +2,13 @@
 
 FrameQueue::FrameQueue(size_t capacity) : m_capacity(capacity ? capacity : 1) {}
 
+void FrameQueue::setCapacity(size_t capacity)
+{
+    std::lock_guard lock(m_mutex);
+    m_capacity = capacity ? capacity : 1;
+    m_changed.notify_all();
+}
+
 bool FrameQueue::push(VideoFrame frame)
 {
     std::unique_lock lock(m_mutex);

@@ -9,12 +9,15 @@
 #include <mutex>
 
 // Decoded pictures from one decode thread to the presenter on the UI thread. Bounded: when
-// it holds `capacity` frames the decoder waits in push() until the presenter takes one, so
-// a paused engine holds at most that many pictures per channel. The decoder marks the end.
+// it holds `capacity` frames the decoder waits in push() until the presenter takes one. A
+// paused engine lowers the capacity to 1 so the decoder stops right after the picture shown.
+// The decoder marks the end.
 class FrameQueue {
 public:
     explicit FrameQueue(size_t capacity);
 
+    // Any thread. Changes the bound; a raised bound wakes a waiting decoder.
+    void setCapacity(size_t capacity);
     // Decode thread. Waits while full; false when aborted (the frame is dropped).
     bool push(VideoFrame frame);
     // Decode thread. No more frames will come in this session.
@@ -33,9 +36,9 @@ public:
     void reset();
 
 private:
-    const size_t m_capacity;
     // -- guarded by m_mutex
     mutable std::mutex m_mutex;
+    size_t m_capacity;
     mutable std::condition_variable m_changed;
     std::deque<VideoFrame> m_frames;
     bool m_ended = false;

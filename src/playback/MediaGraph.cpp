@@ -168,9 +168,15 @@ void MediaGraph::startSession(int64_t targetUs)
     const int64_t ts = targetUs + m_startOffsetUs;
     if (targetUs > 0 || m_sessionActive)
         avformat_seek_file(m_format, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
-    for (auto &v : m_video)
-        if (v)
-            v->start(targetUs);
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        VideoDecoder &v = *m_video[size_t(c)];
+        // Scale the very first pictures to the surfaces already, not at the video's own size.
+        if (VideoSink *sink = sinkFor(c))
+            v.setTargetSize(sink->surfaceSize());
+        v.frames().setCapacity(m_state == Running ? VideoDecoder::kPlayingFrameQueue
+                                                  : VideoDecoder::kPausedFrameQueue);
+        v.start(targetUs);
+    }
     if (m_audio)
         m_audio->reset(targetUs);
     m_current = {};
@@ -280,12 +286,20 @@ void MediaGraph::reconvert(int channel)
 
 void MediaGraph::presentFirstFrames()
 {
+    // The picture stays queued: it holds a paused decoder still, and playing shows it again at
+    // its time, which changes nothing on screen.
     for (int c = 0; c < m_videoChannelCount; ++c) {
         FrameQueue &q = m_video[size_t(c)]->frames();
         VideoFrame frame;
-        if (q.waitForFrame(kFirstFrameWait) && q.pop(frame))
+        if (q.waitForFrame(kFirstFrameWait) && q.peek(frame))
             present(c, frame);
     }
+}
+
+void MediaGraph::setQueueDepth(size_t frames)
+{
+    for (int c = 0; c < m_videoChannelCount; ++c)
+        m_video[size_t(c)]->frames().setCapacity(frames);
 }
 
 void MediaGraph::onTick()
@@ -383,6 +397,7 @@ long MediaGraph::run()
     }
     m_clock.start(m_rate);
     resetSoundSteadiness();
+    setQueueDepth(VideoDecoder::kPlayingFrameQueue);
     if (m_sessionSound && m_audioOut)
         m_audioOut->play();
     m_state = Running;
@@ -396,6 +411,7 @@ long MediaGraph::pause()
         return kNotInitialised;
     m_timer.stop();
     m_clock.pause();
+    setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
     m_state = Paused;
@@ -410,6 +426,7 @@ long MediaGraph::stop()
         return kWrongState;
     m_timer.stop();
     m_clock.pause();
+    setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
     m_state = Stopped;

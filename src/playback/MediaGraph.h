@@ -86,6 +86,7 @@ private:
     void stopSession();
     void demuxLoop();
     void presentFirstFrames();
+    void setQueueDepth(size_t frames);
     void present(int channel, const VideoFrame &frame);
     void reconvert(int channel);
     void onTick();

@@ -25,10 +25,9 @@ bool PlaybackEngine::Open(const QString &path)
 {
     if (m_mode == 0 || path.isEmpty())
         return false;
-    if (m_graph) {
+    // The old graph is discarded next, so rewinding it first would only cost a decode.
+    if (m_graph)
         m_graph->stop();
-        m_graph->seek(0);
-    }
     CloseMedia();
     m_graph = std::make_unique<MediaGraph>(m_window1, m_window2, m_mode, m_metadataOption);
     m_graph->setSoundEnabled(m_soundEnabled);

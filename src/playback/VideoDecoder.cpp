@@ -8,8 +8,6 @@ extern "C" {
 #include <algorithm>
 
 namespace {
-// Enough pictures to ride out a slow frame; few enough that a paused 1080p engine stays small.
-constexpr size_t kFrameQueueCapacity = 4;
 // About four seconds of 30 fps video; the demuxer waits when the decoder falls that far behind.
 constexpr size_t kPacketQueueCapacity = 120;
 
@@ -22,7 +20,7 @@ void freeFrame(const AVFrame *f)
 
 VideoDecoder::VideoDecoder(const AVStream *stream, int64_t startOffsetUs)
     : m_stream(stream), m_startOffsetUs(startOffsetUs), m_packets(kPacketQueueCapacity),
-      m_frames(kFrameQueueCapacity)
+      m_frames(kPlayingFrameQueue)
 {
 }
 

@@ -18,6 +18,11 @@ struct AVStream;
 // without conversion. Frame threading is on inside libavcodec.
 class VideoDecoder {
 public:
+    // Pictures queued ahead while playing: enough to ride out a slow frame.
+    static constexpr size_t kPlayingFrameQueue = 4;
+    // While paused only the picture on show is kept, so a following seek finds the decoder idle.
+    static constexpr size_t kPausedFrameQueue = 1;
+
     // Fixed after construction: the stream, and the recording's start offset in microseconds.
     VideoDecoder(const AVStream *stream, int64_t startOffsetUs);
     ~VideoDecoder();

@@ -1,0 +1,396 @@
+// bench-engine [--sample FILE]
+// Figures of the playback engine against minimal libav pipelines doing the same work in the
+// same process, on a two-channel HD recording (1920x1080 + 1280x720 H.264, AAC, metadata) like
+// `norvane-samplegen --hd` makes. It writes one into a temporary folder, or into FILE when
+// --sample names a file that does not exist yet (reused by later runs).
+#include "MediaGraph.h"
+#include "MetadataReader.h"
+#include "PlaybackEngine.h"
+#include "SampleCard.h"
+#include "SampleRecordingWriter.h"
+#include "VideoSink.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class BenchSink : public VideoSink {
+public:
+    explicit BenchSink(QSize size) : m_size(size) {}
+    QSize surfaceSize() const override { return m_size; }
+    void presentFrame(const QImage &) override { ++presented; }
+    int presented = 0;
+
+private:
+    QSize m_size;
+};
+
+const QSize kFrontSurface(600, 450);
+const QSize kRearSurface(220, 165);
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double nowMs()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Lets the engine run as it would under a real event loop (no polling that would add CPU).
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 procIo(const char *key)
+{
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key) + 1).trimmed().toLongLong();
+    return -1;
+}
+
+double procStatusMb(const char *key)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return double(line.mid(qstrlen(key) + 1).trimmed().split(' ').first().toLongLong()) / 1024.0;
+    return -1;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// The baseline: libavformat + one libavcodec decoder per video stream (same threading as the
+// engine) + swscale to the surface sizes, nothing else.
+struct Baseline {
+    AVFormatContext *fmt = nullptr;
+    std::vector<int> streams;
+    std::vector<AVCodecContext *> codecs;
+    std::vector<SwsContext *> sws;
+    std::vector<QSize> sizes{kFrontSurface, kRearSurface};
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    std::vector<uint8_t> rgb = std::vector<uint8_t>(size_t(600 * 450 * 4));
+
+    bool open(const QString &path, bool probe = true)
+    {
+        if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+            return false;
+        if (probe && avformat_find_stream_info(fmt, nullptr) < 0)
+            return false;
+        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+            if (fmt->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+                continue;
+            const AVCodec *codec = avcodec_find_decoder(fmt->streams[i]->codecpar->codec_id);
+            AVCodecContext *c = avcodec_alloc_context3(codec);
+            avcodec_parameters_to_context(c, fmt->streams[i]->codecpar);
+            c->pkt_timebase = fmt->streams[i]->time_base;
+            c->thread_count = 2;
+            c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+            avcodec_open2(c, codec, nullptr);
+            streams.push_back(int(i));
+            codecs.push_back(c);
+            sws.push_back(nullptr);
+        }
+        return !streams.empty();
+    }
+    ~Baseline()
+    {
+        for (auto *c : codecs)
+            avcodec_free_context(&c);
+        for (auto *s : sws)
+            sws_freeContext(s);
+        av_packet_free(&pkt);
+        av_frame_free(&frame);
+        avformat_close_input(&fmt);
+    }
+    int channelOf(int streamIndex) const
+    {
+        for (size_t c = 0; c < streams.size(); ++c)
+            if (streams[c] == streamIndex)
+                return int(c);
+        return -1;
+    }
+    void scale(size_t c, const AVFrame *f)
+    {
+        const QSize s = sizes[std::min(c, sizes.size() - 1)];
+        sws[c] = sws_getCachedContext(sws[c], f->width, f->height, AVPixelFormat(f->format), s.width(), s.height(),
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        uint8_t *dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
+        int stride[4] = {s.width() * 4, 0, 0, 0};
+        sws_scale(sws[c], f->data, f->linesize, 0, f->height, dst, stride);
+    }
+    double ptsMs(size_t c, const AVFrame *f) const
+    {
+        return double(f->best_effort_timestamp) * av_q2d(fmt->streams[streams[c]]->time_base) * 1000.0;
+    }
+    // Decodes and scales from the current position until each channel has `frames` pictures
+    // (or, with targetMs >= 0, until each has one picture at or after the target, scaling only that).
+    void decode(int64_t frames, double targetMs = -1)
+    {
+        std::vector<int64_t> done(codecs.size(), 0);
+        auto finished = [&] {
+            for (size_t c = 0; c < done.size(); ++c)
+                if (done[c] < frames)
+                    return false;
+            return true;
+        };
+        while (!finished() && av_read_frame(fmt, pkt) >= 0) {
+            const int c = channelOf(pkt->stream_index);
+            if (c >= 0 && done[size_t(c)] < frames) {
+                avcodec_send_packet(codecs[size_t(c)], pkt);
+                while (avcodec_receive_frame(codecs[size_t(c)], frame) >= 0) {
+                    if (done[size_t(c)] < frames && (targetMs < 0 || ptsMs(size_t(c), frame) >= targetMs - 0.01)) {
+                        scale(size_t(c), frame);
+                        ++done[size_t(c)];
+                    }
+                    av_frame_unref(frame);
+                }
+            }
+            av_packet_unref(pkt);
+        }
+    }
+    void seekTo(double ms)
+    {
+        const int64_t ts = int64_t(ms * 1000.0);
+        avformat_seek_file(fmt, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+        for (auto *c : codecs)
+            avcodec_flush_buffers(c);
+        decode(1, ms);
+    }
+};
+
+bool makeHdSample(const QString &path, int seconds)
+{
+    for (const SampleRecording &r : SampleCard::recordings(true)) {
+        if (r.channels == 2 && !r.avi && r.hasMetadata) {
+            RecordingSpec spec = r.spec;
+            spec.drive.durationSeconds = seconds;
+            QString error;
+            const bool ok = SampleRecordingWriter::write(path, spec, &error);
+            if (!ok)
+                std::fprintf(stderr, "bench-engine: %s\n", error.toUtf8().constData());
+            return ok;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
+    QStringList args = app.arguments().mid(1);
+    QString sample;
+    const int sampleAt = int(args.indexOf("--sample"));
+    if (sampleAt >= 0 && sampleAt + 1 < args.size())
+        sample = args[sampleAt + 1];
+    QTemporaryDir dir;
+    if (sample.isEmpty())
+        sample = dir.filePath("hd.mp4");
+    if (!QFileInfo::exists(sample)) {
+        std::printf("writing a 30 s HD sample (1920x1080 + 1280x720) ...\n");
+        std::fflush(stdout);
+        if (!makeHdSample(sample, 30))
+            return 1;
+    }
+    const qint64 fileSize = QFileInfo(sample).size();
+    std::printf("sample: %s (%.1f MB)\n", sample.toUtf8().constData(), double(fileSize) / 1e6);
+
+    BenchSink front(kFrontSurface);
+    BenchSink rear(kRearSurface);
+
+    // -- Peak memory while playing 20 s (measured first, the peak counter reset after the encoder).
+    double peakRssMb = 0;
+    {
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");  // resets the peak resident size
+        clear.close();
+        PlaybackEngine engine;
+        engine.setSoundEnabled(false);
+        engine.AttachWindows(&front, &rear);
+        if (!engine.Open(sample))
+            return 1;
+        engine.Run();
+        spin(20000);
+        engine.Pause();
+        peakRssMb = procStatusMb("VmHWM:");
+        std::printf("memory: peak RSS %.1f MB playing 20 s (%lld ms reached)\n", peakRssMb,
+                    (long long)(engine.Position() / 10000));
+    }
+
+    // -- Decode throughput: the engine at rate 2.0 vs the baseline on the same number of frames.
+    double decodeRatio = 0;
+    {
+        PlaybackEngine engine;
+        engine.setSoundEnabled(false);
+        engine.AttachWindows(&front, &rear);
+        engine.Open(sample);
+        const double cpu0 = cpuSeconds();
+        const int64_t frames0 = engine.graph()->decodedFrames();
+        engine.SetRate(2.0);
+        engine.Run();
+        spin(6000);
+        engine.Pause();
+        const int64_t frames = engine.graph()->decodedFrames() - frames0;
+        const double engineCpu = cpuSeconds() - cpu0;
+        engine.CloseMedia();
+
+        Baseline base;
+        base.open(sample);
+        const double b0 = cpuSeconds();
+        base.decode(frames / 2);
+        const double baseCpu = cpuSeconds() - b0;
+        decodeRatio = engineCpu / std::max(baseCpu, 1e-6);
+        std::printf("decode: engine %.2f CPU-s, baseline %.2f CPU-s for %lld frames (%.1f fps at rate 2): ratio %.3f\n",
+                    engineCpu, baseCpu, (long long)frames, double(frames) / 6.0, decodeRatio);
+    }
+
+    // -- Exact seek to fractional targets.
+    double seekMedian = 0;
+    double seekRatio = 0;
+    {
+        QRandomGenerator rng(4242);
+        std::vector<int> targets;
+        for (int i = 0; i < 30; ++i)
+            targets.push_back(int(rng.bounded(28000)) + 500);
+        PlaybackEngine engine;
+        engine.setSoundEnabled(false);
+        engine.AttachWindows(&front, &rear);
+        engine.Open(sample);
+        std::vector<double> times;
+        for (int t : targets) {
+            const double s = nowMs();
+            engine.Seek(t);
+            times.push_back(nowMs() - s);
+        }
+        engine.CloseMedia();
+        Baseline base;
+        base.open(sample);
+        std::vector<double> baseTimes;
+        for (int t : targets) {
+            const double s = nowMs();
+            base.seekTo(t);
+            baseTimes.push_back(nowMs() - s);
+        }
+        seekMedian = percentile(times, 0.5);
+        seekRatio = seekMedian / std::max(percentile(baseTimes, 0.5), 1e-6);
+        std::printf("seek: engine median %.1f ms p95 %.1f ms, baseline median %.1f ms p95 %.1f ms: ratio %.3f\n",
+                    seekMedian, percentile(times, 0.95), percentile(baseTimes, 0.5), percentile(baseTimes, 0.95),
+                    seekRatio);
+    }
+
+    // -- Open to the first pictures of both channels.
+    double openRatio = 0;
+    {
+        std::vector<double> engineTimes;
+        std::vector<double> baseTimes;
+        for (int i = 0; i < 7; ++i) {
+            {
+                PlaybackEngine engine;
+                engine.setSoundEnabled(false);
+                engine.AttachWindows(&front, &rear);
+                const double s = nowMs();
+                engine.Open(sample);
+                engineTimes.push_back(nowMs() - s);
+            }
+            {
+                const double s = nowMs();
+                Baseline base;
+                base.open(sample);
+                base.decode(1);
+                baseTimes.push_back(nowMs() - s);
+            }
+        }
+        openRatio = percentile(engineTimes, 0.5) / std::max(percentile(baseTimes, 0.5), 1e-6);
+        std::printf("open: engine median %.1f ms, baseline median %.1f ms: ratio %.3f\n", percentile(engineTimes, 0.5),
+                    percentile(baseTimes, 0.5), openRatio);
+    }
+
+    // -- Metadata read: bytes touched and time vs a full pass over every packet.
+    double metaShare = 0;
+    double metaTimeRatio = 0;
+    {
+        std::vector<double> metaTimes;
+        std::vector<double> fullTimes;
+        qint64 bytes = 0;
+        size_t lines = 0;
+        for (int i = 0; i < 5; ++i) {
+            const qint64 r0 = procIo("rchar:");
+            double s = nowMs();
+            bool ok = false;
+            lines = MetadataReader::readAll(sample, &ok).size();
+            metaTimes.push_back(nowMs() - s);
+            bytes = procIo("rchar:") - r0;
+
+            s = nowMs();
+            AVFormatContext *fmt = nullptr;
+            if (avformat_open_input(&fmt, QFile::encodeName(sample).constData(), nullptr, nullptr) == 0) {
+                AVPacket *pkt = av_packet_alloc();
+                while (av_read_frame(fmt, pkt) >= 0)
+                    av_packet_unref(pkt);
+                av_packet_free(&pkt);
+                avformat_close_input(&fmt);
+            }
+            fullTimes.push_back(nowMs() - s);
+        }
+        metaShare = double(bytes) / double(std::max<qint64>(fileSize, 1));
+        metaTimeRatio = percentile(metaTimes, 0.5) / std::max(percentile(fullTimes, 0.5), 1e-6);
+        std::printf("metadata: %zu lines, %lld bytes read of %lld (%.4f), %.2f ms vs full pass %.2f ms: ratio %.3f\n",
+                    lines, (long long)bytes, (long long)fileSize, metaShare, percentile(metaTimes, 0.5),
+                    percentile(fullTimes, 0.5), metaTimeRatio);
+    }
+
+    std::printf("RESULT decode_cpu_ratio=%.3f seek_median_ms=%.1f seek_ratio=%.3f open_ratio=%.3f "
+                "meta_bytes_share=%.4f meta_time_ratio=%.3f peak_rss_mb=%.1f\n",
+                decodeRatio, seekMedian, seekRatio, openRatio, metaShare, metaTimeRatio, peakRssMb);
+    return 0;
+}
