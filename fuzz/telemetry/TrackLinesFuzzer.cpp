@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         builder.addLine(line, std::size_t(lineEnd - line), ms);
 
         // The in-place reading of the camera's G layout must agree with the general scan.
-        const std::size_t size = std::size_t(lineEnd - line);
+        const std::size_t length = std::size_t(lineEnd - line);
         GSample fixed;
-        if (GTextLine::parseFixedLayout(line, size, fixed)) {
-            const void *nul = std::memchr(line, 0, size);
-            const GSample scanned = GTextLine::parseScanned(line, nul ? std::size_t(static_cast<const char *>(nul) - line) : size);
+        if (GTextLine::parseFixedLayout(line, length, fixed)) {
+            const void *nul = std::memchr(line, 0, length);
+            const GSample scanned = GTextLine::parseScanned(line, nul ? std::size_t(static_cast<const char *>(nul) - line) : length);
             check(fixed.x == scanned.x && fixed.y == scanned.y && fixed.z == scanned.z);
         }
         p = nl ? nl + 1 : end;

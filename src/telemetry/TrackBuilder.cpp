@@ -54,6 +54,10 @@ double leadingDouble(std::string_view s)
         for (; i < s.size(); ++i) {
             const char c = s[i];
             if (c >= '0' && c <= '9') {
+                if (digits == 15) {  // one digit too many for the fast path
+                    ++digits;
+                    break;
+                }
                 mantissa = mantissa * 10 + (c - '0');
                 ++digits;
                 decimals += point;

@@ -81,6 +81,8 @@ TEST(TelemetryTrackTest, GpsSentenceTable)
         {"sentence cut after latitude", "$GPRMC,1,A,3730.0982", 0, 0, kLat, 0, 0},
         {"non-numeric fields", rmc("A", "abc", "N", "12x", "E", "fast"), 0, 0, 0, 120000.0 / 60.0 / 10000.0, 0},
         {"huge and non-finite numbers", rmc("A", "1e300", "N", "inf", "E", "nan"), 0, 0, 0, 0, 0},
+        {"more digits than a double holds", rmc("A", "0000000000000000003730.0982", "N", "12647.36000000000000000001", "E",
+                                                 "123456789012345678901234567890"), 0, 0, kLat, kLon, 0},
         {"speed beyond 32 bits", rmc("A", "3730.0982", "N", "12647.3600", "E", "1e12"), 0, 0, kLat, kLon, 0},
         {"negative speed kept, not counted", rmc("A", "3730.0982", "N", "12647.3600", "E", "-10.5"), 0, 0, kLat, kLon, -19},
         {"NUL inside the tag", withNul("$GP\0RMC,1,A,3730.0982,N,12647.3600,E,10.5"), 0, 0, 0, 0, 0},
