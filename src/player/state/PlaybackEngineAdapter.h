@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PlayerEnginePort.h"
+
+class PlaybackEngine;
+
+// The player's engine port over a real PlaybackEngine (not owned). UI thread only.
+class PlaybackEngineAdapter : public PlayerEnginePort {
+public:
+    explicit PlaybackEngineAdapter(PlaybackEngine &engine) : m_engine(engine) {}
+
+    void setMetadataOption(int option) override;
+    bool open(const QString &path) override;
+    void closeMedia() override;
+    void run() override;
+    void pause() override;
+    void stop() override;
+    void seek(int ms) override;
+    std::int64_t position() const override;
+    std::int64_t durationMs() override;
+    int videoChannelCount() const override;
+    void setRate(double factor) override;
+    void setBrightness(int channel, int value) override;
+    void setMirror(int channel, bool on) override;
+    int state() const override;
+    void setOutputLevel(int level) override;
+
+    PlaybackEngine &engine() { return m_engine; }
+
+private:
+    PlaybackEngine &m_engine;
+};

@@ -1,0 +1,882 @@
+#include "PlayerController.h"
+
+#include "AppSettings.h"
+#include "CIniFile.h"
+#include "PlayerClockPort.h"
+#include "PlayerEnginePort.h"
+#include "PlayerViewPort.h"
+#include "StorageCheck.h"
+#include "TripStatsText.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+using View = PlayerViewPort;
+constexpr int kFilterButtons[] = {1007, 1011, 1008, 1013, 1009, 1015, 1031, 1033};
+constexpr int kTransportButtons[] = {1043, 1044, 1023, 1025, 1026, 1027, 1029};
+constexpr int kRateLabel = 1045, kSlower = 1043, kFaster = 1044, kMemo = 1021, kMap = 1004;
+constexpr int kPlay = 1042, kPause = 1026, kSound = 1030, kNoSound = 1032, kAsc = 1033, kDesc = 1031;
+constexpr int kCameraLabel = 1016;
+constexpr QChar kMirrorMark[] = {QChar(0x25D1), QChar(0x3000)};
+}  // namespace
+
+PlayerController::PlayerController(const Ports &ports, const TextTables &texts, AppSettings &settings, CIniFile *ini)
+    : m_ports(ports),
+      m_view(*ports.view),
+      m_clock(*ports.clock),
+      m_main(*ports.mainEngine),
+      m_full(ports.fullScreenEngine),
+      m_ownStorage(ports.storage ? nullptr : std::make_unique<StorageCheck>()),
+      m_storage(ports.storage ? ports.storage : m_ownStorage.get()),
+      m_texts(texts),
+      m_settings(settings),
+      m_ini(ini)
+{
+}
+
+PlayerController::~PlayerController() = default;
+
+void PlayerController::start()
+{
+    m_volume = std::clamp(m_settings.volume, 0, 100);
+    m_brightness = std::clamp(m_settings.brightness, 0, 100);
+    m_mirrorCam1 = m_settings.mirrorCam1 != 0;
+    m_mirrorCam2 = m_settings.mirrorCam2 != 0;
+    m_view.setButtonText(kCameraLabel, cameraTitle(1));
+    m_view.setRearMirrorMark(cameraTitle(2));
+    m_view.setSliderValue(View::Slider::Volume, m_volume);
+    m_view.setSliderValue(View::Slider::Brightness, m_brightness);
+    applyVolume();
+    setMode(Mode::Empty);
+}
+
+QString PlayerController::cameraTitle(int camera) const
+{
+    const bool on = camera == 1 ? m_mirrorCam1 : m_mirrorCam2;
+    const QString name = m_texts.text(camera == 1 ? TextTables::Camera1 : TextTables::Camera2);
+    return on ? QString(kMirrorMark, 2) + name : name;
+}
+
+QString PlayerController::recordingPath(int recording) const
+{
+    if (recording < 0 || recording >= int(m_recordings.size()))
+        return {};
+    return m_recordingFolder + m_recordings[size_t(recording)].relativePath();
+}
+
+int PlayerController::positionMs() const
+{
+    const PlayerEnginePort *engine = (m_full && m_view.fullScreenVisible()) ? m_full : &m_main;
+    const std::int64_t position = engine->position();
+    return position > 0 ? int(position / 10000) : 0;
+}
+
+bool PlayerController::engineOpen() const
+{
+    return m_mode == Mode::Playing || m_mode == Mode::Paused;
+}
+
+// ---- modes ----------------------------------------------------------------------------------
+
+void PlayerController::resetTexts()
+{
+    m_memo.clear();
+    m_view.setText(View::Text::Memo, QString());
+    m_view.setText(View::Text::Time, QString());
+    m_view.setText(View::Text::Title, QString());
+    m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
+    m_view.setText(View::Text::Distance, TripStatsText::resetDistance());
+    m_view.setText(View::Text::AverageMax, TripStatsText::resetAverageMax());
+    setPauseShown(true);
+    m_view.showGaugeFrame(0);
+    m_shownGaugeFrame = 0;
+}
+
+void PlayerController::setPauseShown(bool pauseShown)
+{
+    m_pauseShown = pauseShown;
+    m_view.setButtonVisible(kPause, pauseShown);
+    m_view.setButtonVisible(kPlay, !pauseShown);
+}
+
+void PlayerController::setMode(Mode mode)
+{
+    m_mode = mode;
+    if (mode == Mode::Empty || mode == Mode::Listing) {
+        m_clock.stop(MainTick);
+        m_clock.stop(MapTick);
+        m_durationSeconds = -1;
+        m_currentRecording = -1;
+        m_sliderThumbPixel = 0;
+        m_positionDragging = false;
+        m_videoChannels = 0;
+        m_clock.start(SliderRedraw, 100);
+        m_view.setMainVideoVisible(false);
+        m_view.setRearVisible(false);
+        m_view.setButtonEnabled(kMemo, false);
+        resetTexts();
+    }
+    if (mode == Mode::Empty) {
+        m_index.close();
+        m_track.clear();
+        m_slider.clear();
+        m_bookmarkFlags.clear();
+        m_playlistPosition = -1;
+        m_rateIndex = PlayerRules::kNormalRate;
+        m_view.setButtonText(kRateLabel, PlayerRules::rateLabel(m_rateIndex));
+        m_view.setButtonEnabled(kRateLabel, false);
+        m_view.setListVisible(false);
+        m_filters = {};
+        for (int id : {1007, 1008, 1009})
+            m_view.setButtonVisible(id, true);
+        for (int id : {1011, 1013, 1015})
+            m_view.setButtonVisible(id, false);
+        m_ascending = true;
+        m_view.setButtonVisible(kAsc, true);
+        m_view.setButtonVisible(kDesc, false);
+    } else if (mode == Mode::Listing) {
+        m_view.setListVisible(true);
+        m_view.setListEnabled(true);
+        m_view.setButtonEnabled(kMap, true);
+    }
+    applyEnabling();
+}
+
+void PlayerController::applyEnabling()
+{
+    const bool fullShown = m_full && m_view.fullScreenVisible();
+    m_enabling = PlayerRules::enabling(m_mode, fullShown, !m_bookmarkFlags.empty());
+    m_view.setButtonEnabled(1005, m_enabling.captureAndPrint);
+    m_view.setButtonEnabled(1010, m_enabling.captureAndPrint);
+    m_view.setButtonEnabled(1012, m_enabling.fullScreen);
+    for (int id : kFilterButtons)
+        m_view.setButtonEnabled(id, m_enabling.filtersAndSort);
+    for (int id : kTransportButtons)
+        m_view.setButtonEnabled(id, m_enabling.transport);
+    m_view.setButtonEnabled(1024, m_enabling.bookmarks);
+    m_view.setButtonEnabled(1028, m_enabling.bookmarks);
+    if (m_enabling.transport) {
+        // The rate buttons keep the rate rule's own enabling while a recording is open.
+        m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
+        m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
+        m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
+    }
+}
+
+// ---- folder ---------------------------------------------------------------------------------
+
+void PlayerController::folderCommand()
+{
+    if (m_busy)
+        return;
+    const bool wasRunning = m_mode == Mode::Playing;
+    if (wasRunning)
+        pause();
+    const QString folder = m_view.chooseFolder(m_texts.text(TextTables::SelectDrive), m_settings.lastFolder);
+    if (folder.isEmpty()) {
+        if (wasRunning)
+            play();
+        return;
+    }
+    openFolder(folder);
+}
+
+void PlayerController::openFolder(const QString &chosen)
+{
+    QString folder = chosen;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    m_settings.lastFolder = folder;
+    m_recordingFolder = folder;
+    if (m_ini)
+        AppSettings::writeFolder(*m_ini, folder);
+    if (engineOpen())
+        stop();
+    m_recordings.clear();
+    m_playlist.clear();
+    setMode(Mode::Empty);
+    m_storage->remember(folder);
+    auto found = m_view.loadFolder(folder);
+    if (found && !found->empty()) {
+        m_recordings = std::move(*found);
+        refill();
+        setMode(Mode::Listing);
+    }
+}
+
+void PlayerController::refill()
+{
+    const auto mapping = PlayListMapping::build(m_recordings, m_ascending, m_filters, m_currentRecording);
+    m_playlist = mapping.playlist;
+    m_playlistPosition = mapping.playlistPosition;
+    m_view.fillList(m_recordings, m_ascending, m_filters.normal, m_filters.event, m_filters.parking,
+                    m_currentRecording);
+}
+
+void PlayerController::cardGone()
+{
+    m_recordings.clear();
+    m_playlist.clear();
+    m_playlistPosition = -1;
+    m_currentRecording = -1;
+    m_view.showEmptyList();
+    m_view.warn(TextTables::DiskRemoved);
+}
+
+// ---- play list --------------------------------------------------------------------------------
+
+void PlayerController::selectListItem(int line)
+{
+    m_view.selectLine(line);
+    if (m_wheelTarget == WheelTarget::Volume)
+        m_wheelTarget = WheelTarget::None;
+}
+
+void PlayerController::playListItem(int line)
+{
+    if (line == m_playlistPosition || line < 0 || line >= int(m_playlist.size()))
+        return;
+    setMode(Mode::Listing);
+    m_view.setListEnabled(false);
+    m_view.setPlayingLine(line);
+    m_playlistPosition = line;
+    m_currentRecording = m_playlist[size_t(line)];
+    m_view.setCursor(View::Cursor::Wait);
+    if (openRecording()) {
+        showStatistics();
+    } else {
+        // Nothing plays: the line must not stay marked, and a second try must be possible.
+        m_view.setPlayingLine(-1);
+        m_playlistPosition = -1;
+        m_currentRecording = -1;
+        if (!m_storage->folderPresent(m_recordingFolder))
+            cardGone();
+        else
+            m_view.warn(TextTables::FileNotAvailable);
+    }
+    m_view.setCursor(View::Cursor::Arrow);
+    m_view.setListEnabled(true);
+}
+
+void PlayerController::listEnter(int selectedLine)
+{
+    if (selectedLine < 0 || selectedLine >= int(m_playlist.size()))
+        return;
+    if (selectedLine != m_playlistPosition) {
+        playListItem(selectedLine);
+    } else if (m_full && m_view.fullScreenVisible()) {
+        if (m_full->videoChannelCount() > 1)
+            m_view.switchFullScreenCamera();
+    } else if (engineOpen()) {
+        fullScreenCommand();
+    }
+}
+
+bool PlayerController::openRecording()
+{
+    const QString path = recordingPath(m_currentRecording);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    m_main.setMetadataOption(0);
+    if (!m_main.open(path))
+        return false;
+    m_durationSeconds = int(m_main.durationMs() / 1000);
+    m_view.setText(View::Text::Time, PlayerRules::timeText(0, m_durationSeconds));
+    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
+    m_view.setText(View::Text::Title, record.baseName + QLatin1Char('.') + record.extension);
+    if (m_rateIndex == PlayerRules::kNormalRate && m_soundShown)
+        applyVolume();
+    else if (m_rateIndex != PlayerRules::kNormalRate)
+        setOutputLevel(0);
+    const double factor = PlayerRules::rateFactor(m_rateIndex);
+    m_main.setRate(factor);
+    m_main.setBrightness(1, PlayerRules::engineBrightness(m_brightness));
+    m_main.setMirror(1, m_mirrorCam1);
+    if (m_full) {
+        m_view.setFullScreenVisible(false);
+        m_full->stop();
+        m_full->closeMedia();
+        m_full->open(path);
+        m_full->setRate(factor);
+        m_full->setBrightness(1, PlayerRules::engineBrightness(m_brightness));
+        m_full->setMirror(1, m_mirrorCam1);
+    }
+    m_fullScreenActive = false;
+    m_view.setMainVideoVisible(true);
+    m_videoChannels = m_main.videoChannelCount();
+    if (m_videoChannels > 1) {
+        for (PlayerEnginePort *engine : {&m_main, m_full}) {
+            if (!engine)
+                continue;
+            engine->setBrightness(2, PlayerRules::engineBrightness(m_brightness));
+            engine->setMirror(2, m_mirrorCam2);
+        }
+        m_clock.start(ShowRear, 200);
+    }
+    loadTrackAndIndex(path);
+    play();
+    m_view.setButtonEnabled(kMemo, true);
+    return true;
+}
+
+void PlayerController::loadTrackAndIndex(const QString &path)
+{
+    if (!m_ports.loadTrack || !m_ports.loadTrack(path, m_track))
+        m_track.clear();
+    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
+    const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
+    m_memo = loaded.memo;
+    m_view.setText(View::Text::Memo, m_memo);
+    m_slider.build(m_durationSeconds);
+    m_bookmarkFlags.assign(size_t(m_durationSeconds >= 1 ? m_durationSeconds : 100), 0);
+    // Bookmarks stored for seconds this recording does not have (a replaced or cut file)
+    // have no flag.
+    for (int second : loaded.bookmarkSeconds)
+        if (second >= 0 && second < int(m_bookmarkFlags.size()))
+            m_bookmarkFlags[size_t(second)] = 1;
+}
+
+void PlayerController::showStatistics()
+{
+    if (m_track.distanceMeters() > 0)
+        m_view.setText(View::Text::Distance, TripStatsText::distance(m_track));
+    m_view.setText(View::Text::AverageMax, TripStatsText::averageMax(m_track));
+    m_clock.start(MainTick, 1000);
+    m_clock.start(MapTick, 1000);
+    applyEnabling();
+}
+
+// ---- transport ----------------------------------------------------------------------------------
+
+void PlayerController::play()
+{
+    const bool fullShown = m_full && m_view.fullScreenVisible();
+    PlayerEnginePort *target = fullShown ? m_full : &m_main;
+    PlayerEnginePort *source = (m_full && m_fullScreenActive) ? m_full : &m_main;
+    if (source != target) {
+        // Hand the position over from the engine that was playing to the one now shown.
+        const std::int64_t position = source->position();
+        source->stop();
+        target->seek(position > 0 ? int(position / 10000) : 0);
+    }
+    target->run();
+    m_fullScreenActive = fullShown;
+    setMode(Mode::Playing);
+    m_clock.start(MainTick, 1000);
+    m_clock.start(MapTick, 1000);
+    setPauseShown(true);
+}
+
+void PlayerController::pause()
+{
+    m_main.pause();
+    if (m_full)
+        m_full->pause();
+    setMode(Mode::Paused);
+    m_clock.stop(MainTick);
+    m_clock.stop(MapTick);
+    setPauseShown(false);
+}
+
+void PlayerController::closeEngines()
+{
+    m_main.closeMedia();
+    if (m_full) {
+        m_view.setFullScreenVisible(false);
+        m_full->stop();
+        m_full->closeMedia();
+    }
+    m_fullScreenActive = false;
+}
+
+void PlayerController::stop()
+{
+    pause();
+    closeEngines();
+    m_view.setText(View::Text::Time, PlayerRules::timeText(0, std::max(m_durationSeconds, 0)));
+    m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
+    m_view.showGaugeFrame(0);
+    m_shownGaugeFrame = 0;
+    m_view.setSliderValue(View::Slider::Position, 0);
+    m_currentSecond = 0;
+    m_sliderThumbPixel = 0;
+}
+
+void PlayerController::seekBoth(int second)
+{
+    m_main.seek(second * 1000);
+    if (m_full)
+        m_full->seek(second * 1000);
+}
+
+void PlayerController::moveTo(int second)
+{
+    seekBoth(second);
+    m_currentSecond = second;
+    m_sliderThumbPixel = m_slider.pixel(second);
+    m_clock.start(SliderRedraw, 100);
+    m_view.setText(View::Text::Time, PlayerRules::timeText(second, m_durationSeconds));
+}
+
+void PlayerController::previousStep()
+{
+    if (!engineOpen())
+        return;
+    moveTo(std::max(positionMs() / 1000 - 5, 0));
+}
+
+void PlayerController::nextStep()
+{
+    if (!engineOpen())
+        return;
+    moveTo(std::min(positionMs() / 1000 + 5, m_durationSeconds));
+}
+
+void PlayerController::previousFile()
+{
+    closeEngines();
+    if (!m_playlist.empty() && m_playlistPosition - 1 >= 0) {
+        const int line = m_playlistPosition - 1;
+        selectListItem(line);
+        playListItem(line);
+        return;
+    }
+    setMode(Mode::Listing);
+    m_view.selectLine(-1);
+    if (!m_playlist.empty())
+        m_view.setPlayingLine(-1);
+    m_playlistPosition = -1;
+}
+
+void PlayerController::nextFile()
+{
+    closeEngines();
+    if (m_playlistPosition >= 0 && m_playlistPosition + 1 < int(m_playlist.size())) {
+        const int line = m_playlistPosition + 1;
+        selectListItem(line);
+        playListItem(line);
+        return;
+    }
+    setMode(Mode::Listing);
+    m_view.selectLine(-1);
+    if (!m_playlist.empty())
+        m_view.setPlayingLine(-1);
+    m_playlistPosition = -1;
+}
+
+void PlayerController::seekAndPause(int second)
+{
+    if (!engineOpen())
+        return;
+    second = std::clamp(second, 0, std::max(m_durationSeconds, 0));
+    moveTo(second);
+    pause();
+}
+
+// ---- rate and sound -----------------------------------------------------------------------------
+
+void PlayerController::setOutputLevel(int level)
+{
+    m_outputLevel = level;
+    m_main.setOutputLevel(level);
+    if (m_full)
+        m_full->setOutputLevel(level);
+}
+
+void PlayerController::applyVolume()
+{
+    // Off normal speed the sound stays silent; the buttons still say the sound is on.
+    setOutputLevel(m_rateIndex == PlayerRules::kNormalRate ? PlayerRules::outputLevel(m_volume) : 0);
+    m_soundShown = true;
+    m_view.setButtonVisible(kSound, true);
+    m_view.setButtonVisible(kNoSound, false);
+}
+
+void PlayerController::applyRate()
+{
+    if (m_rateIndex == PlayerRules::kNormalRate)
+        applyVolume();
+    else
+        setOutputLevel(0);
+    const double factor = PlayerRules::rateFactor(m_rateIndex);
+    m_main.setRate(factor);
+    if (m_full)
+        m_full->setRate(factor);
+    m_view.setButtonText(kRateLabel, PlayerRules::rateLabel(m_rateIndex));
+    m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
+    m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
+    m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
+}
+
+void PlayerController::slower()
+{
+    if (m_rateIndex <= PlayerRules::kSlowestReachable)
+        return;
+    --m_rateIndex;
+    applyRate();
+}
+
+void PlayerController::faster()
+{
+    if (m_rateIndex >= PlayerRules::kFastestReachable)
+        return;
+    ++m_rateIndex;
+    applyRate();
+}
+
+void PlayerController::normalSpeed()
+{
+    m_rateIndex = PlayerRules::kNormalRate;
+    applyRate();
+}
+
+void PlayerController::mute()
+{
+    setOutputLevel(0);
+    m_soundShown = false;
+    m_view.setButtonVisible(kNoSound, true);
+    m_view.setButtonVisible(kSound, false);
+}
+
+void PlayerController::soundOn()
+{
+    applyVolume();
+}
+
+void PlayerController::applyBrightness()
+{
+    const int value = PlayerRules::engineBrightness(m_brightness);
+    for (PlayerEnginePort *engine : {&m_main, m_full}) {
+        if (!engine)
+            continue;
+        engine->setBrightness(1, value);
+        if (m_videoChannels > 1)
+            engine->setBrightness(2, value);
+    }
+}
+
+// ---- view ---------------------------------------------------------------------------------------
+
+void PlayerController::fullScreenCommand()
+{
+    if (!m_full || !m_view.hasFullScreen() || !engineOpen())
+        return;
+    if (m_view.fullScreenVisible()) {
+        m_view.setMainVideoVisible(true);
+        if (m_videoChannels > 1)
+            m_view.setRearVisible(true);
+        m_view.setFullScreenVisible(false);
+    } else {
+        m_view.setMainVideoVisible(false);
+        m_view.setRearVisible(false);
+        m_view.setFullScreenVisible(true);
+    }
+    play();
+}
+
+void PlayerController::mirrorToggle(int camera)
+{
+    if (m_full && m_view.fullScreenVisible())
+        return;
+    bool on = false;
+    if (camera == 1) {
+        on = m_mirrorCam1 = !m_mirrorCam1;
+        m_settings.mirrorCam1 = on ? 1 : 0;
+        m_view.setButtonText(kCameraLabel, cameraTitle(1));
+    } else if (camera == 2 && m_videoChannels > 1) {
+        on = m_mirrorCam2 = !m_mirrorCam2;
+        m_settings.mirrorCam2 = on ? 1 : 0;
+        m_view.setRearMirrorMark(cameraTitle(2));
+    } else {
+        return;
+    }
+    m_main.setMirror(camera, on);
+    if (m_full)
+        m_full->setMirror(camera, on);
+}
+
+void PlayerController::kindFilter(RecordingKind kind, bool on)
+{
+    if (m_mode == Mode::Empty)
+        return;
+    bool &flag = kind == RecordingKind::Normal ? m_filters.normal
+                 : kind == RecordingKind::Event ? m_filters.event
+                                                 : m_filters.parking;
+    if (!on) {
+        const int shown = int(m_filters.normal) + int(m_filters.event) + int(m_filters.parking);
+        if (!flag || shown <= 1)
+            return;  // at least one kind stays listed
+    }
+    flag = on;
+    const int onId = kind == RecordingKind::Normal ? 1007 : kind == RecordingKind::Event ? 1008 : 1009;
+    const int offId = kind == RecordingKind::Normal ? 1011 : kind == RecordingKind::Event ? 1013 : 1015;
+    m_view.setButtonVisible(onId, on);
+    m_view.setButtonVisible(offId, !on);
+    m_playlistPosition = -1;
+    refill();
+}
+
+void PlayerController::sortCommand()
+{
+    if (m_mode == Mode::Empty)
+        return;
+    m_ascending = !m_ascending;
+    m_view.setButtonVisible(kAsc, m_ascending);
+    m_view.setButtonVisible(kDesc, !m_ascending);
+    if (m_playlist.size() >= 2)
+        refill();
+}
+
+void PlayerController::aboutCommand()
+{
+    if (m_busy)
+        return;
+    if (m_full && m_view.fullScreenVisible())
+        fullScreenCommand();
+    const bool wasRunning = m_mode == Mode::Playing;
+    if (wasRunning)
+        pause();
+    m_view.showAbout();
+    if (wasRunning)
+        play();
+}
+
+void PlayerController::minimiseCommand()
+{
+    if (m_busy)
+        return;
+    if (m_full && m_view.fullScreenVisible())
+        fullScreenCommand();
+    m_view.minimise();
+}
+
+void PlayerController::setBusy(bool busy, int clearAfterMs)
+{
+    m_busy = busy;
+    if (busy && clearAfterMs > 0)
+        m_clock.start(ClearBusy, clearAfterMs);
+}
+
+// ---- bookmarks and memo -------------------------------------------------------------------------
+
+void PlayerController::memoCommand()
+{
+    if (!engineOpen())
+        return;
+    const bool wasRunning = m_mode == Mode::Playing;
+    if (wasRunning)
+        pause();
+    m_view.editMemo(m_memo, [this](const QString &text) { saveMemo(text); });
+    if (wasRunning)
+        play();
+}
+
+bool PlayerController::saveMemo(const QString &text)
+{
+    if (!engineOpen() || !m_index.saveMemo(text))
+        return false;
+    m_memo = text;
+    m_view.setText(View::Text::Memo, text);
+    return true;
+}
+
+bool PlayerController::addBookmark(int second)
+{
+    if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.addBookmark(second))
+        return false;
+    m_bookmarkFlags[size_t(second)] = 1;
+    return true;
+}
+
+bool PlayerController::removeBookmark(int second)
+{
+    if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.removeBookmark(second))
+        return false;
+    m_bookmarkFlags[size_t(second)] = 0;
+    return true;
+}
+
+void PlayerController::previousBookmark()
+{
+    if (m_bookmarkFlags.empty() || !engineOpen())
+        return;
+    const int target = PlayerRules::previousBookmark(m_bookmarkFlags, positionMs() / 1000);
+    if (target >= 0)
+        moveTo(target);
+}
+
+void PlayerController::nextBookmark()
+{
+    if (m_bookmarkFlags.empty() || !engineOpen())
+        return;
+    const int target = PlayerRules::nextBookmark(m_bookmarkFlags, positionMs() / 1000, m_durationSeconds);
+    if (target >= 0)
+        moveTo(target);
+}
+
+// ---- keys, wheel, sliders -----------------------------------------------------------------------
+
+bool PlayerController::keyPressed(Key key)
+{
+    switch (key) {
+    case Key::Space:
+        if (engineOpen())
+            m_pauseShown ? pause() : play();
+        return true;
+    case Key::Enter:
+        if (engineOpen()) {
+            const bool fullShown = m_full && m_view.fullScreenVisible();
+            if (fullShown && m_videoChannels > 1)
+                m_view.switchFullScreenCamera();
+            else if (!fullShown)
+                fullScreenCommand();
+        }
+        return true;
+    case Key::Escape:
+        if (engineOpen() && m_full && m_view.fullScreenVisible())
+            fullScreenCommand();
+        return true;
+    case Key::One:
+        mirrorToggle(1);
+        return true;
+    case Key::Two:
+        mirrorToggle(2);
+        return true;
+    }
+    return false;
+}
+
+bool PlayerController::wheel(int delta)
+{
+    if (m_wheelTarget == WheelTarget::Volume) {
+        m_volume = m_settings.volume = PlayerRules::wheelStep(m_volume, delta);
+        m_view.setSliderValue(View::Slider::Volume, m_volume);
+        applyVolume();
+        return true;
+    }
+    if (m_wheelTarget == WheelTarget::Brightness) {
+        m_brightness = m_settings.brightness = PlayerRules::wheelStep(m_brightness, delta);
+        m_view.setSliderValue(View::Slider::Brightness, m_brightness);
+        applyBrightness();
+        return true;
+    }
+    return false;
+}
+
+QString PlayerController::positionHover(int x) const
+{
+    if (m_slider.isEmpty())
+        return PlayerRules::clockText(0);
+    return PlayerRules::clockText(SliderPixelTable::hoverShownSecond(m_slider.secondAtHover(x)));
+}
+
+void PlayerController::positionClick(int x, bool inside)
+{
+    if (m_durationSeconds < 0)
+        return;
+    m_positionDragging = true;
+    m_view.setCursor(View::Cursor::Hand);
+    positionDragMove(x, inside);
+}
+
+void PlayerController::positionDragMove(int x, bool inside)
+{
+    if (m_durationSeconds < 0)
+        return;
+    m_dragTargetSecond = m_slider.secondAtClick(x);
+    m_sliderThumbPixel = m_slider.pixel(m_dragTargetSecond);
+    m_clock.start(SliderRedraw, 100);
+    if (inside)
+        m_view.showSliderTip(View::Slider::Position, PlayerRules::clockText(m_dragTargetSecond));
+    else
+        m_view.hideSliderTip(View::Slider::Position);
+}
+
+void PlayerController::positionDragEnd()
+{
+    m_positionDragging = false;
+    m_view.setCursor(View::Cursor::Arrow);
+    m_view.hideSliderTip(View::Slider::Position);
+    if (m_durationSeconds < 0) {
+        m_sliderThumbPixel = 0;
+        m_clock.start(SliderRedraw, 100);
+        return;
+    }
+    m_dragTargetSecond = std::min(m_dragTargetSecond, m_durationSeconds);
+    m_sliderThumbPixel = m_slider.pixel(m_dragTargetSecond);
+    m_clock.start(SliderRedraw, 100);
+    if (engineOpen())
+        seekBoth(m_dragTargetSecond);
+    m_currentSecond = m_dragTargetSecond;
+    m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
+}
+
+void PlayerController::volumeChanged(int value)
+{
+    m_wheelTarget = WheelTarget::Volume;
+    m_volume = m_settings.volume = std::clamp(value, 0, 100);
+    applyVolume();
+    m_view.showSliderTip(View::Slider::Volume, QString::number(m_volume));
+}
+
+void PlayerController::brightnessChanged(int value)
+{
+    m_wheelTarget = WheelTarget::Brightness;
+    m_brightness = m_settings.brightness = std::clamp(value, 0, 100);
+    applyBrightness();
+    m_view.showSliderTip(View::Slider::Brightness, QString::number(PlayerRules::engineBrightness(m_brightness)));
+}
+
+// ---- timers -------------------------------------------------------------------------------------
+
+void PlayerController::onTimer(int id)
+{
+    switch (id) {
+    case SliderRedraw:
+        m_clock.stop(SliderRedraw);
+        m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);
+        m_view.setSliderValue(View::Slider::Volume, m_volume);
+        m_view.setSliderValue(View::Slider::Brightness, m_brightness);
+        break;
+    case MainTick:
+        mainTick();
+        break;
+    case ShowRear:
+        m_clock.stop(ShowRear);
+        if (engineOpen() && m_videoChannels > 1 && !(m_full && m_view.fullScreenVisible()))
+            m_view.setRearVisible(true);
+        break;
+    case MapTick:
+        break;  // the maps follow the car once they exist
+    case ClearBusy:
+        m_clock.stop(ClearBusy);
+        m_busy = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerController::mainTick()
+{
+    if (!engineOpen())
+        return;
+    m_currentSecond = positionMs() / 1000;
+    if (m_currentSecond >= m_durationSeconds) {
+        nextFile();
+        return;
+    }
+    const int frame = m_track.isEmpty() ? 0 : PlayerRules::gaugeFrame(m_track.speedAt(m_currentSecond));
+    if (frame != m_shownGaugeFrame) {
+        m_view.showGaugeFrame(frame);
+        m_shownGaugeFrame = frame;
+    }
+    m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
+    m_view.setText(View::Text::Speed, TripStatsText::currentSpeed(m_track, m_currentSecond));
+    if (!m_positionDragging) {
+        m_sliderThumbPixel = m_slider.pixel(m_currentSecond);
+        m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);
+    }
+}

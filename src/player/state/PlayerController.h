@@ -1,0 +1,209 @@
+#pragma once
+
+#include "PlayListMapping.h"
+#include "PlayerRules.h"
+#include "RecordingIndex.h"
+#include "RecordingRecord.h"
+#include "SliderPixelTable.h"
+#include "TelemetryTrack.h"
+#include "TextTables.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppSettings;
+class CIniFile;
+class PlayerClockPort;
+class PlayerEnginePort;
+class PlayerViewPort;
+class StorageCheck;
+
+// The player's state and rules: modes and what they enable, opening recordings from the play
+// list, the main tick, transport and view commands, the position/volume/brightness sliders,
+// the wheel and keys, bookmarks and the memo, the folder choice and the pulled-card check.
+// It talks to engines, windows and timers only through its ports, so it runs without a screen.
+// UI thread only (every method, including onTimer).
+class PlayerController {
+public:
+    using Mode = PlayerRules::Mode;
+    enum class Key { Space, Enter, Escape, One, Two };
+    enum class WheelTarget { None, Volume, Brightness };
+    enum Timer { SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ClearBusy = 14 };
+
+    struct Ports {
+        PlayerViewPort *view = nullptr;
+        PlayerClockPort *clock = nullptr;
+        PlayerEnginePort *mainEngine = nullptr;
+        PlayerEnginePort *fullScreenEngine = nullptr;  // may be null
+        StorageCheck *storage = nullptr;               // null: the file system is asked
+        // Builds the track of a recording file (TrackFileLoader::load in the program).
+        std::function<bool(const QString &path, TelemetryTrack &track)> loadTrack;
+    };
+
+    PlayerController(const Ports &ports, const TextTables &texts, AppSettings &settings, CIniFile *ini);
+    ~PlayerController();
+    PlayerController(const PlayerController &) = delete;
+    PlayerController &operator=(const PlayerController &) = delete;
+
+    // Start-up: the settings' values and the Empty mode.
+    void start();
+
+    // Folder choice: the dialog (folder command) or a folder given at start.
+    void folderCommand();
+    void openFolder(const QString &folder);
+
+    // Play list.
+    void playListItem(int line);
+    void selectListItem(int line);
+    void listEnter(int selectedLine);
+
+    // Transport and view commands.
+    void play();
+    void pause();
+    void stop();
+    void previousStep();
+    void nextStep();
+    void previousFile();
+    void nextFile();
+    void seekAndPause(int second);
+    void slower();
+    void faster();
+    void normalSpeed();
+    void mute();
+    void soundOn();
+    void fullScreenCommand();
+    void mirrorToggle(int camera);
+    void kindFilter(RecordingKind kind, bool on);
+    void sortCommand();
+    void aboutCommand();
+    void minimiseCommand();
+    void memoCommand();
+    void setBusy(bool busy, int clearAfterMs = 0);
+
+    // Bookmarks and memo.
+    void previousBookmark();
+    void nextBookmark();
+    bool addBookmark(int second);
+    bool removeBookmark(int second);
+    bool saveMemo(const QString &text);
+
+    // Keys and wheel: true when consumed.
+    bool keyPressed(Key key);
+    bool wheel(int delta);
+
+    // Sliders (x: offset inside the slider; `inside`: the mouse lies on the player window).
+    QString positionHover(int x) const;
+    void positionClick(int x, bool inside);
+    void positionDragMove(int x, bool inside);
+    void positionDragEnd();
+    void volumeChanged(int value);
+    void brightnessChanged(int value);
+
+    void onTimer(int id);
+
+    // State, read by the windows and tests.
+    Mode mode() const { return m_mode; }
+    const QString &recordingFolder() const { return m_recordingFolder; }
+    const std::vector<RecordingRecord> &recordings() const { return m_recordings; }
+    const std::vector<int> &playlist() const { return m_playlist; }
+    int playlistPosition() const { return m_playlistPosition; }
+    int currentRecording() const { return m_currentRecording; }
+    int currentSecond() const { return m_currentSecond; }
+    int durationSeconds() const { return m_durationSeconds; }
+    int rateIndex() const { return m_rateIndex; }
+    int volume() const { return m_volume; }
+    int brightness() const { return m_brightness; }
+    bool mirrorCam1() const { return m_mirrorCam1; }
+    bool mirrorCam2() const { return m_mirrorCam2; }
+    bool soundOnShown() const { return m_soundShown; }
+    int outputLevel() const { return m_outputLevel; }
+    bool busy() const { return m_busy; }
+    bool positionDragging() const { return m_positionDragging; }
+    int dragTargetSecond() const { return m_dragTargetSecond; }
+    int sliderThumbPixel() const { return m_sliderThumbPixel; }
+    int shownGaugeFrame() const { return m_shownGaugeFrame; }
+    WheelTarget wheelTarget() const { return m_wheelTarget; }
+    bool pauseShown() const { return m_pauseShown; }
+    bool ascending() const { return m_ascending; }
+    const PlayListMapping::Filters &filters() const { return m_filters; }
+    const std::vector<std::uint8_t> &bookmarkFlags() const { return m_bookmarkFlags; }
+    const QString &memo() const { return m_memo; }
+    const TelemetryTrack &track() const { return m_track; }
+    const SliderPixelTable &sliderPixels() const { return m_slider; }
+    int videoChannels() const { return m_videoChannels; }
+    PlayerRules::Enabling enabling() const { return m_enabling; }
+    QString recordingPath(int recording) const;
+
+    // Position source: the full-screen engine while its window shows, else the main engine.
+    int positionMs() const;
+
+private:
+    void setMode(Mode mode);
+    void applyEnabling();
+    void resetTexts();
+    bool openRecording();
+    void loadTrackAndIndex(const QString &path);
+    void showStatistics();
+    void cardGone();
+    void mainTick();
+    void seekBoth(int second);
+    void moveTo(int second);  // seek, thumb, timer 1, time text
+    void applyVolume();
+    void setOutputLevel(int level);
+    void applyRate();
+    void applyBrightness();
+    void stopFullScreenEngine();
+    void closeEngines();
+    void refill();
+    void setPauseShown(bool pauseShown);
+    bool engineOpen() const;
+    QString cameraTitle(int camera) const;
+
+    Ports m_ports;
+    PlayerViewPort &m_view;
+    PlayerClockPort &m_clock;
+    PlayerEnginePort &m_main;
+    PlayerEnginePort *m_full;
+    std::unique_ptr<StorageCheck> m_ownStorage;
+    StorageCheck *m_storage;
+    const TextTables &m_texts;
+    AppSettings &m_settings;
+    CIniFile *m_ini;
+
+    QString m_recordingFolder;
+    std::vector<RecordingRecord> m_recordings;
+    std::vector<int> m_playlist;
+    int m_playlistPosition = -1;
+    int m_currentRecording = -1;
+    Mode m_mode = Mode::Empty;
+    int m_currentSecond = 0;
+    int m_durationSeconds = -1;
+    bool m_positionDragging = false;
+    int m_dragTargetSecond = 0;
+    SliderPixelTable m_slider;
+    int m_sliderThumbPixel = 0;
+    int m_rateIndex = PlayerRules::kNormalRate;
+    int m_volume = 50;
+    int m_brightness = 50;
+    bool m_mirrorCam1 = false;
+    bool m_mirrorCam2 = false;
+    bool m_soundShown = true;
+    int m_outputLevel = 0;
+    WheelTarget m_wheelTarget = WheelTarget::None;
+    bool m_busy = false;
+    int m_shownGaugeFrame = 0;
+    bool m_pauseShown = true;
+    bool m_ascending = true;
+    PlayListMapping::Filters m_filters;
+    int m_videoChannels = 0;
+    TelemetryTrack m_track;
+    RecordingIndex m_index;
+    std::vector<std::uint8_t> m_bookmarkFlags;
+    QString m_memo;
+    PlayerRules::Enabling m_enabling;
+    bool m_fullScreenActive = false;  // the full-screen engine holds the position
+};

@@ -1,0 +1,77 @@
+#include "PlayerRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kFactors[PlayerRules::kRateCount] = {0.125, 0.25, 0.5, 1.0, 1.5, 2.0, 4.0};
+constexpr const char *kLabels[PlayerRules::kRateCount] = {"1/8x", "1/4x", "1/2x", "1x", "2x", "4x", "8x"};
+}  // namespace
+
+double PlayerRules::rateFactor(int index)
+{
+    return kFactors[std::clamp(index, 0, kRateCount - 1)];
+}
+
+QString PlayerRules::rateLabel(int index)
+{
+    return QString::fromLatin1(kLabels[std::clamp(index, 0, kRateCount - 1)]);
+}
+
+int PlayerRules::gaugeFrame(double speedKmh)
+{
+    if (!(speedKmh > 0))
+        return 0;
+    const double frame = std::trunc(speedKmh / 2.5) - 1;
+    return int(std::clamp(frame, 0.0, double(kGaugeFrames - 1)));
+}
+
+int PlayerRules::wheelStep(int value, int delta)
+{
+    return std::clamp(delta == 120 ? value + 1 : value - 1, 0, 100);
+}
+
+int PlayerRules::outputLevel(int volume)
+{
+    return int(std::clamp(volume, 0, 100) * 655.35);
+}
+
+QString PlayerRules::clockText(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    return QString::asprintf("%02d:%02d", seconds / 60, seconds % 60);
+}
+
+QString PlayerRules::timeText(int seconds, int durationSeconds)
+{
+    return clockText(seconds) + QStringLiteral(" / ") + clockText(durationSeconds);
+}
+
+PlayerRules::Enabling PlayerRules::enabling(Mode mode, bool fullScreenVisible, bool haveBookmarkFlags)
+{
+    const bool open = mode == Mode::Playing || mode == Mode::Paused;
+    Enabling e;
+    e.captureAndPrint = open && !fullScreenVisible;
+    e.fullScreen = open;
+    e.filtersAndSort = mode != Mode::Empty;
+    e.transport = open;
+    e.bookmarks = open && haveBookmarkFlags;
+    return e;
+}
+
+int PlayerRules::previousBookmark(const std::vector<std::uint8_t> &flags, int c)
+{
+    for (int i = std::min(c - 2, int(flags.size()) - 1); i >= 1; --i)
+        if (flags[size_t(i)])
+            return i;
+    return -1;
+}
+
+int PlayerRules::nextBookmark(const std::vector<std::uint8_t> &flags, int c, int durationSeconds)
+{
+    const int end = std::min(durationSeconds, int(flags.size()));
+    for (int i = std::max(c + 2, 1); i < end; ++i)
+        if (flags[size_t(i)])
+            return i;
+    return -1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "RecordingRecord.h"
+#include "TextTables.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Everything the player's rules do to windows: the player window's controls, the recording
+// list, the loading window, the rear and full-screen windows, the boxes and dialogs.
+// Controls are named by their ids (1000 and up). UI thread only.
+class PlayerViewPort {
+public:
+    enum class Text { Time, Title, Speed, Distance, AverageMax, Memo };
+    enum class Slider { Position, Volume, Brightness };
+    enum class Cursor { Arrow, Wait, Hand };
+
+    virtual ~PlayerViewPort() = default;
+
+    // Player window controls.
+    virtual void setButtonVisible(int id, bool visible) = 0;
+    virtual void setButtonEnabled(int id, bool enabled) = 0;
+    virtual void setButtonText(int id, const QString &text) = 0;
+    virtual void setText(Text field, const QString &text) = 0;
+    virtual void setSliderValue(Slider slider, int value) = 0;  // position in pixels, others 0..100
+    virtual void showSliderTip(Slider slider, const QString &text) = 0;  // at the mouse
+    virtual void hideSliderTip(Slider slider) = 0;
+    virtual void showGaugeFrame(int frame) = 0;
+    virtual void setCursor(Cursor cursor) = 0;
+    virtual void setMainVideoVisible(bool visible) = 0;
+
+    // Recording list window.
+    virtual void setListVisible(bool visible) = 0;
+    virtual void setListEnabled(bool enabled) = 0;
+    virtual void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
+                          bool parking, int currentRecording) = 0;
+    virtual void setPlayingLine(int line) = 0;  // -1: none
+    virtual void selectLine(int line) = 0;      // -1: none
+    virtual void showEmptyList() = 0;           // the one placeholder line
+
+    // Rear (second) video window.
+    virtual void setRearVisible(bool visible) = 0;
+    virtual void setRearMirrorMark(const QString &title) = 0;
+
+    // Full-screen window.
+    virtual bool hasFullScreen() const = 0;
+    virtual bool fullScreenVisible() const = 0;
+    virtual void setFullScreenVisible(bool visible) = 0;
+    virtual void switchFullScreenCamera() = 0;
+
+    // Boxes and dialogs (modal).
+    virtual void warn(TextTables::Msg message) = 0;
+    // The folder dialog opened on `lastFolder`; empty when cancelled.
+    virtual QString chooseFolder(const QString &title, const QString &lastFolder) = 0;
+    // The loading window over `folder`: the recordings found, or nothing after the
+    // empty-folder message.
+    virtual std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) = 0;
+    // The memo dialog showing `text`; an accepted text goes to `save` before it closes.
+    virtual void editMemo(const QString &text, const std::function<void(const QString &)> &save) = 0;
+    virtual void showAbout() = 0;
+    virtual void minimise() = 0;
+};

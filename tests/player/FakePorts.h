@@ -1,0 +1,127 @@
+#pragma once
+
+#include "PlayListMapping.h"
+#include "PlayerClockPort.h"
+#include "PlayerEnginePort.h"
+#include "PlayerViewPort.h"
+#include "StorageCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <vector>
+
+// An engine that keeps a clock the test moves by hand.
+struct FakeEngine : PlayerEnginePort {
+    QString path;
+    int channels = 2;
+    std::int64_t duration = 60000;
+    std::int64_t posMs = 0;
+    int st = -1;
+    double rate = 1.0;
+    int level = -1;
+    QMap<int, int> brightness;
+    QMap<int, bool> mirror;
+    std::vector<int> seeks;
+    bool failOpen = false;
+
+    void setMetadataOption(int) override {}
+    bool open(const QString &p) override
+    {
+        if (failOpen || !QFile::exists(p))
+            return false;
+        path = p;
+        posMs = 0;
+        st = 2;
+        return true;
+    }
+    void closeMedia() override { path.clear(); st = -1; posMs = 0; }
+    void run() override { if (st >= 0) st = 0; }
+    void pause() override { if (st >= 0) st = 1; }
+    void stop() override { if (st >= 0) st = 2; }
+    void seek(int ms) override { if (st >= 0) { posMs = ms; seeks.push_back(ms); } }
+    std::int64_t position() const override { return posMs * 10000; }
+    std::int64_t durationMs() override { return duration; }
+    int videoChannelCount() const override { return channels; }
+    void setRate(double f) override { rate = f; }
+    void setBrightness(int c, int v) override { brightness[c] = v; }
+    void setMirror(int c, bool on) override { mirror[c] = on; }
+    int state() const override { return st; }
+    void setOutputLevel(int l) override { level = l; }
+};
+
+struct FakeClock : PlayerClockPort {
+    QMap<int, int> running;  // id -> period
+    void start(int id, int ms) override { running[id] = ms; }
+    void stop(int id) override { running.remove(id); }
+    bool isActive(int id) const override { return running.contains(id); }
+};
+
+struct FakeStorage : StorageCheck {
+    bool folderPresent(const QString &folder) const override { return QDir(folder).exists(); }
+};
+
+// Records what the windows were told; the list follows the same mapping as the real window.
+struct FakeView : PlayerViewPort {
+    QHash<int, bool> visible, enabled;
+    QHash<int, QString> buttonText;
+    QHash<int, QString> texts;
+    QHash<int, int> sliders;
+    int gauge = 0;
+    bool mainVideo = false, rear = false, list = false, listEnabled = true, full = false, hasFull = true;
+    QString rearTitle;
+    std::vector<int> lines;  // record index per line; empty + placeholder when emptyLine
+    bool placeholder = false;
+    int playingLine = -1, selected = -1;
+    std::vector<TextTables::Msg> warnings;
+    QString folderAnswer;
+    std::optional<std::vector<RecordingRecord>> loadAnswer;
+    int cameraSwitches = 0;
+    QString memoToSave;
+    bool saveOnEdit = false;
+
+    QString text(Text t) const { return texts.value(int(t)); }
+
+    void setButtonVisible(int id, bool v) override { visible[id] = v; }
+    void setButtonEnabled(int id, bool e) override { enabled[id] = e; }
+    void setButtonText(int id, const QString &t) override { buttonText[id] = t; }
+    void setText(Text field, const QString &t) override { texts[int(field)] = t; }
+    void setSliderValue(Slider s, int v) override { sliders[int(s)] = v; }
+    void showSliderTip(Slider, const QString &) override {}
+    void hideSliderTip(Slider) override {}
+    void showGaugeFrame(int f) override { gauge = f; }
+    void setCursor(Cursor) override {}
+    void setMainVideoVisible(bool v) override { mainVideo = v; }
+    void setListVisible(bool v) override { list = v; }
+    void setListEnabled(bool e) override { listEnabled = e; }
+    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
+                  bool parking, int current) override
+    {
+        const auto r = PlayListMapping::build(recordings, ascending, {normal, event, parking}, current);
+        lines = r.playlist;
+        placeholder = lines.empty();
+        playingLine = r.playlistPosition;
+    }
+    void setPlayingLine(int line) override { playingLine = line; }
+    void selectLine(int line) override { selected = line; }
+    void showEmptyList() override { lines.clear(); placeholder = true; playingLine = -1; }
+    void setRearVisible(bool v) override { rear = v; }
+    void setRearMirrorMark(const QString &t) override { rearTitle = t; }
+    bool hasFullScreen() const override { return hasFull; }
+    bool fullScreenVisible() const override { return full; }
+    void setFullScreenVisible(bool v) override { full = v; }
+    void switchFullScreenCamera() override { ++cameraSwitches; }
+    void warn(TextTables::Msg m) override { warnings.push_back(m); }
+    QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
+    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &) override { return loadAnswer; }
+    void editMemo(const QString &, const std::function<void(const QString &)> &save) override
+    {
+        if (saveOnEdit)
+            save(memoToSave);
+    }
+    void showAbout() override {}
+    void minimise() override {}
+};

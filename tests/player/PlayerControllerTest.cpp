@@ -1,0 +1,317 @@
+#include "AppSettings.h"
+#include "FakePorts.h"
+#include "PlayerController.h"
+#include "TextTables.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Mode = PlayerController::Mode;
+
+// A folder with `count` empty recording files (the fake engine only checks they exist),
+// alternating normal and event kinds.
+class PlayerControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + QStringLiteral("/card");
+        QDir().mkpath(m_folder);
+        PlayerController::Ports ports;
+        ports.view = &m_view;
+        ports.clock = &m_clock;
+        ports.mainEngine = &m_main;
+        ports.fullScreenEngine = &m_full;
+        ports.storage = &m_storage;
+        m_player = std::make_unique<PlayerController>(ports, m_texts, m_settings, nullptr);
+        m_player->start();
+    }
+
+    void listFolder(int count)
+    {
+        std::vector<RecordingRecord> recs;
+        for (int i = 0; i < count; ++i) {
+            RecordingRecord r;
+            r.baseName = QStringLiteral("2014052109%02d00_F").arg(i);
+            r.extension = QStringLiteral("mp4");
+            r.recId = 140521090000.0 + i * 100;
+            r.kind = i % 2 ? RecordingKind::Event : RecordingKind::Normal;
+            QFile f(m_folder + QLatin1Char('/') + r.relativePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            recs.push_back(r);
+        }
+        m_view.loadAnswer = recs;
+        m_player->openFolder(m_folder);
+    }
+
+    void tick() { m_player->onTimer(PlayerController::MainTick); }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    TextTables m_texts{1};
+    AppSettings m_settings;
+    FakeView m_view;
+    FakeClock m_clock;
+    FakeEngine m_main, m_full;
+    FakeStorage m_storage;
+    std::unique_ptr<PlayerController> m_player;
+};
+
+TEST_F(PlayerControllerTest, ControlsFollowTheModes)
+{
+    // Empty at start: nothing but the folder button works.
+    EXPECT_EQ(m_player->mode(), Mode::Empty);
+    for (int id : {1005, 1010, 1012, 1007, 1033, 1043, 1044, 1023, 1025, 1026, 1027, 1029, 1024, 1028, 1045, 1021})
+        EXPECT_FALSE(m_view.enabled.value(id, true)) << id;
+    EXPECT_EQ(m_view.buttonText.value(1045), QStringLiteral("1x"));
+    EXPECT_FALSE(m_view.list);
+
+    listFolder(3);
+    EXPECT_EQ(m_player->mode(), Mode::Listing);
+    EXPECT_TRUE(m_view.list);
+    EXPECT_TRUE(m_view.enabled.value(1007));
+    EXPECT_FALSE(m_view.enabled.value(1026));
+
+    m_player->playListItem(0);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    EXPECT_EQ(m_main.state(), 0);
+    for (int id : {1005, 1010, 1012, 1043, 1044, 1023, 1025, 1026, 1027, 1029, 1024, 1028, 1021})
+        EXPECT_TRUE(m_view.enabled.value(id)) << id;
+    EXPECT_FALSE(m_view.enabled.value(1045));  // normal speed already
+    EXPECT_TRUE(m_clock.isActive(PlayerController::MainTick));
+    EXPECT_EQ(m_clock.running.value(PlayerController::ShowRear), 200);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Time), QStringLiteral("00:00 / 01:00"));
+    EXPECT_EQ(m_view.playingLine, 0);
+
+    m_player->fullScreenCommand();  // capture and print wait for full screen to end
+    EXPECT_TRUE(m_view.full);
+    EXPECT_FALSE(m_view.enabled.value(1005));
+    EXPECT_FALSE(m_view.enabled.value(1010));
+
+    m_player->keyPressed(PlayerController::Key::Space);
+    EXPECT_EQ(m_player->mode(), Mode::Paused);
+    EXPECT_FALSE(m_clock.isActive(PlayerController::MainTick));
+    EXPECT_TRUE(m_view.visible.value(1042));
+    EXPECT_FALSE(m_view.visible.value(1026));
+}
+
+TEST_F(PlayerControllerTest, RateStepsAndSoundOnlyAtNormalSpeed)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->mute();
+    m_player->faster();
+    m_player->faster();
+    EXPECT_EQ(m_view.buttonText.value(1045), QStringLiteral("4x"));
+    EXPECT_DOUBLE_EQ(m_main.rate, 2.0);
+    EXPECT_DOUBLE_EQ(m_full.rate, 2.0);
+    EXPECT_FALSE(m_view.enabled.value(1044));
+    m_player->faster();
+    EXPECT_EQ(m_player->rateIndex(), 5);
+    m_player->soundOn();
+    EXPECT_EQ(m_main.level, 0) << "silent off normal speed";
+    m_player->slower();
+    m_player->slower();
+    EXPECT_EQ(m_player->rateIndex(), 3);
+    EXPECT_EQ(m_main.level, PlayerRules::outputLevel(50)) << "back at normal speed the sound returns";
+    m_player->slower();
+    m_player->slower();
+    m_player->slower();
+    EXPECT_EQ(m_view.buttonText.value(1045), QStringLiteral("1/4x"));
+    EXPECT_TRUE(m_view.enabled.value(1043));  // stays enabled though a press does nothing
+    m_player->mute();
+    m_player->normalSpeed();
+    EXPECT_TRUE(m_view.visible.value(1030));
+    EXPECT_EQ(m_main.level, PlayerRules::outputLevel(50));
+}
+
+TEST_F(PlayerControllerTest, StepsSliderAndTheEndOfTheList)
+{
+    listFolder(2);
+    m_player->playListItem(0);
+    m_main.posMs = 3000;
+    m_player->previousStep();
+    EXPECT_EQ(m_player->currentSecond(), 0);
+    EXPECT_EQ(m_main.posMs, 0);
+    EXPECT_EQ(m_full.posMs, 0);
+
+    m_player->positionClick(360, true);
+    EXPECT_EQ(m_player->dragTargetSecond(), 30);
+    EXPECT_EQ(m_main.posMs, 0) << "a click alone does not move the recording";
+    m_player->positionDragEnd();
+    EXPECT_EQ(m_main.posMs, 30000);
+    EXPECT_EQ(m_full.posMs, 30000);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Time), QStringLiteral("00:30 / 01:00"));
+    EXPECT_EQ(m_player->positionHover(361), QStringLiteral("00:30"));
+
+    m_main.posMs = 58000;
+    m_player->nextStep();
+    EXPECT_EQ(m_main.posMs, 60000);
+    tick();
+    EXPECT_EQ(m_player->playlistPosition(), 1) << "the end of a recording plays the next";
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+
+    m_main.posMs = 61000;  // beyond the duration still counts as the end
+    tick();
+    EXPECT_EQ(m_player->mode(), Mode::Listing);
+    EXPECT_EQ(m_player->playlistPosition(), -1);
+    EXPECT_EQ(m_view.playingLine, -1);
+    EXPECT_EQ(m_view.selected, -1);
+}
+
+TEST_F(PlayerControllerTest, KeysAreConsumedEvenWithNothingOpen)
+{
+    for (auto key : {PlayerController::Key::Space, PlayerController::Key::Enter, PlayerController::Key::Escape})
+        EXPECT_TRUE(m_player->keyPressed(key));
+    EXPECT_EQ(m_player->mode(), Mode::Empty);
+    EXPECT_EQ(m_main.state(), -1);
+    EXPECT_FALSE(m_player->wheel(120)) << "no slider touched yet";
+    m_player->volumeChanged(40);
+    EXPECT_TRUE(m_player->wheel(240));
+    EXPECT_EQ(m_player->volume(), 39);
+    EXPECT_EQ(m_settings.volume, 39);
+    m_player->selectListItem(0);
+    EXPECT_EQ(m_player->wheelTarget(), PlayerController::WheelTarget::None);
+}
+
+TEST_F(PlayerControllerTest, FullScreenKeepsThePositionBothWays)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    m_main.posMs = 12345;
+    m_player->keyPressed(PlayerController::Key::Enter);
+    EXPECT_TRUE(m_view.full);
+    EXPECT_EQ(m_full.posMs, 12345);
+    EXPECT_EQ(m_full.state(), 0);
+    EXPECT_NE(m_main.state(), 0);
+    m_player->keyPressed(PlayerController::Key::Enter);  // two channels: camera switch
+    EXPECT_EQ(m_view.cameraSwitches, 1);
+    m_player->mirrorToggle(1);  // no mirroring while full screen shows
+    EXPECT_FALSE(m_player->mirrorCam1());
+    m_full.posMs = 20000;
+    m_player->keyPressed(PlayerController::Key::Space);
+    m_player->keyPressed(PlayerController::Key::Space);  // pause and play stay on the full-screen engine
+    EXPECT_EQ(m_full.state(), 0);
+    m_player->keyPressed(PlayerController::Key::Escape);
+    EXPECT_FALSE(m_view.full);
+    EXPECT_TRUE(m_view.rear);
+    EXPECT_EQ(m_main.posMs, 20000);
+    EXPECT_EQ(m_main.state(), 0);
+    m_player->keyPressed(PlayerController::Key::Space);
+    m_player->keyPressed(PlayerController::Key::Space);
+    EXPECT_EQ(m_main.posMs, 20000) << "pause and play in the window keep the position";
+}
+
+TEST_F(PlayerControllerTest, MirrorLabelsAndSettings)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->keyPressed(PlayerController::Key::One);
+    EXPECT_EQ(m_view.buttonText.value(1016), QString(QChar(0x25D1)) + QChar(0x3000) + QStringLiteral("Camera 1"));
+    EXPECT_TRUE(m_main.mirror.value(1));
+    EXPECT_TRUE(m_full.mirror.value(1));
+    EXPECT_EQ(m_settings.mirrorCam1, 1);
+    m_player->keyPressed(PlayerController::Key::Two);
+    EXPECT_TRUE(m_view.rearTitle.startsWith(QChar(0x25D1)));
+    m_player->keyPressed(PlayerController::Key::One);
+    EXPECT_EQ(m_view.buttonText.value(1016), QStringLiteral("Camera 1"));
+}
+
+TEST_F(PlayerControllerTest, FiltersKeepOneKindAndSortReverses)
+{
+    listFolder(4);  // normal, event, normal, event
+    m_player->kindFilter(RecordingKind::Normal, false);
+    EXPECT_EQ(m_player->playlist(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(m_view.visible.value(1011));
+    m_player->kindFilter(RecordingKind::Parking, false);
+    m_player->kindFilter(RecordingKind::Event, false);  // the last kind shown stays
+    EXPECT_EQ(m_player->playlist(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(m_player->filters().event);
+    m_player->sortCommand();
+    EXPECT_EQ(m_player->playlist(), (std::vector<int>{3, 1}));
+    EXPECT_TRUE(m_view.visible.value(1031));
+    EXPECT_FALSE(m_view.visible.value(1033));
+    m_player->kindFilter(RecordingKind::Normal, true);
+    EXPECT_EQ(m_view.lines, (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST_F(PlayerControllerTest, MissingFileAndPulledCard)
+{
+    listFolder(3);
+    m_player->playListItem(0);
+    QFile::remove(m_folder + QLatin1Char('/') + m_player->recordings()[1].relativePath());
+    m_player->nextFile();
+    EXPECT_EQ(m_view.warnings, std::vector<TextTables::Msg>{TextTables::FileNotAvailable});
+    EXPECT_EQ(m_player->mode(), Mode::Listing);
+    EXPECT_EQ(m_view.lines.size(), 3u) << "the list is kept";
+    EXPECT_EQ(m_view.playingLine, -1);
+    m_player->playListItem(2);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+
+    ASSERT_TRUE(QDir(m_folder).removeRecursively());
+    m_player->previousFile();
+    EXPECT_EQ(m_view.warnings.back(), TextTables::DiskRemoved);
+    EXPECT_TRUE(m_view.placeholder);
+    EXPECT_TRUE(m_player->recordings().empty());
+    EXPECT_TRUE(m_player->playlist().empty());
+    EXPECT_EQ(m_player->mode(), Mode::Listing);
+}
+
+TEST_F(PlayerControllerTest, BookmarksAndMemoThroughTheIndexFile)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    ASSERT_EQ(m_player->bookmarkFlags().size(), 60u);
+    for (int s : {0, 10, 20})
+        EXPECT_TRUE(m_player->addBookmark(s));
+    EXPECT_FALSE(m_player->addBookmark(60)) << "no slot past the recording";
+    m_view.memoToSave = QStringLiteral("it's rainy");
+    m_view.saveOnEdit = true;
+    m_player->memoCommand();
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Memo), QStringLiteral("it's rainy"));
+    EXPECT_EQ(m_player->mode(), Mode::Playing) << "playback resumes after the memo";
+
+    // Reopen: memo and flags come back from the file.
+    m_player->nextFile();
+    m_player->playListItem(0);
+    EXPECT_EQ(m_player->memo(), QStringLiteral("it's rainy"));
+    EXPECT_EQ(m_player->bookmarkFlags()[10], 1);
+    EXPECT_EQ(m_player->bookmarkFlags()[20], 1);
+
+    m_main.posMs = 21000;
+    m_player->previousBookmark();
+    EXPECT_EQ(m_main.posMs, 10000);
+    EXPECT_EQ(m_player->currentSecond(), 10);
+    m_player->previousBookmark();
+    EXPECT_EQ(m_main.posMs, 10000) << "second 0 is never a target";
+    m_player->nextBookmark();
+    EXPECT_EQ(m_main.posMs, 20000);
+    EXPECT_TRUE(m_player->removeBookmark(20));
+    EXPECT_EQ(m_player->bookmarkFlags()[20], 0);
+}
+
+TEST_F(PlayerControllerTest, FolderChoiceCancelResumesAndEmptyFolderStaysEmpty)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    m_view.folderAnswer.clear();
+    m_player->folderCommand();
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    m_view.folderAnswer = m_dir.path();
+    m_view.loadAnswer.reset();
+    m_player->folderCommand();
+    EXPECT_EQ(m_player->mode(), Mode::Empty);
+    EXPECT_EQ(m_main.state(), -1) << "the open recording was stopped";
+    EXPECT_EQ(m_player->recordingFolder(), m_dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(m_settings.lastFolder, m_dir.path() + QLatin1Char('/'));
+    m_player->setBusy(true, 3000);
+    m_player->folderCommand();  // ignored while busy
+    EXPECT_EQ(m_clock.running.value(PlayerController::ClearBusy), 3000);
+    m_player->onTimer(PlayerController::ClearBusy);
+    EXPECT_FALSE(m_player->busy());
+}
+
+}  // namespace
