@@ -5,6 +5,7 @@
 #include "TelemetryTrack.h"
 
 #ifdef NORVANE_BENCH_TRACK_FILE
+#include "MetadataReader.h"
 #include "SampleRecordingWriter.h"
 #include "TrackFileLoader.h"
 
@@ -153,7 +154,10 @@ int main(int argc, char **argv)
         if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) == 0)
             avformat_close_input(&ctx);
     });
-    std::printf("avformat_open_input alone %.2f ms\n", inputOnlyMs);
+    const double readerOpenMs = best(5, wallMs, [&] {
+        MetadataReader reader;
+        reader.open(path);
+    });
     fileOpenMs = best(5, wallMs, [&] {
         AVFormatContext *ctx = nullptr;
         if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) == 0) {
@@ -166,6 +170,8 @@ int main(int argc, char **argv)
                 qPrintable(QStringLiteral("%1x%2").arg(spec.frontSize.width()).arg(spec.frontSize.height())),
                 qPrintable(QStringLiteral("%1x%2").arg(spec.rearSize.width()).arg(spec.rearSize.height())), fileTrackMs,
                 fileTrack.slotCount(), fileTrack.distanceMeters(), fileOpenMs);
+    std::printf("  of which MetadataReader::open %.2f ms, the rest reading the lines; avformat_open_input alone %.2f ms\n",
+                readerOpenMs, inputOnlyMs);
 #else
     std::printf("60 s recording: metadata reader or sample generator not built, file figures skipped\n");
 #endif
