@@ -1,0 +1,216 @@
+#include "CIconListBox.h"
+#include "CRecListDlg.h"
+#include "CSkinScrollBar.h"
+#include "CSkinScrollWnd.h"
+#include "ReclistTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using reclist::minutes;
+using reclist::record;
+
+namespace {
+class RecListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_player = std::make_unique<QWidget>();
+        m_player->resize(1024, 600);
+        m_list = new CRecListDlg(m_player.get(), TextTables(1), 0);
+        m_list->move(819, 73);
+        m_player->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_player.get()));
+    }
+
+    CRecListDlg::FillResult fillAll(const std::vector<RecordingRecord> &records, bool ascending = true, int current = -1)
+    {
+        return m_list->fill(records, ascending, true, true, true, current);
+    }
+
+    // Centre of a line of the visible list, in its viewport.
+    QPoint linePoint(int line) const
+    {
+        CIconListBox *list = m_list->visibleList();
+        return list->visualItemRect(list->item(line)).center();
+    }
+
+    void doubleClick(int line)
+    {
+        QWidget *viewport = m_list->visibleList()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, linePoint(line));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, linePoint(line));
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(m_list->visibleList(), k); }
+
+    std::unique_ptr<QWidget> m_player;
+    CRecListDlg *m_list = nullptr;  // owned by m_player
+};
+}  // namespace
+
+TEST_F(RecListTest, ElevenRecordingsUseTheShortListTwelveTheLongOne)
+{
+    const auto eleven = fillAll(minutes(11));
+    EXPECT_EQ(m_list->visibleList(), m_list->shortList());
+    EXPECT_TRUE(m_list->shortList()->isVisible());
+    EXPECT_FALSE(m_list->scrollFrame()->isVisible());
+    EXPECT_EQ(m_list->lineCount(), 11);
+    EXPECT_EQ(eleven.playlist.size(), 11u);
+    EXPECT_EQ(m_list->shortList()->iconOffsetX(), 4);
+
+    // twelve recordings, only one of them an event, only events shown: still the long list
+    std::vector<RecordingRecord> twelve = minutes(12);
+    twelve[4].kind = RecordingKind::Event;
+    const auto one = m_list->fill(twelve, true, false, true, false, -1);
+    EXPECT_EQ(m_list->visibleList(), m_list->longList());
+    EXPECT_FALSE(m_list->shortList()->isVisible());
+    EXPECT_TRUE(m_list->scrollFrame()->isVisible());
+    EXPECT_EQ(m_list->longList()->iconOffsetX(), 0);
+    EXPECT_EQ(m_list->lineCount(), 1);
+    EXPECT_EQ(one.playlist, std::vector<int>{4});
+    EXPECT_FALSE(m_list->scrollFrame()->verticalBar()->isEnabled());
+
+    // a long folder shown whole scrolls with the skinned bar
+    fillAll(minutes(30));
+    EXPECT_EQ(m_list->lineCount(), 30);
+    QTRY_VERIFY(m_list->scrollFrame()->verticalBar()->isEnabled());
+    EXPECT_EQ(m_list->longList()->geometry().size(),
+              QSize(CRecListDlg::kWidth - m_list->scrollFrame()->verticalBar()->width(), CRecListDlg::kHeight));
+}
+
+TEST_F(RecListTest, NothingListedGivesThePlaceholderLine)
+{
+    std::vector<RecordingRecord> records = minutes(5);  // no events
+    QSignalSpy activated(m_list, &CRecListDlg::lineActivated);
+    QSignalSpy selected(m_list, &CRecListDlg::lineSelected);
+    QSignalSpy enter(m_list, &CRecListDlg::enterPressed);
+
+    const auto result = m_list->fill(records, true, false, true, false, 2);
+    EXPECT_TRUE(result.playlist.empty());
+    EXPECT_EQ(result.playlistPosition, -1);
+    ASSERT_EQ(m_list->lineCount(), 1);
+    EXPECT_EQ(m_list->itemData(0), -1);
+    EXPECT_EQ(m_list->lineText(0), QString());
+
+    doubleClick(0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(m_list->selectedLine(), -1);
+    ASSERT_EQ(enter.count(), 1);
+    EXPECT_EQ(enter.at(0).at(0).toInt(), -1);
+
+    // the player's "card removed" case: the same single line, whatever was shown before
+    fillAll(minutes(20));
+    m_list->showEmptyPlaceholder();
+    EXPECT_EQ(m_list->visibleList(), m_list->shortList());
+    EXPECT_FALSE(m_list->scrollFrame()->isVisible());
+    ASSERT_EQ(m_list->lineCount(), 1);
+    EXPECT_EQ(m_list->itemData(0), -1);
+
+    // no recordings at all: nothing shown
+    const auto none = fillAll({});
+    EXPECT_EQ(m_list->visibleList(), nullptr);
+    EXPECT_FALSE(m_list->shortList()->isVisible());
+    EXPECT_TRUE(none.playlist.empty());
+}
+
+TEST_F(RecListTest, DescendingFillMapsLinesToRecordsAndMarksThePlayingOne)
+{
+    const std::vector<RecordingRecord> records{record(140521090001.0), record(140521090002.0),
+                                               record(140521090003.0, RecordingKind::Event)};
+    const auto result = fillAll(records, false, 0);
+    EXPECT_EQ(result.playlist, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(result.playlistPosition, 2);
+    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h00m03s"));
+    EXPECT_EQ(m_list->lineText(2), QStringLiteral("14.05.21 - 09h00m01s"));
+    EXPECT_EQ(m_list->visibleList()->item(0)->text().at(0), QLatin1Char('1'));  // the event's icon set
+    EXPECT_EQ(m_list->itemData(0), 0);
+    EXPECT_EQ(m_list->itemData(2), 1);
+
+    m_list->setPlayingLine(1);
+    EXPECT_EQ(m_list->itemData(1), 1);
+    EXPECT_EQ(m_list->itemData(2), 0);
+    m_list->setPlayingLine(-1);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(m_list->itemData(line), 0);
+}
+
+TEST_F(RecListTest, RefillWhileThePlayingRecordingIsFilteredOut)
+{
+    std::vector<RecordingRecord> records = minutes(8);
+    records[5].kind = RecordingKind::Parking;
+    auto result = fillAll(records, true, 5);
+    EXPECT_EQ(result.playlistPosition, 5);
+    EXPECT_EQ(m_list->itemData(5), 1);
+
+    result = m_list->fill(records, true, true, true, false, 5);
+    EXPECT_EQ(result.playlistPosition, -1);
+    EXPECT_EQ(m_list->lineCount(), 7);
+    for (int line = 0; line < m_list->lineCount(); ++line)
+        EXPECT_EQ(m_list->itemData(line), 0) << line;
+}
+
+TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
+{
+    fillAll(minutes(14));
+    QSignalSpy selected(m_list, &CRecListDlg::lineSelected);
+    QSignalSpy activated(m_list, &CRecListDlg::lineActivated);
+    QSignalSpy enter(m_list, &CRecListDlg::enterPressed);
+    QSignalSpy space(m_list, &CRecListDlg::spacePressed);
+    QSignalSpy escape(m_list, &CRecListDlg::escapePressed);
+    QSignalSpy camera(m_list, &CRecListDlg::cameraKey);
+
+    doubleClick(3);
+    ASSERT_GE(selected.count(), 1);
+    EXPECT_EQ(selected.last().at(0).toInt(), 3);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(m_list->selectedLine(), 3);
+
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    ASSERT_EQ(enter.count(), 2);
+    EXPECT_EQ(enter.at(0).at(0).toInt(), 3);
+    EXPECT_TRUE(m_list->visibleList()->hasFocus());
+    key(Qt::Key_Space);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(space.count(), 1);
+    EXPECT_EQ(escape.count(), 1);
+    EXPECT_EQ(m_list->selectedLine(), 3);  // Space did not touch the selection
+    QTest::keyClick(m_list->visibleList(), '2');
+    QTest::keyClick(m_list->visibleList(), '1');
+    ASSERT_EQ(camera.count(), 2);
+    EXPECT_EQ(camera.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(camera.at(1).at(0).toInt(), 1);
+
+    // the player's own selection is quiet and keeps the line in view
+    selected.clear();
+    m_list->selectLine(13);
+    EXPECT_EQ(m_list->selectedLine(), 13);
+    EXPECT_TRUE(m_list->visibleList()->viewport()->rect().intersects(
+        m_list->visibleList()->visualItemRect(m_list->visibleList()->item(13))));
+    m_list->selectLine(-1);
+    EXPECT_EQ(m_list->selectedLine(), -1);
+    EXPECT_EQ(selected.count(), 0);
+
+    // moving with the arrow keys selects through the player
+    m_list->selectLine(5);
+    QTest::keyClick(m_list->visibleList(), Qt::Key_Down);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 6);
+}
+
+TEST_F(RecListTest, KoreanUnits)
+{
+    auto *korean = new CRecListDlg(m_player.get(), TextTables(0), 0);
+    korean->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
+    EXPECT_EQ(korean->lineText(0), QStringLiteral("14.05.21 - 09시30분15초"));
+    m_list->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
+    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h30m15s"));
+}
