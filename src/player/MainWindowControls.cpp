@@ -132,7 +132,7 @@ CSkinStatic *MainWindowControls::makeText(MainWindowLayout::Area area, MainWindo
     s->setBackgroundColour(kPanel);
     s->setTransparent(true);
     s->setFormat(format | Qt::TextSingleLine);
-    connect(s, &CSkinStatic::dragRequested, this, [this](int, QPointF at) { emit dragRequested(at); });
+    connect(s, &CSkinStatic::dragRequested, this, [this, s](int, QPointF at) { emit dragRequested(s, at); });
     m_texts.insert(area, s);
     return s;
 }

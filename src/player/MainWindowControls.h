@@ -46,8 +46,8 @@ public:
     void retranslate(const TextTables &texts);
 
 signals:
-    // A text field was pressed: the window should start moving.
-    void dragRequested(QPointF globalPosition);
+    // A text field was pressed: the window should start moving (`source` holds the mouse).
+    void dragRequested(QWidget *source, QPointF globalPosition);
 
 private:
     CSkinStatic *makeText(MainWindowLayout::Area area, MainWindowLayout::FontId font, const QColor &colour, int format);
