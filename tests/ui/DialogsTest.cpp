@@ -289,3 +289,23 @@ TEST(CAboutDlg, OnlyWebAddressesReachTheBrowser)
     for (const auto &c : cases)
         EXPECT_EQ(CAboutDlg::webUrl(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url)) << c.address;
 }
+
+TEST(CSkinDialog, DraggedByItsSurfaceAndByItsTexts)
+{
+    Owner owner;
+    CMsgBoxDlg box(&owner.window, english);
+    box.setKind(CMsgBoxDlg::Notice);
+    box.setText(QStringLiteral("Moving"));
+    box.show();
+    const QPoint start = box.pos();
+    press(&box, {200, 20});
+    dragTo(&box, {250, 40});
+    release(&box, {250, 40});
+    EXPECT_EQ(box.pos(), start + QPoint(50, 20));
+    // the text field holds the mouse while it is pressed; the box follows it as well
+    CSkinStatic *text = box.textLabel();
+    press(text, {10, 10});
+    dragTo(text, {-20, 30});
+    release(text, {-20, 30});
+    EXPECT_EQ(box.pos(), start + QPoint(20, 40));
+}
