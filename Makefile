@@ -36,7 +36,7 @@ sample: build
 	fi
 
 run: sample
-	$(HEADLESS) $(BUILD)/bin/norvane-viewer "$(CARD)"
+	$(HEADLESS) $(BUILD)/bin/norvane-viewer "$(CARD)" --play 0
 
 test: build
 	@bash scripts/start-sound.sh

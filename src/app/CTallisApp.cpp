@@ -1,6 +1,7 @@
 #include "CTallisApp.h"
 
 #include "CTallisDlg.h"
+#include "PlayerController.h"
 #include "StartupEnvironment.h"
 
 #include <QApplication>
@@ -30,7 +31,10 @@ int CTallisApp::run(const QStringList &arguments)
     const QCommandLineOption afterOption(QStringLiteral("after"),
                                          QStringLiteral("Seconds to wait before the screenshot."),
                                          QStringLiteral("seconds"), QStringLiteral("0"));
-    parser.addOptions({screenshotOption, langOption, afterOption});
+    const QCommandLineOption playOption(QStringLiteral("play"),
+                                        QStringLiteral("Play line N of the recording list (0 is the first)."),
+                                        QStringLiteral("N"));
+    parser.addOptions({screenshotOption, langOption, afterOption, playOption});
     parser.process(arguments);
 
     QDir().mkpath(StartupEnvironment::runtimeFolder());
@@ -50,14 +54,23 @@ int CTallisApp::run(const QStringList &arguments)
     dialog.initialise(language);
     dialog.show();
 
-    if (parser.isSet(screenshotOption)) {
-        const QString file = parser.value(screenshotOption);
-        const int afterMs = int(parser.value(afterOption).toDouble() * 1000);
-        QTimer::singleShot(afterMs, &dialog, [&dialog, file] {
-            const bool saved = dialog.grab().save(file, "PNG");
+    const QStringList folders = parser.positionalArguments();
+    const int playLine = parser.isSet(playOption) ? parser.value(playOption).toInt() : -1;
+    const QString screenshot = parser.value(screenshotOption);
+    const double after = parser.value(afterOption).toDouble();
+    // After the window is up: the folder as if chosen, the line to play, then the screenshot
+    // once that much playback has passed.
+    QTimer::singleShot(0, &dialog, [&dialog, folders, playLine, screenshot, after] {
+        if (!folders.isEmpty())
+            dialog.controller().openFolder(QDir(folders.first()).absolutePath());
+        if (playLine >= 0)
+            dialog.controller().playListItem(playLine);
+        if (screenshot.isEmpty())
+            return;
+        QTimer::singleShot(int(after * 1000), &dialog, [&dialog, screenshot] {
+            QCoreApplication::exit(dialog.saveScreenshot(screenshot) ? 0 : 1);
             dialog.releaseTemporaryFiles();
-            QCoreApplication::exit(saved ? 0 : 1);
         });
-    }
+    });
     return QApplication::exec();
 }

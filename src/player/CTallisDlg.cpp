@@ -1,10 +1,46 @@
 #include "CTallisDlg.h"
 
+#include "CAboutDlg.h"
+#include "CColorToolTip.h"
+#include "CMemoDlg.h"
+#include "CMsgBoxDlg.h"
+#include "CMySliderCtrl.h"
+#include "COstrelVideoView.h"
+#include "CSkinEdit.h"
+#include "CSkinStatic.h"
+#include "CxSkinButton.h"
+#include "MainWindowControls.h"
+#include "MainWindowLayout.h"
+#include "PlaybackEngine.h"
+#include "PlaybackEngineAdapter.h"
+#include "PlayerController.h"
+#include "Skin.h"
+#include "TrackFileLoader.h"
+#include "WindowDragger.h"
+
+#if __has_include("CRecListDlg.h")
+#include "CLoadRecDlg.h"
+#include "CRecListDlg.h"
+#define NORVANE_HAVE_LIST_WINDOWS 1
+#endif
+#if __has_include("CVideo2Dlg.h") && __has_include("CFullScreenDlg.h")
+#include "CFullScreenDlg.h"
+#include "CVideo2Dlg.h"
+#define NORVANE_HAVE_VIDEO_WINDOWS 1
+#endif
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 // Window geometry per screen-size class: the same row in every class.
@@ -14,6 +50,7 @@ constexpr QRect kWindowGeometry[3] = {
     {0, 0, 1024, 600},
 };
 const QColor kPanel(25, 25, 25);
+using L = MainWindowLayout;
 }  // namespace
 
 CTallisDlg::CTallisDlg(const StartupEnvironment &environment, QWidget *parent)
@@ -25,7 +62,18 @@ CTallisDlg::CTallisDlg(const StartupEnvironment &environment, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CTallisDlg::~CTallisDlg() = default;
+CTallisDlg::~CTallisDlg()
+{
+    qApp->removeEventFilter(this);
+    // The engines stop before the surfaces they paint into go away.
+    m_controller.reset();
+    if (m_engine)
+        m_engine->CloseMedia();
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    if (m_full)
+        m_full->engine().CloseMedia();
+#endif
+}
 
 void CTallisDlg::initialise(int languageOverride)
 {
@@ -47,20 +95,522 @@ void CTallisDlg::initialise(int languageOverride)
 
     m_ini.setPath(m_environment.settingsFilePath());
     m_settings.load(m_ini);
+
+    buildPlayer();
+}
+
+void CTallisDlg::buildPlayer()
+{
+    if (m_controller)
+        return;
+    m_controls = new MainWindowControls(this, m_texts, m_screenClass);
+    m_videoView = new COstrelVideoView(QStringLiteral("Video window 1"), this);
+    m_videoView->setGeometry(L::area(L::VideoView, m_screenClass));
+    m_videoView->setEnabled(false);  // clicks on the picture go to the window (drag)
+    m_videoView->hide();
+
+    VideoSink *rearSurface = nullptr;
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    m_rear = new CVideo2Dlg(this, m_texts, m_screenClass);
+    rearSurface = m_rear->surface();
+    m_full = new CFullScreenDlg(this, m_texts, m_screenWidth, m_screenHeight);
+    m_fullPort = std::make_unique<PlaybackEngineAdapter>(m_full->engine());
+#endif
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    m_list = new CRecListDlg(this, m_texts, m_screenClass);
+    m_list->hide();
+#endif
+    m_engine = std::make_unique<PlaybackEngine>();
+    m_engine->AttachWindows(m_videoView, rearSurface);
+    m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
+
+    for (int id : {1, 2, 3, 4, 14}) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] {
+            if (m_controller)
+                m_controller->onTimer(id);
+        });
+        m_timers.insert(id, timer);
+    }
+
+    PlayerController::Ports ports;
+    ports.view = this;
+    ports.clock = this;
+    ports.mainEngine = m_mainPort.get();
+    ports.fullScreenEngine = m_fullPort.get();
+    ports.loadTrack = [](const QString &path, TelemetryTrack &track) { return TrackFileLoader::load(path, track); };
+    m_controller = std::make_unique<PlayerController>(ports, m_texts, m_settings, &m_ini);
+    connectControls();
+    qApp->installEventFilter(this);
+    m_controller->start();
+}
+
+void CTallisDlg::connectControls()
+{
+    PlayerController &c = *m_controller;
+    const auto on = [this](int id, auto fn) {
+        if (CxSkinButton *b = m_controls->button(id))
+            connect(b, &QAbstractButton::clicked, this, fn);
+    };
+    on(L::Close, [this] { closeCommand(); });
+    on(L::Minimise, [&c] { c.minimiseCommand(); });
+    on(L::Folder, [&c] { c.folderCommand(); });
+    on(L::FullScreen, [&c] { c.fullScreenCommand(); });
+    on(L::About, [&c] { c.aboutCommand(); });
+    on(L::CameraLabel, [&c] { c.mirrorToggle(1); });
+    on(L::NormalOn, [&c] { c.kindFilter(RecordingKind::Normal, false); });
+    on(L::EventOn, [&c] { c.kindFilter(RecordingKind::Event, false); });
+    on(L::ParkingOn, [&c] { c.kindFilter(RecordingKind::Parking, false); });
+    on(L::NormalOff, [&c] { c.kindFilter(RecordingKind::Normal, true); });
+    on(L::EventOff, [&c] { c.kindFilter(RecordingKind::Event, true); });
+    on(L::ParkingOff, [&c] { c.kindFilter(RecordingKind::Parking, true); });
+    on(L::SortAscending, [&c] { c.sortCommand(); });
+    on(L::SortDescending, [&c] { c.sortCommand(); });
+    on(L::Memo, [&c] { c.memoCommand(); });
+    on(L::PrevFile, [&c] { c.previousFile(); });
+    on(L::PrevBookmark, [&c] { c.previousBookmark(); });
+    on(L::Back5, [&c] { c.previousStep(); });
+    on(L::Pause, [&c] { c.pause(); });
+    on(L::Play, [&c] {
+        if (c.mode() == PlayerController::Mode::Playing || c.mode() == PlayerController::Mode::Paused)
+            c.play();
+    });
+    on(L::Forward5, [&c] { c.nextStep(); });
+    on(L::NextBookmark, [&c] { c.nextBookmark(); });
+    on(L::NextFile, [&c] { c.nextFile(); });
+    on(L::Sound, [&c] { c.mute(); });
+    on(L::NoSound, [&c] { c.soundOn(); });
+    on(L::Slower, [&c] { c.slower(); });
+    on(L::Faster, [&c] { c.faster(); });
+    on(L::RateLabel, [&c] { c.normalSpeed(); });
+    // Map, capture, print and the settings editor arrive with their own windows.
+
+    CMySliderCtrl *position = m_controls->positionSlider();
+    connect(position, &CMySliderCtrl::hovered, this, [this, position] {
+        const int x = position->mapFromGlobal(QCursor::pos()).x();
+        m_controls->positionTip()->showTip(m_controller->positionHover(x), position->y(), tipPoint().x());
+    });
+    connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
+    connect(position, &CMySliderCtrl::pressed, this,
+            [this] { m_controller->positionClick(m_sliderPressX, rect().contains(m_lastMouse)); });
+    connect(position, &CMySliderCtrl::dragged, this, [this, position] {
+        m_controller->positionDragMove(position->position(), rect().contains(m_lastMouse));
+    });
+    CMySliderCtrl *volume = m_controls->volumeSlider();
+    CMySliderCtrl *brightness = m_controls->brightnessSlider();
+    for (auto signal : {&CMySliderCtrl::pressed, &CMySliderCtrl::valueCommitted}) {
+        connect(volume, signal, this, [this, volume] { m_controller->volumeChanged(volume->position()); });
+        connect(brightness, signal, this,
+                [this, brightness] { m_controller->brightnessChanged(brightness->position()); });
+    }
+
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    connect(m_list, &CRecListDlg::lineSelected, this, [&c](int line) { c.selectListItem(line); });
+    connect(m_list, &CRecListDlg::lineActivated, this, [&c](int line) { c.playListItem(line); });
+    connect(m_list, &CRecListDlg::enterPressed, this, [&c](int line) { c.listEnter(line); });
+    connect(m_list, &CRecListDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
+    connect(m_list, &CRecListDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
+    connect(m_list, &CRecListDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
+#endif
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    connect(m_rear, &CVideo2Dlg::cameraSelected, this, [&c](int n) { c.mirrorToggle(n); });
+    connect(m_rear, &CVideo2Dlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
+    connect(m_rear, &CVideo2Dlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
+    connect(m_rear, &CVideo2Dlg::fullScreenRequested, this, [&c] { c.fullScreenCommand(); });
+    connect(m_rear, &CVideo2Dlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
+    connect(m_rear, &CVideo2Dlg::repaintRequested, this, [this] { m_engine->RepaintVideo(); });
+    connect(m_rear, &CVideo2Dlg::relocateRequested, this, [this] { placeCompanions(); });
+    connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
+    connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
+    connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
+#endif
+}
+
+QPoint CTallisDlg::tipPoint() const
+{
+    return m_lastMouse;
+}
+
+void CTallisDlg::placeCompanions()
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    if (m_list) {
+        const QRect r = L::area(L::RecordingList, m_screenClass);
+        if (m_list->isWindow())
+            m_list->setGeometry(QRect(mapToGlobal(r.topLeft()), r.size()));
+        else
+            m_list->setGeometry(r);
+    }
+#endif
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    if (m_rear && m_rear->isVisible())
+        m_rear->placeBy(frameGeometry());
+#endif
+}
+
+// ---- PlayerViewPort -------------------------------------------------------------------------
+
+void CTallisDlg::setButtonVisible(int id, bool visible)
+{
+    if (CxSkinButton *b = m_controls->button(id))
+        b->setVisible(visible);
+}
+
+void CTallisDlg::setButtonEnabled(int id, bool enabled)
+{
+    if (CxSkinButton *b = m_controls->button(id))
+        b->setEnabled(enabled);
+}
+
+void CTallisDlg::setButtonText(int id, const QString &text)
+{
+    if (CxSkinButton *b = m_controls->button(id))
+        b->setText(text);
+}
+
+void CTallisDlg::setText(Text field, const QString &text)
+{
+    if (field == Text::Memo) {
+        m_controls->memoDisplay()->setText(text);
+        return;
+    }
+    const L::Area area = field == Text::Time         ? L::TimeText
+                         : field == Text::Title      ? L::TitleText
+                         : field == Text::Speed      ? L::SpeedText
+                         : field == Text::Distance   ? L::DistanceText
+                                                     : L::AverageText;
+    if (CSkinStatic *s = m_controls->text(area))
+        s->setText(text);
+}
+
+void CTallisDlg::setSliderValue(Slider slider, int value)
+{
+    CMySliderCtrl *s = slider == Slider::Position ? m_controls->positionSlider()
+                       : slider == Slider::Volume ? m_controls->volumeSlider()
+                                                  : m_controls->brightnessSlider();
+    s->setPosition(value);
+}
+
+void CTallisDlg::showSliderTip(Slider slider, const QString &text)
+{
+    CColorToolTip *tip = slider == Slider::Position ? m_controls->positionTip()
+                         : slider == Slider::Volume ? m_controls->volumeTip()
+                                                    : m_controls->brightnessTip();
+    const CMySliderCtrl *s = slider == Slider::Position ? m_controls->positionSlider()
+                             : slider == Slider::Volume ? m_controls->volumeSlider()
+                                                        : m_controls->brightnessSlider();
+    tip->showTip(text, s->y(), m_lastMouse.x());
+}
+
+void CTallisDlg::hideSliderTip(Slider slider)
+{
+    CColorToolTip *tip = slider == Slider::Position ? m_controls->positionTip()
+                         : slider == Slider::Volume ? m_controls->volumeTip()
+                                                    : m_controls->brightnessTip();
+    tip->hideTip();
+}
+
+void CTallisDlg::showGaugeFrame(int frame)
+{
+    m_controls->showGaugeFrame(frame);
+}
+
+void CTallisDlg::setCursor(Cursor cursor)
+{
+    QWidget::setCursor(cursor == Cursor::Wait ? Qt::WaitCursor
+                       : cursor == Cursor::Hand ? Qt::PointingHandCursor
+                                                : Qt::ArrowCursor);
+}
+
+void CTallisDlg::setMainVideoVisible(bool visible)
+{
+    m_videoView->setVisible(visible);
+}
+
+void CTallisDlg::setListVisible(bool visible)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    if (visible)
+        placeCompanions();
+    m_list->setVisible(visible);
+#else
+    Q_UNUSED(visible);
+#endif
+}
+
+void CTallisDlg::setListEnabled(bool enabled)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    m_list->setEnabled(enabled);
+#else
+    Q_UNUSED(enabled);
+#endif
+}
+
+void CTallisDlg::fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
+                          bool parking, int currentRecording)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    m_list->fill(recordings, ascending, normal, event, parking, currentRecording);
+#else
+    Q_UNUSED(recordings); Q_UNUSED(ascending); Q_UNUSED(normal); Q_UNUSED(event); Q_UNUSED(parking);
+    Q_UNUSED(currentRecording);
+#endif
+}
+
+void CTallisDlg::setPlayingLine(int line)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    m_list->setPlayingLine(line);
+#else
+    Q_UNUSED(line);
+#endif
+}
+
+void CTallisDlg::selectLine(int line)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    if (m_list->selectedLine() != line)
+        m_list->selectLine(line);
+#else
+    Q_UNUSED(line);
+#endif
+}
+
+void CTallisDlg::showEmptyList()
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    m_list->showEmptyPlaceholder();
+#endif
+}
+
+void CTallisDlg::setRearVisible(bool visible)
+{
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    if (visible) {
+        m_rear->show();
+        m_rear->placeBy(frameGeometry());
+    } else {
+        m_rear->hide();
+    }
+#else
+    Q_UNUSED(visible);
+#endif
+}
+
+void CTallisDlg::setRearMirrorMark(const QString &title)
+{
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    m_rear->setMirrorMark(title.startsWith(QChar(0x25D1)));
+#else
+    Q_UNUSED(title);
+#endif
+}
+
+bool CTallisDlg::hasFullScreen() const
+{
+    return m_full != nullptr;
+}
+
+bool CTallisDlg::fullScreenVisible() const
+{
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    return m_full && m_full->isVisible();
+#else
+    return false;
+#endif
+}
+
+void CTallisDlg::setFullScreenVisible(bool visible)
+{
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    if (!m_full || m_full->isVisible() == visible)
+        return;
+    // Only the engine on screen plays sound.
+    m_full->engine().setSoundEnabled(visible);
+    m_engine->setSoundEnabled(!visible);
+    m_full->setVisible(visible);
+    if (!visible)
+        activateWindow();
+#else
+    Q_UNUSED(visible);
+#endif
+}
+
+void CTallisDlg::switchFullScreenCamera()
+{
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    m_full->switchCamera();
+#endif
+}
+
+void CTallisDlg::warn(TextTables::Msg message)
+{
+    CMsgBoxDlg box(this, m_texts);
+    box.setKind(CMsgBoxDlg::Warning);
+    box.setText(m_texts.text(message));
+    box.doModal();
+}
+
+QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder)
+{
+    return QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
+}
+
+std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString &folder)
+{
+#ifdef NORVANE_HAVE_LIST_WINDOWS
+    CLoadRecDlg loading(this, m_texts, m_screenClass, folder);
+    if (loading.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return loading.result().recordings;
+#else
+    Q_UNUSED(folder);
+    return std::nullopt;
+#endif
+}
+
+void CTallisDlg::editMemo(const QString &text, const std::function<void(const QString &)> &save)
+{
+    CMemoDlg memo(this, m_texts);
+    memo.setMemo(text);
+    connect(&memo, &CMemoDlg::saveRequested, this, [&save](const QString &edited) { save(edited); });
+    setEnabled(false);
+    memo.setEnabled(true);
+    memo.doModal();
+    setEnabled(true);
+}
+
+void CTallisDlg::showAbout()
+{
+    CAboutDlg about(this);
+    about.setTexts(QString::fromLatin1(StartupEnvironment::kProductTitle),
+                   QString::fromLatin1(StartupEnvironment::kProductVersion),
+                   QString::fromLatin1(StartupEnvironment::kMakerAddress));
+    about.doModal();
+}
+
+void CTallisDlg::minimise()
+{
+    showMinimized();
+}
+
+// ---- PlayerClockPort ------------------------------------------------------------------------
+
+void CTallisDlg::start(int id, int periodMs)
+{
+    if (QTimer *t = m_timers.value(id))
+        t->start(periodMs);
+}
+
+void CTallisDlg::stop(int id)
+{
+    if (QTimer *t = m_timers.value(id))
+        t->stop();
+}
+
+bool CTallisDlg::isActive(int id) const
+{
+    const QTimer *t = m_timers.value(id);
+    return t && t->isActive();
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_controller)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Space: return m_controller->keyPressed(PlayerController::Key::Space);
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return m_controller->keyPressed(PlayerController::Key::Enter);
+        case Qt::Key_Escape: return m_controller->keyPressed(PlayerController::Key::Escape);
+        case Qt::Key_1: return m_controller->keyPressed(PlayerController::Key::One);
+        case Qt::Key_2: return m_controller->keyPressed(PlayerController::Key::Two);
+        default: return false;
+        }
+    }
+    case QEvent::Wheel:
+        return m_controller->wheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_lastMouse = widget->mapTo(this, mouse->position().toPoint());
+        if (widget == m_controls->positionSlider() && event->type() == QEvent::MouseButtonPress)
+            m_sliderPressX = int(mouse->position().x());
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (widget == m_controls->positionSlider() && m_controller->positionDragging())
+            QTimer::singleShot(0, this, [this] {
+                if (m_controller->positionDragging())
+                    m_controller->positionDragEnd();
+            });
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CTallisDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_windowDrag = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+}
+
+void CTallisDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_windowDrag && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    else
+        m_windowDrag = false;
+}
+
+void CTallisDlg::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeCompanions();
 }
 
 bool CTallisDlg::closeCommand()
 {
     if (m_closing)
         return true;
+    if (m_controller && m_controller->busy())
+        return false;
     if (!askYesNo(m_texts.text(TextTables::CloseProgram)))
         return false;
     m_closing = true;
+    if (m_controller && (m_controller->mode() == PlayerController::Mode::Playing
+                         || m_controller->mode() == PlayerController::Mode::Paused))
+        m_controller->stop();
     m_settings.writeAtExit(m_ini);
     releaseTemporaryFiles();
     emit shutDown();
     close();
     return true;
+}
+
+bool CTallisDlg::saveScreenshot(const QString &file)
+{
+    bool saved = grab().save(file, "PNG");
+#ifdef NORVANE_HAVE_VIDEO_WINDOWS
+    if (m_rear && m_rear->isVisible()) {
+        const QFileInfo info(file);
+        const QString rear = info.dir().filePath(info.completeBaseName() + QStringLiteral("-rear.png"));
+        saved = m_rear->grab().save(rear, "PNG") && saved;
+    }
+#endif
+    return saved;
 }
 
 void CTallisDlg::releaseTemporaryFiles()
@@ -91,4 +641,5 @@ void CTallisDlg::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kPanel);
+    p.drawPixmap(0, 0, Skin::bitmap(L::kBackgroundBitmap));
 }

@@ -4,13 +4,31 @@
 #include "CIniFile.h"
 #include "StartupEnvironment.h"
 #include "TempFiles.h"
+#include "PlayerClockPort.h"
+#include "PlayerViewPort.h"
 #include "TextTables.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class COstrelVideoView;
+class CRecListDlg;
+class CVideo2Dlg;
+class CFullScreenDlg;
+class MainWindowControls;
+class PlaybackEngine;
+class PlaybackEngineAdapter;
+class PlayerController;
+class QTimer;
+
 // The player window: owner of the program's start-up values, the remembered settings and the
-// temporary files, and of the orderly shutdown. UI thread only.
-class CTallisDlg : public QWidget {
+// temporary files, and of the orderly shutdown. It wires the skinned controls, the engines and
+// the companion windows to the player's rules (PlayerController), serving as their view and
+// clock ports. UI thread only.
+class CTallisDlg : public QWidget, public PlayerViewPort, public PlayerClockPort {
     Q_OBJECT
 
 public:
@@ -37,6 +55,54 @@ public:
     // Clean-up without asking or writing settings (the program is ended another way).
     void releaseTemporaryFiles();
 
+    // Saves the window as PNG to `file` and, while the rear window shows, that window to
+    // "<name>-rear.png" beside it. False when a picture could not be written.
+    bool saveScreenshot(const QString &file);
+
+    PlayerController &controller() { return *m_controller; }
+    MainWindowControls &controls() { return *m_controls; }
+    PlaybackEngine &engine() { return *m_engine; }
+    COstrelVideoView *videoView() const { return m_videoView; }
+    CRecListDlg *recordingList() const { return m_list; }
+    CVideo2Dlg *rearWindow() const { return m_rear; }
+    CFullScreenDlg *fullScreenWindow() const { return m_full; }
+
+    // PlayerViewPort
+    void setButtonVisible(int id, bool visible) override;
+    void setButtonEnabled(int id, bool enabled) override;
+    void setButtonText(int id, const QString &text) override;
+    void setText(Text field, const QString &text) override;
+    void setSliderValue(Slider slider, int value) override;
+    void showSliderTip(Slider slider, const QString &text) override;
+    void hideSliderTip(Slider slider) override;
+    void showGaugeFrame(int frame) override;
+    void setCursor(Cursor cursor) override;
+    void setMainVideoVisible(bool visible) override;
+    void setListVisible(bool visible) override;
+    void setListEnabled(bool enabled) override;
+    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
+                  bool parking, int currentRecording) override;
+    void setPlayingLine(int line) override;
+    void selectLine(int line) override;
+    void showEmptyList() override;
+    void setRearVisible(bool visible) override;
+    void setRearMirrorMark(const QString &title) override;
+    bool hasFullScreen() const override;
+    bool fullScreenVisible() const override;
+    void setFullScreenVisible(bool visible) override;
+    void switchFullScreenCamera() override;
+    void warn(TextTables::Msg message) override;
+    QString chooseFolder(const QString &title, const QString &lastFolder) override;
+    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
+    void editMemo(const QString &text, const std::function<void(const QString &)> &save) override;
+    void showAbout() override;
+    void minimise() override;
+
+    // PlayerClockPort
+    void start(int id, int periodMs) override;
+    void stop(int id) override;
+    bool isActive(int id) const override;
+
 signals:
     // Emitted once the confirmed shutdown has released everything, before the window closes.
     void shutDown();
@@ -46,8 +112,33 @@ protected:
     virtual bool askYesNo(const QString &question);
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    // Keys, wheel and slider mouse positions are looked at before normal dispatch.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildPlayer();
+    void connectControls();
+    void placeCompanions();
+    QPoint tipPoint() const;
+
+    std::unique_ptr<PlaybackEngine> m_engine;
+    std::unique_ptr<PlaybackEngineAdapter> m_mainPort;
+    std::unique_ptr<PlaybackEngineAdapter> m_fullPort;
+    std::unique_ptr<PlayerController> m_controller;
+    MainWindowControls *m_controls = nullptr;      // child QObject
+    COstrelVideoView *m_videoView = nullptr;       // child
+    CRecListDlg *m_list = nullptr;                 // owned through the Qt parent
+    CVideo2Dlg *m_rear = nullptr;
+    CFullScreenDlg *m_full = nullptr;
+    QHash<int, QTimer *> m_timers;
+    int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
+    QPoint m_lastMouse;                            // last mouse position in window coordinates
+    QPoint m_dragOffset;
+    bool m_windowDrag = false;
+
     StartupEnvironment m_environment;
     TextTables m_texts;
     CIniFile m_ini;
