@@ -109,3 +109,16 @@ TEST(CColorToolTip, ShowsAboveThePointAndRestartsItsDelay)
     QTest::qWait(400);
     EXPECT_FALSE(tip.isVisible());
 }
+
+#include "CGdiPlusBitmapResource.h"
+
+TEST(CGdiPlusBitmapResource, LoadsThePngResourcesByNumber)
+{
+    CGdiPlusBitmapResource logo;
+    ASSERT_TRUE(logo.load(213));
+    EXPECT_EQ(logo.image().size(), QSize(132, 14));
+    EXPECT_TRUE(logo.image().hasAlphaChannel());  // drawn over the background
+    CGdiPlusBitmapResource missing;
+    EXPECT_FALSE(missing.load(4242));
+    EXPECT_FALSE(missing.isLoaded());
+}
