@@ -161,6 +161,14 @@ private:
             // Without a bit rate the simple pictures need little: constant quality keeps files small.
             if (bitrate <= 0)
                 av_dict_set(&opts, "crf", "23", 0);
+            // With one, the stream keeps it exactly (filler data where the picture needs less), so
+            // files have the size and read cost of a camera's.
+            if (bitrate > 0) {
+                c->rc_max_rate = bitrate;
+                c->rc_min_rate = bitrate;
+                c->rc_buffer_size = bitrate;
+                av_dict_set(&opts, "nal-hrd", "cbr", 0);
+            }
         } else if (bitrate <= 0) {
             c->bit_rate = 400'000;
         }

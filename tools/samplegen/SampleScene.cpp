@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -122,7 +123,10 @@ double SampleScene::screenX(double x, double z) const
 
 const QImage &SampleScene::render(int frame, double distanceMetres, const QString &dateTime, const QString &speed)
 {
-    m_frame = m_background.copy();
+    // Reuse the frame's buffer: a fresh 1-8 MB image per frame costs more than drawing it.
+    if (m_frame.size() != m_background.size() || m_frame.format() != m_background.format())
+        m_frame = QImage(m_background.size(), m_background.format());
+    std::memcpy(m_frame.bits(), m_background.constBits(), size_t(m_background.sizeInBytes()));
     const int w = m_size.width();
     const int h = m_size.height();
     QPainter p(&m_frame);
