@@ -85,6 +85,43 @@ std::vector<QImage> decodeFrames(const QString &path, int stream, int first, int
     return out;
 }
 
+// Root mean square of the first `seconds` of a file's sound (planar float decoders: AAC, MP3).
+double soundLevel(const QString &path, double seconds)
+{
+    Format f = openMedia(path);
+    if (!f)
+        return -1;
+    const int stream = av_find_best_stream(f.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream < 0)
+        return -1;
+    AVStream *st = f->streams[stream];
+    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+    AVCodecContext *c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, st->codecpar);
+    avcodec_open2(c, codec, nullptr);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    double sum = 0;
+    long count = 0;
+    const long wanted = long(seconds * st->codecpar->sample_rate);
+    while (count < wanted && av_read_frame(f.get(), pkt) >= 0) {
+        if (pkt->stream_index == stream && avcodec_send_packet(c, pkt) >= 0) {
+            while (avcodec_receive_frame(c, frame) == 0) {
+                if (frame->format != AV_SAMPLE_FMT_FLTP)
+                    continue;
+                const float *data = reinterpret_cast<const float *>(frame->data[0]);
+                for (int i = 0; i < frame->nb_samples; ++i, ++count)
+                    sum += double(data[i]) * data[i];
+            }
+        }
+        av_packet_unref(pkt);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&c);
+    return count ? std::sqrt(sum / double(count)) : -1;
+}
+
 TEST(SampleCard, PlanCoversLayoutsKindsAndFolders)
 {
     const auto all = SampleCard::recordings();
@@ -169,6 +206,19 @@ TEST(SampleCard, DecodedFramesCarryTheirBarcode)
                 EXPECT_EQ(code->frame, int(25 + i));
             }
         }
+    }
+}
+
+// Playback tests listen for sound: every recording has some, driving or parked, MP4 or AVI.
+TEST(SampleCard, SoundIsAudible)
+{
+    for (const SampleRecording &r : SampleCard::recordings()) {
+        if (!(r.avi || r.kind == SampleKind::Parking || r.relativePath == SampleCard::recordings().front().relativePath))
+            continue;
+        SCOPED_TRACE(qPrintable(r.relativePath));
+        const double level = soundLevel(QDir(kCard).filePath(r.relativePath), 3.0);
+        EXPECT_GT(level, 0.02);
+        EXPECT_LT(level, 0.7);
     }
 }
 
