@@ -94,8 +94,13 @@ CRecListDlg::FillResult CRecListDlg::fill(const std::vector<RecordingRecord> &re
     const RecordingListFill::Result lines =
         RecordingListFill::build(recordings, ascending, {showNormal, showEvent, showParking}, currentRecording, units);
     CIconListBox *target = lines.longList ? m_longList : m_shortList;
+    // One insertion for all lines: a card of thousands of recordings would otherwise hold the
+    // UI thread for a noticeable time. An unset data value reads as 0, a normal line.
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.lines.size()));
     for (const QString &text : lines.lines)
-        target->addEntry(text, 0);
+        texts.append(text);
+    target->addItems(texts);
     if (lines.lines.empty())
         target->addEntry(QString(), -1);
     else if (lines.playlistPosition >= 0)
