@@ -1,6 +1,5 @@
 #include "TelemetryTrack.h"
 
-#include "MetadataLineSource.h"
 #include "TrackBuilder.h"
 
 #include <algorithm>
@@ -11,9 +10,7 @@ bool TelemetryTrack::build(int durationSeconds, MetadataLineSource &source)
     TrackBuilder builder(*this, durationSeconds);
     if (!builder.hasSlots())
         return false;
-    MetadataBytes line;
-    while (source.next(line))
-        builder.addLine(line.data, line.size, line.ms);
+    builder.addAll(source);
     builder.finish();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "TrackBuilder.h"
 
 #include "GTextLine.h"
+#include "MetadataLineSource.h"
 #include "TelemetryTrack.h"
 
 #include <algorithm>
@@ -241,6 +242,13 @@ void TrackBuilder::addLine(const char *bytes, std::size_t size, std::int64_t ms)
         std::memcpy(record, bytes, std::min<std::size_t>(size, sizeof record));
         addGBinary(record, second);
     }
+}
+
+void TrackBuilder::addAll(MetadataLineSource &source)
+{
+    MetadataBytes line;
+    while (source.next(line))
+        addLine(line.data, line.size, line.ms);
 }
 
 void TrackBuilder::addGps(const char *text, std::size_t length, int second)

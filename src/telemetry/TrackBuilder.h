@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class MetadataLineSource;
 class TelemetryTrack;
 
 // Turns metadata lines into a TelemetryTrack: "$GPRMC" sentences give position, speed and
@@ -22,6 +23,8 @@ public:
     bool hasSlots() const { return m_hasSlots; }
     // One line: `size` raw bytes (NULs allowed, at most the first 1024 are looked at).
     void addLine(const char *bytes, std::size_t size, std::int64_t ms);
+    // Every line of `source`, in order (the same as addLine for each, without a call per line).
+    void addAll(MetadataLineSource &source);
     // G scaling, average speed and drop-out filling; call once after the last line.
     void finish();
 
