@@ -57,11 +57,21 @@ QString xmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// A file name may hold any byte but '/' and NUL; a line break in it would end the comment.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    }
+    return text;
+}
+
 QString csv(const TelemetryTrack &track, const QString &name, const QDateTime &start)
 {
     QString out;
     out += QStringLiteral("# file: %1\n# start: %2\n# duration_s: %3\n# distance_m: %4\n# average_kmh: %5\n# max_kmh: %6\n")
-               .arg(name, start.isValid() ? timeText(start, 0) : QStringLiteral("unknown"))
+               .arg(oneLine(name), start.isValid() ? timeText(start, 0) : QStringLiteral("unknown"))
                .arg(track.durationSeconds())
                .arg(metres(track.distanceMeters()))
                .arg(track.averageSpeedKmh())
