@@ -1,0 +1,308 @@
+#include "CFullScreenDlg.h"
+#include "COstrelVideoView.h"
+#include "CRecListDlg.h"
+#include "CSkinStatic.h"
+#include "CTallisDlg.h"
+#include "CVideo2Dlg.h"
+#include "CxSkinButton.h"
+#include "CIconListBox.h"
+#include "FrameBarcode.h"
+#include "MainWindowControls.h"
+#include "CMySliderCtrl.h"
+#include "PlaybackEngine.h"
+#include "PlayerController.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
+#include "TripStatsText.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using L = MainWindowLayout;
+using Mode = PlayerController::Mode;
+
+// The real player window with the folder dialog answered and the warnings recorded instead of
+// waiting for a click.
+class TestPlayer : public CTallisDlg {
+public:
+    using CTallisDlg::CTallisDlg;
+    QString folderAnswer;
+    std::vector<TextTables::Msg> warnings;
+    void warn(TextTables::Msg message) override { warnings.push_back(message); }
+    QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
+
+protected:
+    bool askYesNo(const QString &) override { return true; }
+};
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+class PlayerEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString card = QStringLiteral(NORVANE_BINARY_DIR "/testdata/card");
+        if (!QFileInfo(card).isDir())
+            GTEST_SKIP() << "sample card missing: " << card.toStdString();
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("NORVANE_RUNTIME_DIR", (m_dir.path() + QStringLiteral("/runtime")).toUtf8());
+        qputenv("NORVANE_CONFIG_DIR", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+        m_card = m_dir.path() + QStringLiteral("/card");
+        ASSERT_TRUE(copyTree(card, m_card));
+        StartupEnvironment environment;
+        environment.setProgramPath(QCoreApplication::applicationFilePath());
+        m_player = std::make_unique<TestPlayer>(environment);
+        m_player->initialise(1);
+        m_player->show();
+        m_player->folderAnswer = m_card;
+    }
+    void TearDown() override
+    {
+        if (m_player)
+            m_player->releaseTemporaryFiles();
+        m_player.reset();
+    }
+
+    PlayerController &c() { return m_player->controller(); }
+    CxSkinButton *button(int id) { return m_player->controls().button(id); }
+    void click(int id) { QTest::mouseClick(button(id), Qt::LeftButton, {}, button(id)->rect().center()); }
+    QString text(L::Area area) { return m_player->controls().text(area)->text(); }
+    CIconListBox *visibleList()
+    {
+        CRecListDlg *list = m_player->recordingList();
+        return list->longList()->isVisible() ? list->longList() : list->shortList();
+    }
+    void chooseCard()
+    {
+        click(L::Folder);
+        ASSERT_EQ(c().mode(), Mode::Listing);
+    }
+    void doubleClickLine(int line)
+    {
+        CIconListBox *list = visibleList();
+        list->scrollToItem(list->item(line));
+        const QPoint at = list->visualItemRect(list->item(line)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    void clickSlider(int x)
+    {
+        CMySliderCtrl *slider = m_player->controls().positionSlider();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
+        QTest::qWait(10);
+    }
+    int engineMs(PlaybackEngine &engine) { return int(engine.Position() / 10000); }
+    int lineWithData(int data)
+    {
+        for (int i = 0; i < m_player->recordingList()->lineCount(); ++i)
+            if (m_player->recordingList()->itemData(i) == data)
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_card;
+    std::unique_ptr<TestPlayer> m_player;
+};
+
+TEST_F(PlayerEndToEnd, FolderListsTheRecordingsThenBothChannelsPlayWithTimeAndSpeed)
+{
+    chooseCard();
+    CRecListDlg *list = m_player->recordingList();
+    const auto &recs = c().recordings();
+    ASSERT_GE(recs.size(), 12u);
+    ASSERT_EQ(list->lineCount(), int(recs.size()));
+    EXPECT_EQ(list->lineText(0), QStringLiteral("24.05.21 - 09h00m00s"));
+    for (size_t i = 1; i < recs.size(); ++i)
+        EXPECT_LE(recs[i - 1].recId, recs[i].recId);
+    EXPECT_EQ(c().playlist().front(), 0);
+    EXPECT_EQ(c().playlist().back(), int(recs.size()) - 1);
+
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    EXPECT_EQ(list->itemData(0), 1);
+    ASSERT_EQ(m_player->engine().VideoChannelCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->rearWindow()->isVisible(); }, 2000));
+
+    const auto codes = [&] {
+        return std::pair{FrameBarcode::read(m_player->videoView()->currentFrame()),
+                         FrameBarcode::read(m_player->rearWindow()->surface()->currentFrame())};
+    };
+    QTest::qWait(500);
+    const auto [front1, rear1] = codes();
+    QTest::qWait(1700);  // two main ticks
+    const auto [front2, rear2] = codes();
+    ASSERT_TRUE(front1 && rear1 && front2 && rear2);
+    EXPECT_EQ(front1->channel, 0);
+    EXPECT_EQ(rear1->channel, 1);
+    EXPECT_GT(front2->frame, front1->frame + 20);
+    EXPECT_NEAR(front2->frame, rear2->frame, 3) << "front and rear advance together";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().currentSecond() >= 2; }, 3000))
+        << "engine at " << engineMs(m_player->engine()) << " ms";
+    const int second = c().currentSecond();
+    TelemetryTrack track;
+    ASSERT_TRUE(TrackFileLoader::load(c().recordingPath(0), track));
+    EXPECT_EQ(text(L::TimeText), PlayerRules::timeText(second, 60));
+    EXPECT_EQ(text(L::SpeedText), TripStatsText::currentSpeed(track.speedAt(second)));
+}
+
+TEST_F(PlayerEndToEnd, SliderStepsAndFilesMoveBothEngines)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().durationSeconds(), 60);
+    clickSlider(360);
+    EXPECT_EQ(text(L::TimeText), QStringLiteral("00:30 / 01:00"));
+    EXPECT_NEAR(engineMs(m_player->engine()), 30000, 400);
+    EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), 30000, 400);
+
+    clickSlider(36);  // second 3
+    click(L::Back5);
+    EXPECT_EQ(c().currentSecond(), 0);
+    EXPECT_LT(engineMs(m_player->engine()), 400);
+
+    clickSlider(58 * 12);
+    click(L::Forward5);
+    EXPECT_EQ(c().currentSecond(), 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().playlistPosition() == 1; }, 2500)) << "next file at the end";
+    EXPECT_EQ(c().mode(), Mode::Playing);
+    EXPECT_EQ(m_player->recordingList()->itemData(1), 1);
+
+    // The last line's end leaves the player listing with no line marked.
+    const int last = int(c().playlist().size()) - 1;
+    c().playListItem(last);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    clickSlider(59 * 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().mode() == Mode::Listing; }, 3500));
+    EXPECT_EQ(lineWithData(1), -1);
+    EXPECT_EQ(c().playlistPosition(), -1);
+}
+
+TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
+{
+    QTest::keyClick(m_player.get(), Qt::Key_Space);  // nothing open: consumed, nothing happens
+    EXPECT_EQ(c().mode(), Mode::Empty);
+
+    chooseCard();
+    doubleClickLine(0);
+    click(L::Faster);
+    click(L::Faster);
+    EXPECT_EQ(button(L::RateLabel)->text(), QStringLiteral("4x"));
+    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 2.0);
+    EXPECT_EQ(c().outputLevel(), 0);
+    click(L::Faster);
+    EXPECT_EQ(c().rateIndex(), 5);
+    click(L::RateLabel);
+    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 1.0);
+    EXPECT_GT(c().outputLevel(), 0);
+
+    const int all = m_player->recordingList()->lineCount();
+    click(L::NormalOn);
+    click(L::ParkingOn);
+    const int events = m_player->recordingList()->lineCount();
+    EXPECT_LT(events, all);
+    for (int line = 0; line < events; ++line)
+        EXPECT_EQ(c().recordings()[size_t(c().playlist()[size_t(line)])].kind, RecordingKind::Event);
+    click(L::EventOn);  // the last kind shown stays
+    EXPECT_EQ(m_player->recordingList()->lineCount(), events);
+    const QString first = m_player->recordingList()->lineText(0);
+    click(L::SortAscending);
+    EXPECT_TRUE(button(L::SortDescending)->isVisible());
+    EXPECT_EQ(m_player->recordingList()->lineText(events - 1), first);
+}
+
+TEST_F(PlayerEndToEnd, BookmarksFollowTheNeighbourRule)
+{
+    chooseCard();
+    doubleClickLine(0);
+    for (int s : {0, 10, 20})
+        ASSERT_TRUE(c().addBookmark(s));
+    click(L::Pause);
+    clickSlider(21 * 12);
+    click(L::PrevBookmark);
+    EXPECT_EQ(c().currentSecond(), 10);
+    EXPECT_NEAR(engineMs(m_player->engine()), 10000, 400);
+    click(L::PrevBookmark);
+    EXPECT_EQ(c().currentSecond(), 10) << "second 0 is never a target";
+    click(L::NextBookmark);
+    EXPECT_EQ(c().currentSecond(), 20);
+}
+
+TEST_F(PlayerEndToEnd, MissingSuccessorKeepsTheListAndAPulledCardEmptiesIt)
+{
+    chooseCard();
+    doubleClickLine(0);
+    const int lines = m_player->recordingList()->lineCount();
+    ASSERT_TRUE(QFile::remove(c().recordingPath(c().playlist()[1])));
+    click(L::NextFile);
+    ASSERT_EQ(m_player->warnings.size(), 1u);
+    EXPECT_EQ(m_player->warnings[0], TextTables::FileNotAvailable);
+    EXPECT_EQ(m_player->recordingList()->lineCount(), lines);
+    EXPECT_EQ(c().mode(), Mode::Listing);
+
+    doubleClickLine(2);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_TRUE(QDir(m_card).removeRecursively());
+    click(L::NextFile);
+    ASSERT_EQ(m_player->warnings.size(), 2u);
+    EXPECT_EQ(m_player->warnings[1], TextTables::DiskRemoved);
+    EXPECT_EQ(m_player->recordingList()->lineCount(), 1);
+    EXPECT_EQ(m_player->recordingList()->itemData(0), -1);
+    EXPECT_TRUE(c().recordings().empty());
+}
+
+TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->rearWindow()->isVisible(); }, 2000));
+    CVideo2Dlg *rear = m_player->rearWindow();
+    const QSize small = rear->size();
+    auto *zoom = rear->findChild<CxSkinButton *>(QString(), Qt::FindChildrenRecursively);
+    for (auto *b : rear->findChildren<CxSkinButton *>())
+        if (b->controlId() == CVideo2Dlg::ZoomId)
+            zoom = b;
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->rect().center());
+    EXPECT_TRUE(rear->zoomed());
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->rect().center());
+    EXPECT_FALSE(rear->zoomed());
+    EXPECT_TRUE(rear->locked());
+    EXPECT_EQ(rear->size(), small);
+
+    clickSlider(20 * 12);
+    const int before = engineMs(m_player->engine());
+    click(L::FullScreen);
+    ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
+    EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
+    EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), 0);
+    QTest::qWait(600);
+    const int inFull = engineMs(m_player->fullScreenWindow()->engine());
+    QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(m_player->fullScreenWindow()->isVisible());
+    EXPECT_TRUE(rear->isVisible());
+    EXPECT_GE(engineMs(m_player->engine()), inFull - 100);
+    EXPECT_LT(engineMs(m_player->engine()), inFull + 600);
+    EXPECT_EQ(m_player->engine().state(), 0);
+}
+
+}  // namespace
