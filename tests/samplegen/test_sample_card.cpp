@@ -40,11 +40,16 @@ Format openMedia(const QString &path)
     return format;
 }
 
+struct DecodedFrame {
+    int index = 0;  // from the frame's time stamp, at 30 frames a second
+    QImage image;
+};
+
 // Decodes video stream `stream` of a file and returns the pictures of frames first..last
 // (decode order = presentation order: the sample files have no B-frames).
-std::vector<QImage> decodeFrames(const QString &path, int stream, int first, int last)
+std::vector<DecodedFrame> decodeFrames(const QString &path, int stream, int first, int last)
 {
-    std::vector<QImage> out;
+    std::vector<DecodedFrame> out;
     Format f = openMedia(path);
     if (!f)
         return out;
@@ -66,7 +71,10 @@ std::vector<QImage> decodeFrames(const QString &path, int stream, int first, int
                 const int stride[1] = {int(img.bytesPerLine())};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
                 sws_freeContext(sws);
-                out.push_back(img);
+                const int64_t pts = frame->best_effort_timestamp - (st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time);
+                out.push_back({int(av_rescale_q_rnd(pts, st->time_base, AVRational{1, 30},
+                                                    AVRounding(AV_ROUND_NEAR_INF))),
+                               img});
             }
             ++index;
         }
@@ -187,7 +195,8 @@ TEST(SampleCard, FilesHoldThePlannedStreams)
     }
 }
 
-// The barcode survives H.264 and MPEG-4 compression: decoded frames name their channel and index.
+// The barcode survives H.264 and MPEG-4 compression: decoded frames name their channel and index,
+// and each frame's time stamp says the same index.
 TEST(SampleCard, DecodedFramesCarryTheirBarcode)
 {
     const auto all = SampleCard::recordings();
@@ -199,11 +208,13 @@ TEST(SampleCard, DecodedFramesCarryTheirBarcode)
             const auto frames = decodeFrames(QDir(kCard).filePath(r.relativePath), channel, 25, 95);
             ASSERT_EQ(frames.size(), 71u);
             for (size_t i = 0; i < frames.size(); ++i) {
-                const QImage small = frames[i].scaled(220, 165, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QImage small = frames[i].image.scaled(220, 165, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const auto code = FrameBarcode::read(small);
                 ASSERT_TRUE(code.has_value()) << "frame " << 25 + i;
                 EXPECT_EQ(code->channel, channel);
                 EXPECT_EQ(code->frame, int(25 + i));
+                // Shown at its own time: the n-th picture has time stamp n / 30 s.
+                EXPECT_EQ(frames[i].index, int(25 + i));
             }
         }
     }

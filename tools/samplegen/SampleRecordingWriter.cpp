@@ -277,6 +277,12 @@ private:
                 return true;
             if (rc < 0)
                 return fail(QStringLiteral("encoding failed"), rc);
+            // AVI keeps no sound times: the muxer would shift every stream by the MP3 encoder's
+            // lead-in and pad the video with empty frames. Start the sound at 0 instead.
+            if (m_spec.avi && c->codec_type == AVMEDIA_TYPE_AUDIO && c->initial_padding > 0) {
+                m_packet->pts += c->initial_padding;
+                m_packet->dts += c->initial_padding;
+            }
             av_packet_rescale_ts(m_packet.get(), c->time_base, st->time_base);
             m_packet->stream_index = st->index;
             if (!writePacket())
