@@ -141,6 +141,10 @@ void CTallisDlg::buildPlayer()
     ports.loadTrack = [](const QString &path, TelemetryTrack &track) { return TrackFileLoader::load(path, track); };
     m_controller = std::make_unique<PlayerController>(ports, m_texts, m_settings, &m_ini);
     connectControls();
+    // a pressed text field moves the window as its background does
+    auto *dragger = new WindowDragger(this);
+    connect(m_controls, &MainWindowControls::dragRequested, this,
+            [dragger](QWidget *source, QPointF at) { dragger->start(source, at); });
     qApp->installEventFilter(this);
     m_controller->start();
 }
@@ -642,4 +646,5 @@ void CTallisDlg::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), kPanel);
     p.drawPixmap(0, 0, Skin::bitmap(L::kBackgroundBitmap));
+    p.drawImage(L::kLogoPosition, Skin::logo());
 }
