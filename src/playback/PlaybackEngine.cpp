@@ -108,7 +108,9 @@ long PlaybackEngine::RepaintVideo()
 
 int PlaybackEngine::Snapshot(int channelIndex, QImage &image)
 {
-    return m_graph ? m_graph->snapshot(channelIndex, image) : 1;
+    // Without a recording there is no picture: say so rather than report a capture that
+    // never happened.
+    return m_graph ? m_graph->snapshot(channelIndex, image) : 0;
 }
 
 int PlaybackEngine::state() const

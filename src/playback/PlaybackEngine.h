@@ -42,8 +42,8 @@ public:
     long SetMirror(int channel, bool on);        // channel 1 or 2: flip horizontally
     long RepaintVideo();                         // rescale the current pictures to the surfaces
     // UI thread. Channel index 0 or 1: the current picture at the video's own size, 32-bit,
-    // top-down. 1 on success (and without a graph, image untouched); 0 when the channel has
-    // no picture (image untouched).
+    // top-down. 1 on success; 0, image untouched, when there is no recording or the channel
+    // has no picture.
     int Snapshot(int channelIndex, QImage &image);
 
     // UI thread. Graph state: 3 created, 2 stopped, 1 paused, 0 running; -1 without graph.

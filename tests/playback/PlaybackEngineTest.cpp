@@ -272,7 +272,7 @@ TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
     EXPECT_EQ(bare.Duration(), 0);
     EXPECT_EQ(bare.VideoChannelCount(), 0);
     QImage untouched;
-    EXPECT_EQ(bare.Snapshot(0, untouched), 1);
+    EXPECT_EQ(bare.Snapshot(0, untouched), 0);  // nothing was captured
     EXPECT_TRUE(untouched.isNull());
 
     // Attached but nothing open: an empty graph in state 3 refuses Run and Stop.
