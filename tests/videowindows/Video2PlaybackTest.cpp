@@ -1,0 +1,76 @@
+#include "COstrelVideoView.h"
+#include "CVideo2Dlg.h"
+#include "CxSkinButton.h"
+#include "FrameBarcode.h"
+#include "PlaybackEngine.h"
+#include "SampleCard.h"
+#include "TextTables.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+// The rear picture at exactly the surface's size.
+bool showsRearAt(const COstrelVideoView *view, QSize size)
+{
+    const QImage &frame = view->currentFrame();
+    if (frame.size() != size)
+        return false;
+    const auto code = FrameBarcode::read(frame);
+    return code && code->channel == 1;
+}
+
+// The window as the player uses it: its surface is channel 2 of the player's engine, and every
+// relayout asks that engine to refit its pictures.
+TEST(Video2Playback, RearPicturesFollowTheWindowsSize)
+{
+    QString path;
+    for (const SampleRecording &r : SampleCard::recordings())
+        if (!r.avi && r.channels == 2) {
+            path = QDir(QStringLiteral(NORVANE_BINARY_DIR "/testdata/card")).filePath(r.relativePath);
+            break;
+        }
+    ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path) << " (the SampleCard fixture makes it)";
+
+    TextTables texts(1);
+    CVideo2Dlg dlg(nullptr, texts, 0);
+    COstrelVideoView front(QStringLiteral("Video window 1"));
+    front.resize(600, 450);
+    PlaybackEngine engine;
+    engine.setSoundEnabled(false);
+    engine.AttachWindows(&front, dlg.surface());
+    QObject::connect(&dlg, &CVideo2Dlg::repaintRequested, [&] { engine.RepaintVideo(); });
+
+    dlg.placeBy(QRect(0, 0, 1024, 600));
+    dlg.show();
+    ASSERT_TRUE(engine.Open(path));
+    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }));
+
+    QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); })) << "zoomed";
+
+    QTest::mouseClick(dlg.button(CVideo2Dlg::CollapseId), Qt::LeftButton);
+    QTest::mouseClick(dlg.button(CVideo2Dlg::ExpandId), Qt::LeftButton);
+    ASSERT_EQ(engine.Run(), 0);
+    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); })) << "playing zoomed";
+    QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); })) << "back to the overlay";
+    engine.Stop();
+}
+
+}  // namespace
