@@ -136,14 +136,12 @@ TEST_F(PlayerControllerTest, StepsSliderAndTheEndOfTheList)
     m_player->previousStep();
     EXPECT_EQ(m_player->currentSecond(), 0);
     EXPECT_EQ(m_main.posMs, 0);
-    EXPECT_EQ(m_full.posMs, 0);
 
     m_player->positionClick(360, true);
     EXPECT_EQ(m_player->dragTargetSecond(), 30);
     EXPECT_EQ(m_main.posMs, 0) << "a click alone does not move the recording";
     m_player->positionDragEnd();
     EXPECT_EQ(m_main.posMs, 30000);
-    EXPECT_EQ(m_full.posMs, 30000);
     EXPECT_EQ(m_view.text(PlayerViewPort::Text::Time), QStringLiteral("00:30 / 01:00"));
     EXPECT_EQ(m_player->positionHover(361), QStringLiteral("00:30"));
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 using View = PlayerViewPort;
@@ -279,6 +280,13 @@ bool PlayerController::openRecording()
     const QString path = recordingPath(m_currentRecording);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
+    // The track is read on a worker while the engine opens; both read the same file.
+    auto track = std::async(std::launch::async, [load = m_ports.loadTrack, path] {
+        TelemetryTrack built;
+        if (!load || !load(path, built))
+            built.clear();
+        return built;
+    });
     m_main.setMetadataOption(0);
     if (!m_main.open(path))
         return false;
@@ -295,36 +303,43 @@ bool PlayerController::openRecording()
     m_main.setBrightness(1, PlayerRules::engineBrightness(m_brightness));
     m_main.setMirror(1, m_mirrorCam1);
     if (m_full) {
+        // The full-screen engine opens the same file when full screen is first asked for:
+        // a second decoder set costs as much as the first and is rarely needed.
         m_view.setFullScreenVisible(false);
         m_full->stop();
         m_full->closeMedia();
-        m_full->open(path);
-        m_full->setRate(factor);
-        m_full->setBrightness(1, PlayerRules::engineBrightness(m_brightness));
-        m_full->setMirror(1, m_mirrorCam1);
+        m_fullOpen = false;
     }
     m_fullScreenActive = false;
     m_view.setMainVideoVisible(true);
     m_videoChannels = m_main.videoChannelCount();
     if (m_videoChannels > 1) {
-        for (PlayerEnginePort *engine : {&m_main, m_full}) {
-            if (!engine)
-                continue;
-            engine->setBrightness(2, PlayerRules::engineBrightness(m_brightness));
-            engine->setMirror(2, m_mirrorCam2);
-        }
+        m_main.setBrightness(2, PlayerRules::engineBrightness(m_brightness));
+        m_main.setMirror(2, m_mirrorCam2);
         m_clock.start(ShowRear, 200);
     }
+    m_track = track.get();
     loadTrackAndIndex(path);
     play();
     m_view.setButtonEnabled(kMemo, true);
     return true;
 }
 
-void PlayerController::loadTrackAndIndex(const QString &path)
+void PlayerController::ensureFullScreenOpen()
 {
-    if (!m_ports.loadTrack || !m_ports.loadTrack(path, m_track))
-        m_track.clear();
+    if (!m_full || m_fullOpen)
+        return;
+    const QString path = recordingPath(m_currentRecording);
+    m_fullOpen = m_full->open(path);
+    m_full->setRate(PlayerRules::rateFactor(m_rateIndex));
+    for (int channel = 1; channel <= std::min(m_videoChannels, 2); ++channel) {
+        m_full->setBrightness(channel, PlayerRules::engineBrightness(m_brightness));
+        m_full->setMirror(channel, channel == 1 ? m_mirrorCam1 : m_mirrorCam2);
+    }
+}
+
+void PlayerController::loadTrackAndIndex(const QString &)
+{
     const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
     m_memo = loaded.memo;
@@ -387,6 +402,7 @@ void PlayerController::closeEngines()
         m_view.setFullScreenVisible(false);
         m_full->stop();
         m_full->closeMedia();
+        m_fullOpen = false;
     }
     m_fullScreenActive = false;
 }
@@ -569,6 +585,7 @@ void PlayerController::fullScreenCommand()
             m_view.setRearVisible(true);
         m_view.setFullScreenVisible(false);
     } else {
+        ensureFullScreenOpen();
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
         m_view.setFullScreenVisible(true);

@@ -147,6 +147,7 @@ private:
     void resetTexts();
     bool openRecording();
     void loadTrackAndIndex(const QString &path);
+    void ensureFullScreenOpen();
     void showStatistics();
     void cardGone();
     void mainTick();
@@ -205,5 +206,6 @@ private:
     std::vector<std::uint8_t> m_bookmarkFlags;
     QString m_memo;
     PlayerRules::Enabling m_enabling;
-    bool m_fullScreenActive = false;  // the full-screen engine holds the position
+    bool m_fullScreenActive = false;
+    bool m_fullOpen = false;  // the full-screen engine holds the open recording  // the full-screen engine holds the position
 };

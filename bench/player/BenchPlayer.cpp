@@ -1,0 +1,223 @@
+// bench-player [--sample FILE]
+// 1. open_ratio: from the double-click on a line to both first pictures with the track and the
+//    statistics shown, in the real player window, against the engine alone opening the same
+//    file into two surfaces of the same sizes (median of five each, same run).
+// 2. max_ui_gap_ms: the longest time between two turns of the UI event loop while the player
+//    plays, seeks with the position slider and scans a folder of 400 recordings.
+// The 60 s two-channel HD sample (1920x1080 + 1280x720) is written into a temporary folder, or
+// into FILE when --sample names a file that does not exist yet.
+#include "CIconListBox.h"
+#include "CMySliderCtrl.h"
+#include "COstrelVideoView.h"
+#include "CRecListDlg.h"
+#include "CTallisDlg.h"
+#include "CVideo2Dlg.h"
+#include "MainWindowControls.h"
+#include "PlaybackEngine.h"
+#include "PlayerController.h"
+#include "SampleCard.h"
+#include "SampleRecordingWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool makeHdSample(const QString &path, int seconds)
+{
+    for (const SampleRecording &r : SampleCard::recordings(true)) {
+        if (r.channels == 2 && !r.avi && r.hasMetadata) {
+            RecordingSpec spec = r.spec;
+            spec.drive.durationSeconds = seconds;
+            QString error;
+            if (!SampleRecordingWriter::write(path, spec, &error)) {
+                std::fprintf(stderr, "bench-player: %s\n", error.toUtf8().constData());
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Counts the longest pause between turns of the event loop while it is armed.
+class GapMonitor : public QObject {
+public:
+    GapMonitor()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                m_max = std::max(m_max, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = -1;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double maxMs() const { return double(m_max) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    qint64 m_max = 0;
+};
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("NORVANE_CONFIG_DIR", dir.filePath("config").toUtf8());
+    qputenv("NORVANE_RUNTIME_DIR", dir.filePath("runtime").toUtf8());
+
+    const QStringList args = app.arguments().mid(1);
+    QString sample = dir.filePath("hd.mp4");
+    const int at = int(args.indexOf("--sample"));
+    if (at >= 0 && at + 1 < args.size())
+        sample = args[at + 1];
+    if (!QFile::exists(sample)) {
+        std::printf("writing a 60 s HD sample (1920x1080 + 1280x720) ...\n");
+        std::fflush(stdout);
+        if (!makeHdSample(sample, 60))
+            return 1;
+    }
+    // One recording in a card folder, and a folder of 400 names for the scan.
+    const QString card = dir.filePath("card");
+    const QString big = dir.filePath("big");
+    QDir().mkpath(card);
+    QDir().mkpath(big);
+    const QString recording = card + QStringLiteral("/240521_090000_I0.mp4");
+    if (!QFile::link(sample, recording) && !QFile::copy(sample, recording))
+        return 1;
+    for (int i = 0; i < 400; ++i) {
+        const QString name = QStringLiteral("%1/2405%2_%3%4%5_I0.mp4")
+                                 .arg(big)
+                                 .arg(10 + i / 24, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 24, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(0, 2, 10, QLatin1Char('0'));
+        QFile::link(sample, name);
+    }
+
+    constexpr int kRuns = 5;
+    // -- Baseline: the engine alone, open to both first pictures.
+    std::vector<double> engineMs;
+    {
+        COstrelVideoView front(QStringLiteral("Video window 1"));
+        COstrelVideoView rear(QStringLiteral("Video window 2"));
+        front.resize(600, 450);
+        rear.resize(220, 165);
+        front.show();
+        rear.show();
+        for (int run = 0; run < kRuns; ++run) {
+            front.presentFrame(QImage());
+            rear.presentFrame(QImage());
+            PlaybackEngine engine;
+            engine.setSoundEnabled(false);
+            engine.AttachWindows(&front, &rear);
+            QElapsedTimer t;
+            t.start();
+            if (!engine.Open(recording))
+                return 1;
+            waitFor([&] { return !front.currentFrame().isNull() && !rear.currentFrame().isNull(); }, 5000);
+            engineMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            engine.CloseMedia();
+        }
+    }
+
+    StartupEnvironment environment;
+    environment.setProgramPath(QCoreApplication::applicationFilePath());
+    CTallisDlg player(environment);
+    player.initialise(1);
+    player.show();
+    player.engine().setSoundEnabled(false);
+    PlayerController &c = player.controller();
+    c.openFolder(card);
+    if (c.mode() != PlayerController::Mode::Listing)
+        return 1;
+
+    // -- The player: double-click to pictures, track and statistics.
+    std::vector<double> playerMs;
+    CIconListBox *list = player.recordingList()->shortList();
+    for (int run = 0; run < kRuns; ++run) {
+        c.nextFile();  // back to Listing, nothing playing
+        player.videoView()->presentFrame(QImage());
+        COstrelVideoView *rear = player.rearWindow()->surface();
+        rear->presentFrame(QImage());
+        const QPoint point = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        waitFor([&] {
+            return !player.videoView()->currentFrame().isNull() && !rear->currentFrame().isNull()
+                   && !c.track().isEmpty() && c.mode() == PlayerController::Mode::Playing;
+        }, 5000);
+        playerMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double engineMedian = median(engineMs);
+    const double playerMedian = median(playerMs);
+    const double openRatio = playerMedian / std::max(engineMedian, 1e-3);
+    std::printf("open: player %.1f ms (double-click to both pictures, track, statistics), engine %.1f ms: ratio %.3f\n",
+                playerMedian, engineMedian, openRatio);
+
+    // -- UI stalls while playing, seeking and scanning.
+    GapMonitor monitor;
+    monitor.start();
+    QTest::qWait(3000);
+    const double playGap = monitor.maxMs();
+    CMySliderCtrl *slider = player.controls().positionSlider();
+    for (int i = 0; i < 10; ++i) {
+        const int x = 37 + (i * 131) % 640;
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
+        QTest::qWait(300);
+    }
+    const double seekGap = monitor.maxMs();
+    QElapsedTimer scan;
+    scan.start();
+    c.openFolder(big);
+    const double scanMs = double(scan.nsecsElapsed()) / 1e6;
+    QTest::qWait(100);
+    monitor.stop();
+    std::printf("ui gaps: playing %.1f ms, after seeking %.1f ms, after scanning %zu recordings in %.0f ms: %.1f ms\n",
+                playGap, seekGap, c.recordings().size(), scanMs, monitor.maxMs());
+    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f\n", openRatio, monitor.maxMs());
+    player.releaseTemporaryFiles();
+    return 0;
+}
