@@ -75,12 +75,22 @@ public:
     }
     void stop() { m_timer.stop(); }
     double maxMs() const { return double(m_max) / 1e6; }
+    // The longest gap since the last call, then starts counting afresh.
+    double phase()
+    {
+        const double ms = maxMs();
+        m_overall = std::max(m_overall, ms);
+        m_max = 0;
+        return ms;
+    }
+    double overallMs() const { return std::max(m_overall, maxMs()); }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
     qint64 m_max = 0;
+    double m_overall = 0;
 };
 
 bool waitFor(const std::function<bool()> &done, int ms)
@@ -201,23 +211,24 @@ int main(int argc, char **argv)
     GapMonitor monitor;
     monitor.start();
     QTest::qWait(3000);
-    const double playGap = monitor.maxMs();
+    const double playGap = monitor.phase();
     CMySliderCtrl *slider = player.controls().positionSlider();
     for (int i = 0; i < 10; ++i) {
         const int x = 37 + (i * 131) % 640;
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
         QTest::qWait(300);
     }
-    const double seekGap = monitor.maxMs();
+    const double seekGap = monitor.phase();
     QElapsedTimer scan;
     scan.start();
     c.openFolder(big);
     const double scanMs = double(scan.nsecsElapsed()) / 1e6;
     QTest::qWait(100);
     monitor.stop();
-    std::printf("ui gaps: playing %.1f ms, after seeking %.1f ms, after scanning %zu recordings in %.0f ms: %.1f ms\n",
-                playGap, seekGap, c.recordings().size(), scanMs, monitor.maxMs());
-    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f\n", openRatio, monitor.maxMs());
+    const double scanGap = monitor.phase();
+    std::printf("ui gaps: playing %.1f ms, seeking %.1f ms (10 slider clicks), scanning %zu recordings in %.0f ms %.1f ms\n",
+                playGap, seekGap, c.recordings().size(), scanMs, scanGap);
+    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f\n", openRatio, monitor.overallMs());
     player.releaseTemporaryFiles();
     return 0;
 }
