@@ -36,7 +36,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -625,10 +624,7 @@ void CTallisDlg::releaseTemporaryFiles()
 
 bool CTallisDlg::askYesNo(const QString &question)
 {
-    const auto answer = QMessageBox::question(this, QString::fromLatin1(StartupEnvironment::kWindowCaption),
-                                              question, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    return CMsgBoxDlg::plain(this, m_texts, question, CMsgBoxDlg::YesNo) == CMsgBoxDlg::First;
 }
 
 void CTallisDlg::closeEvent(QCloseEvent *event)
