@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-nanum
+  fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
   xvfb xauth
   geographiclib-tools gpsbabel
