@@ -8,8 +8,9 @@ extern "C" {
 #include <algorithm>
 
 namespace {
-// About four seconds of 30 fps video; the demuxer waits when the decoder falls that far behind.
-constexpr size_t kPacketQueueCapacity = 120;
+// About two seconds of 30 fps video: covers coarse interleaving without reading far ahead of
+// the picture after a cue or seek. The demuxer waits when the decoder falls that far behind.
+constexpr size_t kPacketQueueCapacity = 60;
 
 void freeFrame(const AVFrame *f)
 {
