@@ -140,6 +140,8 @@ private:
             return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MPEG-4" : "H.264"));
         ch.codec.reset(avcodec_alloc_context3(codec));
         AVCodecContext *c = ch.codec.get();
+        if (!c)
+            return fail(QStringLiteral("out of memory"));
         c->width = size.width();
         c->height = size.height();
         c->time_base = AVRational{1, m_spec.fps};
@@ -157,7 +159,9 @@ private:
         AVDictionary *opts = nullptr;
         if (!m_spec.avi) {
             av_dict_set(&opts, "preset", "ultrafast", 0);
-            av_dict_set(&opts, "x264-params", "keyint=30:min-keyint=30:scenecut=0", 0);
+            // One GOP per second exactly: whole-second seeks land on key frames.
+            const QByteArray gop = QByteArray::number(m_spec.fps);
+            av_dict_set(&opts, "x264-params", ("keyint=" + gop + ":min-keyint=" + gop + ":scenecut=0").constData(), 0);
             // Without a bit rate the simple pictures need little: constant quality keeps files small.
             if (bitrate <= 0)
                 av_dict_set(&opts, "crf", "23", 0);
@@ -198,6 +202,8 @@ private:
             return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MP3" : "AAC"));
         m_audio.reset(avcodec_alloc_context3(codec));
         AVCodecContext *c = m_audio.get();
+        if (!c)
+            return fail(QStringLiteral("out of memory"));
         c->sample_fmt = AV_SAMPLE_FMT_FLTP;
         c->sample_rate = kSampleRate;
         av_channel_layout_default(&c->ch_layout, 1);
