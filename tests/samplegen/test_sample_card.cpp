@@ -1,4 +1,5 @@
 #include "FrameBarcode.h"
+#include "DeviceSettingsFiles.h"
 #include "SampleCard.h"
 #include "SampleRecordingWriter.h"
 
@@ -193,6 +194,15 @@ TEST(SampleCard, FilesHoldThePlannedStreams)
         }
         EXPECT_NEAR(f->duration / 1000.0, r.durationSeconds * 1000.0, 120.0);
     }
+}
+
+// The card carries the camera's settings file in its Korean form, as cameras leave it.
+TEST(SampleCard, HoldsTheCameraSettingsFile)
+{
+    ASSERT_TRUE(SampleCard::isComplete(kCard, false));
+    QFile file(QDir(kCard).filePath(QStringLiteral("SYSTEM/Setting.cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DeviceSettingsFiles::detectKind(file.readAll()), DeviceSettingsFiles::Korean);
 }
 
 // The barcode survives H.264 and MPEG-4 compression: decoded frames name their channel and index,

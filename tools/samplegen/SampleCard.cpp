@@ -1,5 +1,7 @@
 #include "SampleCard.h"
 
+#include "DeviceSettingsFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,6 +185,12 @@ bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*pr
     if (!firstError.isEmpty()) {
         if (error)
             *error = firstError;
+        return false;
+    }
+    // The card's own settings file, as the camera leaves it.
+    if (!DeviceSettingsFiles::writeSampleCardSettings(outDir)) {
+        if (error)
+            *error = QStringLiteral("cannot write SYSTEM/Setting.cfg in %1").arg(outDir);
         return false;
     }
     QSaveFile stamp(root.filePath(QLatin1String(kStampName)));

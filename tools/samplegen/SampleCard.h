@@ -34,7 +34,7 @@ struct SampleRecording {
 // `write` blocks its caller.
 class SampleCard {
 public:
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     static constexpr const char *kStampName = ".norvane-samplegen";
 
     static std::vector<SampleRecording> recordings(bool hd = false);
