@@ -1,13 +1,13 @@
 #include "CTallisApp.h"
+#include "CMsgBoxDlg.h"
+#include "CxSkinButton.h"
 #include "CTallisDlg.h"
 #include "StartupEnvironment.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,13 +35,13 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// Answers the next modal question with the given button, from inside its event loop.
-void answerNextQuestion(QMessageBox::StandardButton button)
+// Answers the next modal question, from inside its event loop.
+void answerNextQuestion(bool yes)
 {
-    QTimer::singleShot(50, [button] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QTimer::singleShot(50, [yes] {
+        auto *box = qobject_cast<CMsgBoxDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        box->button(button)->click();
+        (yes ? box->firstButton() : box->secondButton())->click();
     });
 }
 
@@ -71,7 +71,7 @@ TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
     CTallisDlg dlg(testEnvironment());
     dlg.initialise(1);
     dlg.show();
-    answerNextQuestion(QMessageBox::No);
+    answerNextQuestion(false);
     EXPECT_FALSE(dlg.closeCommand());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(QFile::exists(settingsFile()));
@@ -88,7 +88,7 @@ TEST_F(ViewerTest, ConfirmedCloseWritesSettingsAndLeavesNoTemporaryFiles)
         QFile f(dlg.tempFiles().path(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    answerNextQuestion(QMessageBox::Yes);
+    answerNextQuestion(true);
     EXPECT_TRUE(dlg.closeCommand());
     EXPECT_FALSE(dlg.isVisible());
 
