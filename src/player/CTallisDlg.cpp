@@ -527,6 +527,10 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
+    // The recording list has its own key rules (ENTER plays the selected line).
+    const bool inList = m_list && (widget == m_list || m_list->isAncestorOf(widget));
+    if (inList && event->type() == QEvent::KeyPress)
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -564,18 +568,9 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
 
 void CTallisDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_windowDrag = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
-}
-
-void CTallisDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_windowDrag && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    else
-        m_windowDrag = false;
+    // A press on the background moves the window as its caption would.
+    if (event->button() == Qt::LeftButton && m_dragger)
+        m_dragger->start(this, event->globalPosition());
 }
 
 void CTallisDlg::moveEvent(QMoveEvent *event)

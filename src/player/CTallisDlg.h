@@ -23,6 +23,7 @@ class PlaybackEngine;
 class PlaybackEngineAdapter;
 class PlayerController;
 class QTimer;
+class WindowDragger;
 
 // The player window: owner of the program's start-up values, the remembered settings and the
 // temporary files, and of the orderly shutdown. It wires the skinned controls, the engines and
@@ -114,7 +115,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     // Keys, wheel and slider mouse positions are looked at before normal dispatch.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -136,8 +136,7 @@ private:
     QHash<int, QTimer *> m_timers;
     int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
     QPoint m_lastMouse;                            // last mouse position in window coordinates
-    QPoint m_dragOffset;
-    bool m_windowDrag = false;
+    WindowDragger *m_dragger = nullptr;            // child
 
     StartupEnvironment m_environment;
     TextTables m_texts;

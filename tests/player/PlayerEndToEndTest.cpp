@@ -202,7 +202,12 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     EXPECT_EQ(c().mode(), Mode::Empty);
 
     chooseCard();
-    doubleClickLine(0);
+    // ENTER in the list plays the selected line.
+    CIconListBox *list = visibleList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(c().playlistPosition(), 1);
+    ASSERT_EQ(c().mode(), Mode::Playing);
     click(L::Faster);
     click(L::Faster);
     EXPECT_EQ(button(L::RateLabel)->text(), QStringLiteral("4x"));
