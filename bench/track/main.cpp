@@ -134,13 +134,18 @@ int main(int argc, char **argv)
 
     double fileTrackMs = -1, fileOpenMs = -1;
 #ifdef NORVANE_BENCH_TRACK_FILE
-    // A recording as the sample card holds them: 60 s, front and rear, sound, metadata.
+    // A recording as a camera writes it: 60 s, 1080p front and 720p rear at the cameras'
+    // bitrates, sound, metadata. (Tiny test files would make opening look unrealistically cheap.)
     av_log_set_level(AV_LOG_ERROR);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/240521_090000_I0.mp4");
     RecordingSpec spec;
     spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
     spec.drive.durationSeconds = 60;
+    spec.frontSize = QSize(1920, 1080);
+    spec.rearSize = QSize(1280, 720);
+    spec.frontBitrate = 8'000'000;
+    spec.rearBitrate = 4'000'000;
     QString error;
     if (!dir.isValid() || !SampleRecordingWriter::write(path, spec, &error)) {
         std::fprintf(stderr, "bench-track: cannot write the 60 s recording: %s\n", qPrintable(error));
