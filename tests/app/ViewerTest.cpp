@@ -53,7 +53,7 @@ StartupEnvironment testEnvironment()
 }
 }  // namespace
 
-TEST_F(ViewerTest, PlayerWindowStartsAsSpecified)
+TEST_F(ViewerTest, PlayerWindowStartsFramelessAtItsSize)
 {
     CTallisDlg dlg(testEnvironment());
     dlg.initialise(0);
