@@ -585,8 +585,21 @@ bool CTallisDlg::closeCommand()
         return true;
     if (m_controller && m_controller->busy())
         return false;
-    if (!askYesNo(m_texts.text(TextTables::CloseProgram)))
+    // The question is asked over a still picture: leave full screen, pause, and play on if the
+    // answer is no.
+    bool wasPlaying = false;
+    if (m_controller) {
+        if (fullScreenVisible())
+            m_controller->fullScreenCommand();
+        wasPlaying = m_controller->mode() == PlayerController::Mode::Playing;
+        if (wasPlaying)
+            m_controller->pause();
+    }
+    if (!askYesNo(m_texts.text(TextTables::CloseProgram))) {
+        if (wasPlaying)
+            m_controller->play();
         return false;
+    }
     m_closing = true;
     if (m_controller && (m_controller->mode() == PlayerController::Mode::Playing
                          || m_controller->mode() == PlayerController::Mode::Paused))

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using L = MainWindowLayout;
@@ -38,8 +40,15 @@ public:
     void warn(TextTables::Msg message) override { warnings.push_back(message); }
     QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
 
+    bool closeAnswer = true;
+    std::optional<PlayerController::Mode> modeWhenAsked;
+
 protected:
-    bool askYesNo(const QString &) override { return true; }
+    bool askYesNo(const QString &) override
+    {
+        modeWhenAsked = controller().mode();
+        return closeAnswer;
+    }
 };
 
 bool copyTree(const QString &from, const QString &to)
@@ -310,3 +319,15 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
 }
 
 }  // namespace
+
+TEST_F(PlayerEndToEnd, AnsweringNoToTheExitQuestionPlaysOn)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    m_player->closeAnswer = false;
+    EXPECT_FALSE(m_player->closeCommand());
+    EXPECT_EQ(m_player->modeWhenAsked, Mode::Paused);  // asked over a still picture
+    EXPECT_EQ(c().mode(), Mode::Playing);
+    EXPECT_TRUE(m_player->isVisible());
+}
