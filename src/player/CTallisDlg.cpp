@@ -2,12 +2,16 @@
 
 #include "CAboutDlg.h"
 #include "CColorToolTip.h"
+#include "CFullScreenDlg.h"
+#include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
 #include "COstrelVideoView.h"
+#include "CRecListDlg.h"
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
+#include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
@@ -17,17 +21,6 @@
 #include "Skin.h"
 #include "TrackFileLoader.h"
 #include "WindowDragger.h"
-
-#if __has_include("CRecListDlg.h")
-#include "CLoadRecDlg.h"
-#include "CRecListDlg.h"
-#define NORVANE_HAVE_LIST_WINDOWS 1
-#endif
-#if __has_include("CVideo2Dlg.h") && __has_include("CFullScreenDlg.h")
-#include "CFullScreenDlg.h"
-#include "CVideo2Dlg.h"
-#define NORVANE_HAVE_VIDEO_WINDOWS 1
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,10 +61,8 @@ CTallisDlg::~CTallisDlg()
     m_controller.reset();
     if (m_engine)
         m_engine->CloseMedia();
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     if (m_full)
         m_full->engine().CloseMedia();
-#endif
 }
 
 void CTallisDlg::initialise(int languageOverride)
@@ -109,16 +100,12 @@ void CTallisDlg::buildPlayer()
     m_videoView->hide();
 
     VideoSink *rearSurface = nullptr;
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     m_rear = new CVideo2Dlg(this, m_texts, m_screenClass);
     rearSurface = m_rear->surface();
     m_full = new CFullScreenDlg(this, m_texts, m_screenWidth, m_screenHeight);
     m_fullPort = std::make_unique<PlaybackEngineAdapter>(m_full->engine());
-#endif
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     m_list = new CRecListDlg(this, m_texts, m_screenClass);
     m_list->hide();
-#endif
     m_engine = std::make_unique<PlaybackEngine>();
     m_engine->AttachWindows(m_videoView, rearSurface);
     m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
@@ -207,15 +194,12 @@ void CTallisDlg::connectControls()
                 [this, brightness] { m_controller->brightnessChanged(brightness->position()); });
     }
 
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     connect(m_list, &CRecListDlg::lineSelected, this, [&c](int line) { c.selectListItem(line); });
     connect(m_list, &CRecListDlg::lineActivated, this, [&c](int line) { c.playListItem(line); });
     connect(m_list, &CRecListDlg::enterPressed, this, [&c](int line) { c.listEnter(line); });
     connect(m_list, &CRecListDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_list, &CRecListDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
     connect(m_list, &CRecListDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-#endif
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     connect(m_rear, &CVideo2Dlg::cameraSelected, this, [&c](int n) { c.mirrorToggle(n); });
     connect(m_rear, &CVideo2Dlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
     connect(m_rear, &CVideo2Dlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
@@ -226,7 +210,6 @@ void CTallisDlg::connectControls()
     connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
     connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-#endif
 }
 
 QPoint CTallisDlg::tipPoint() const
@@ -236,7 +219,6 @@ QPoint CTallisDlg::tipPoint() const
 
 void CTallisDlg::placeCompanions()
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     if (m_list) {
         const QRect r = L::area(L::RecordingList, m_screenClass);
         if (m_list->isWindow())
@@ -244,11 +226,8 @@ void CTallisDlg::placeCompanions()
         else
             m_list->setGeometry(r);
     }
-#endif
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     if (m_rear && m_rear->isVisible())
         m_rear->placeBy(frameGeometry());
-#endif
 }
 
 // ---- PlayerViewPort -------------------------------------------------------------------------
@@ -332,82 +311,51 @@ void CTallisDlg::setMainVideoVisible(bool visible)
 
 void CTallisDlg::setListVisible(bool visible)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     if (visible)
         placeCompanions();
     m_list->setVisible(visible);
-#else
-    Q_UNUSED(visible);
-#endif
 }
 
 void CTallisDlg::setListEnabled(bool enabled)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     m_list->setEnabled(enabled);
-#else
-    Q_UNUSED(enabled);
-#endif
 }
 
 void CTallisDlg::fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
                           bool parking, int currentRecording)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     m_list->fill(recordings, ascending, normal, event, parking, currentRecording);
-#else
-    Q_UNUSED(recordings); Q_UNUSED(ascending); Q_UNUSED(normal); Q_UNUSED(event); Q_UNUSED(parking);
-    Q_UNUSED(currentRecording);
-#endif
 }
 
 void CTallisDlg::setPlayingLine(int line)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     m_list->setPlayingLine(line);
-#else
-    Q_UNUSED(line);
-#endif
 }
 
 void CTallisDlg::selectLine(int line)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     if (m_list->selectedLine() != line)
         m_list->selectLine(line);
-#else
-    Q_UNUSED(line);
-#endif
 }
 
 void CTallisDlg::showEmptyList()
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     m_list->showEmptyPlaceholder();
-#endif
 }
 
 void CTallisDlg::setRearVisible(bool visible)
 {
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     if (visible) {
         m_rear->show();
         m_rear->placeBy(frameGeometry());
     } else {
         m_rear->hide();
     }
-#else
-    Q_UNUSED(visible);
-#endif
 }
 
 void CTallisDlg::setRearMirrorMark(const QString &title)
 {
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     m_rear->setMirrorMark(title.startsWith(QChar(0x25D1)));
-#else
-    Q_UNUSED(title);
-#endif
 }
 
 bool CTallisDlg::hasFullScreen() const
@@ -417,16 +365,11 @@ bool CTallisDlg::hasFullScreen() const
 
 bool CTallisDlg::fullScreenVisible() const
 {
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     return m_full && m_full->isVisible();
-#else
-    return false;
-#endif
 }
 
 void CTallisDlg::setFullScreenVisible(bool visible)
 {
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     if (!m_full || m_full->isVisible() == visible)
         return;
     // Only the engine on screen plays sound.
@@ -435,16 +378,11 @@ void CTallisDlg::setFullScreenVisible(bool visible)
     m_full->setVisible(visible);
     if (!visible)
         activateWindow();
-#else
-    Q_UNUSED(visible);
-#endif
 }
 
 void CTallisDlg::switchFullScreenCamera()
 {
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     m_full->switchCamera();
-#endif
 }
 
 void CTallisDlg::warn(TextTables::Msg message)
@@ -462,15 +400,10 @@ QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder
 
 std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString &folder)
 {
-#ifdef NORVANE_HAVE_LIST_WINDOWS
     CLoadRecDlg loading(this, m_texts, m_screenClass, folder);
     if (loading.exec() != QDialog::Accepted)
         return std::nullopt;
     return loading.result().recordings;
-#else
-    Q_UNUSED(folder);
-    return std::nullopt;
-#endif
 }
 
 void CTallisDlg::editMemo(const QString &text, const std::function<void(const QString &)> &save)
@@ -614,13 +547,11 @@ bool CTallisDlg::closeCommand()
 bool CTallisDlg::saveScreenshot(const QString &file)
 {
     bool saved = grab().save(file, "PNG");
-#ifdef NORVANE_HAVE_VIDEO_WINDOWS
     if (m_rear && m_rear->isVisible()) {
         const QFileInfo info(file);
         const QString rear = info.dir().filePath(info.completeBaseName() + QStringLiteral("-rear.png"));
         saved = m_rear->grab().save(rear, "PNG") && saved;
     }
-#endif
     return saved;
 }
 

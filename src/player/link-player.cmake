@@ -1,8 +1,4 @@
 # The player window drives the engine, the video windows, the list windows and the track loader.
-target_link_libraries(norvane_player PUBLIC norvane_playback norvane_telemetry_file)
-if(TARGET norvane_playback_ui)
-  target_link_libraries(norvane_player PUBLIC norvane_playback_ui)
-endif()
-if(TARGET norvane_library_ui)
-  target_link_libraries(norvane_player PUBLIC norvane_library_ui)
-endif()
+# (Targets of folders configured later are resolved when the build is generated.)
+target_link_libraries(norvane_player PUBLIC norvane_playback norvane_playback_ui norvane_library_ui
+  norvane_telemetry_file)
