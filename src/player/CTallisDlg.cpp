@@ -178,7 +178,9 @@ void CTallisDlg::connectControls()
     CMySliderCtrl *position = m_controls->positionSlider();
     connect(position, &CMySliderCtrl::hovered, this, [this, position] {
         const int x = position->mapFromGlobal(QCursor::pos()).x();
-        m_controls->positionTip()->showTip(m_controller->positionHover(x), position->y(), tipPoint().x());
+        // The tip is a window of its own: it is placed in screen coordinates.
+        const QPoint at = mapToGlobal(QPoint(tipPoint().x(), position->y()));
+        m_controls->positionTip()->showTip(m_controller->positionHover(x), at.y(), at.x());
     });
     connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
     connect(position, &CMySliderCtrl::pressed, this,
@@ -281,7 +283,8 @@ void CTallisDlg::showSliderTip(Slider slider, const QString &text)
     const CMySliderCtrl *s = slider == Slider::Position ? m_controls->positionSlider()
                              : slider == Slider::Volume ? m_controls->volumeSlider()
                                                         : m_controls->brightnessSlider();
-    tip->showTip(text, s->y(), m_lastMouse.x());
+    const QPoint at = mapToGlobal(QPoint(m_lastMouse.x(), s->y()));
+    tip->showTip(text, at.y(), at.x());
 }
 
 void CTallisDlg::hideSliderTip(Slider slider)

@@ -1,3 +1,4 @@
+#include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
@@ -330,4 +331,16 @@ TEST_F(PlayerEndToEnd, AnsweringNoToTheExitQuestionPlaysOn)
     EXPECT_EQ(m_player->modeWhenAsked, Mode::Paused);  // asked over a still picture
     EXPECT_EQ(c().mode(), Mode::Playing);
     EXPECT_TRUE(m_player->isVisible());
+}
+
+TEST_F(PlayerEndToEnd, SliderTipsFollowTheMovedWindow)
+{
+    m_player->move(200, 100);
+    CMySliderCtrl *volume = m_player->controls().volumeSlider();
+    QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(50, volume->height() / 2));
+    CColorToolTip *tip = m_player->controls().volumeTip();
+    ASSERT_TRUE(tip->isVisible());
+    const QPoint sliderTop = volume->mapToGlobal(QPoint(0, 0));
+    EXPECT_NEAR(tip->geometry().bottom(), sliderTop.y() - 3, 2);
+    EXPECT_NEAR(tip->geometry().center().x(), sliderTop.x() + 50, 4);
 }
