@@ -40,5 +40,6 @@ fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ ! -f "$here/third_party/node_modules/leaflet/dist/leaflet.js" ]; then
   mkdir -p "$here/third_party"
-  (cd "$here/third_party" && npm install --silent --no-audit --no-fund --no-save leaflet@1.9.4 >/dev/null)
+  (cd "$here/third_party" && npm install --silent --no-audit --no-fund --no-save leaflet@1.9.4 >/dev/null) ||
+    echo "warning: could not install leaflet from the npm registry; the map page will lack it" >&2
 fi
