@@ -302,15 +302,9 @@ bool PlayerController::openRecording()
     m_main.setRate(factor);
     m_main.setBrightness(1, PlayerRules::engineBrightness(m_brightness));
     m_main.setMirror(1, m_mirrorCam1);
-    if (m_full) {
-        // The full-screen engine opens the same file when full screen is first asked for:
-        // a second decoder set costs as much as the first and is rarely needed.
-        m_view.setFullScreenVisible(false);
-        m_full->stop();
-        m_full->closeMedia();
-        m_fullOpen = false;
-    }
-    m_fullScreenActive = false;
+    // The full-screen engine opens the same file when full screen is first asked for:
+    // a second decoder set costs as much as the first and is rarely needed.
+    closeFullScreenEngine();
     m_view.setMainVideoVisible(true);
     m_videoChannels = m_main.videoChannelCount();
     if (m_videoChannels > 1) {
@@ -398,6 +392,11 @@ void PlayerController::pause()
 void PlayerController::closeEngines()
 {
     m_main.closeMedia();
+    closeFullScreenEngine();
+}
+
+void PlayerController::closeFullScreenEngine()
+{
     if (m_full) {
         m_view.setFullScreenVisible(false);
         m_full->stop();

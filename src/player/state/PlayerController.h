@@ -157,7 +157,7 @@ private:
     void setOutputLevel(int level);
     void applyRate();
     void applyBrightness();
-    void stopFullScreenEngine();
+    void closeFullScreenEngine();  // hides full screen, stops and closes its engine
     void closeEngines();
     void refill();
     void setPauseShown(bool pauseShown);
