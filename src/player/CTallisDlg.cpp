@@ -267,32 +267,34 @@ void CTallisDlg::setText(Text field, const QString &text)
         s->setText(text);
 }
 
+CMySliderCtrl *CTallisDlg::sliderControl(Slider slider) const
+{
+    return slider == Slider::Position ? m_controls->positionSlider()
+           : slider == Slider::Volume ? m_controls->volumeSlider()
+                                      : m_controls->brightnessSlider();
+}
+
+CColorToolTip *CTallisDlg::sliderTip(Slider slider) const
+{
+    return slider == Slider::Position ? m_controls->positionTip()
+           : slider == Slider::Volume ? m_controls->volumeTip()
+                                      : m_controls->brightnessTip();
+}
+
 void CTallisDlg::setSliderValue(Slider slider, int value)
 {
-    CMySliderCtrl *s = slider == Slider::Position ? m_controls->positionSlider()
-                       : slider == Slider::Volume ? m_controls->volumeSlider()
-                                                  : m_controls->brightnessSlider();
-    s->setPosition(value);
+    sliderControl(slider)->setPosition(value);
 }
 
 void CTallisDlg::showSliderTip(Slider slider, const QString &text)
 {
-    CColorToolTip *tip = slider == Slider::Position ? m_controls->positionTip()
-                         : slider == Slider::Volume ? m_controls->volumeTip()
-                                                    : m_controls->brightnessTip();
-    const CMySliderCtrl *s = slider == Slider::Position ? m_controls->positionSlider()
-                             : slider == Slider::Volume ? m_controls->volumeSlider()
-                                                        : m_controls->brightnessSlider();
-    const QPoint at = mapToGlobal(QPoint(m_lastMouse.x(), s->y()));
-    tip->showTip(text, at.y(), at.x());
+    const QPoint at = mapToGlobal(QPoint(m_lastMouse.x(), sliderControl(slider)->y()));
+    sliderTip(slider)->showTip(text, at.y(), at.x());
 }
 
 void CTallisDlg::hideSliderTip(Slider slider)
 {
-    CColorToolTip *tip = slider == Slider::Position ? m_controls->positionTip()
-                         : slider == Slider::Volume ? m_controls->volumeTip()
-                                                    : m_controls->brightnessTip();
-    tip->hideTip();
+    sliderTip(slider)->hideTip();
 }
 
 void CTallisDlg::showGaugeFrame(int frame)

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class CColorToolTip;
+class CMySliderCtrl;
 class COstrelVideoView;
 class CRecListDlg;
 class CVideo2Dlg;
@@ -120,6 +122,8 @@ protected:
 
 private:
     void buildPlayer();
+    CMySliderCtrl *sliderControl(Slider slider) const;
+    CColorToolTip *sliderTip(Slider slider) const;
     void connectControls();
     void placeCompanions();
     QPoint tipPoint() const;
