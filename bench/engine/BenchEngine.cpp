@@ -1,8 +1,9 @@
-// bench-engine [--sample FILE]
+// bench-engine [--sample FILE] [--only memory|decode|seek|open|metadata]
 // Figures of the playback engine against minimal libav pipelines doing the same work in the
 // same process, on a two-channel HD recording (1920x1080 + 1280x720 H.264, AAC, metadata) like
 // `norvane-samplegen --hd` makes. It writes one into a temporary folder, or into FILE when
-// --sample names a file that does not exist yet (reused by later runs).
+// --sample names a file that does not exist yet (reused by later runs). --only runs one part,
+// for profiling it alone.
 #include "MediaGraph.h"
 #include "MetadataReader.h"
 #include "PlaybackEngine.h"
@@ -30,6 +31,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -112,6 +114,7 @@ struct Baseline {
     std::vector<int> streams;
     std::vector<AVCodecContext *> codecs;
     std::vector<SwsContext *> sws;
+    std::vector<std::deque<AVPacket *>> pending;
     std::vector<QSize> sizes{kFrontSurface, kRearSurface};
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
@@ -137,10 +140,12 @@ struct Baseline {
             codecs.push_back(c);
             sws.push_back(nullptr);
         }
+        pending.resize(codecs.size());
         return !streams.empty();
     }
     ~Baseline()
     {
+        dropPending();
         for (auto *c : codecs)
             avcodec_free_context(&c);
         for (auto *s : sws)
@@ -171,34 +176,57 @@ struct Baseline {
     }
     // Decodes and scales from the current position until each channel has `frames` pictures
     // (or, with targetMs >= 0, until each has one picture at or after the target, scaling only that).
+    // Packets go to the decoders in file order; those read past a finished channel's count wait
+    // for the next call, so the streams stay whole.
     void decode(int64_t frames, double targetMs = -1)
     {
         std::vector<int64_t> done(codecs.size(), 0);
-        auto finished = [&] {
-            for (size_t c = 0; c < done.size(); ++c)
-                if (done[c] < frames)
-                    return false;
-            return true;
+        auto feed = [&](size_t c, const AVPacket *p) {
+            avcodec_send_packet(codecs[c], p);
+            while (avcodec_receive_frame(codecs[c], frame) >= 0) {
+                if (done[c] < frames && (targetMs < 0 || ptsMs(c, frame) >= targetMs - 0.01)) {
+                    scale(c, frame);
+                    ++done[c];
+                }
+                av_frame_unref(frame);
+            }
         };
+        auto finished = [&] {
+            return std::all_of(done.begin(), done.end(), [&](int64_t n) { return n >= frames; });
+        };
+        for (size_t c = 0; c < codecs.size(); ++c) {
+            while (done[c] < frames && !pending[c].empty()) {
+                AVPacket *p = pending[c].front();
+                pending[c].pop_front();
+                feed(c, p);
+                av_packet_free(&p);
+            }
+        }
         while (!finished() && av_read_frame(fmt, pkt) >= 0) {
             const int c = channelOf(pkt->stream_index);
             if (c >= 0 && done[size_t(c)] < frames) {
-                avcodec_send_packet(codecs[size_t(c)], pkt);
-                while (avcodec_receive_frame(codecs[size_t(c)], frame) >= 0) {
-                    if (done[size_t(c)] < frames && (targetMs < 0 || ptsMs(size_t(c), frame) >= targetMs - 0.01)) {
-                        scale(size_t(c), frame);
-                        ++done[size_t(c)];
-                    }
-                    av_frame_unref(frame);
-                }
+                feed(size_t(c), pkt);
+            } else if (c >= 0) {
+                AVPacket *p = av_packet_alloc();
+                av_packet_move_ref(p, pkt);
+                pending[size_t(c)].push_back(p);
             }
             av_packet_unref(pkt);
         }
+    }
+    void dropPending()
+    {
+        for (auto &q : pending)
+            for (AVPacket *p : q)
+                av_packet_free(&p);
+        for (auto &q : pending)
+            q.clear();
     }
     void seekTo(double ms)
     {
         const int64_t ts = int64_t(ms * 1000.0);
         avformat_seek_file(fmt, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+        dropPending();
         for (auto *c : codecs)
             avcodec_flush_buffers(c);
         decode(1, ms);
@@ -232,6 +260,9 @@ int main(int argc, char **argv)
     const int sampleAt = int(args.indexOf("--sample"));
     if (sampleAt >= 0 && sampleAt + 1 < args.size())
         sample = args[sampleAt + 1];
+    const int onlyAt = int(args.indexOf("--only"));
+    const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1] : QString();
+    auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1String(part); };
     QTemporaryDir dir;
     if (sample.isEmpty())
         sample = dir.filePath("hd.mp4");
@@ -249,7 +280,7 @@ int main(int argc, char **argv)
 
     // -- Peak memory while playing 20 s (measured first, the peak counter reset after the encoder).
     double peakRssMb = 0;
-    {
+    if (wanted("memory")) {
         QFile clear("/proc/self/clear_refs");
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5");  // resets the peak resident size
@@ -267,60 +298,71 @@ int main(int argc, char **argv)
                     (long long)(engine.Position() / 10000));
     }
 
-    // -- Decode throughput: the engine at rate 2.0 vs the baseline on the same number of frames.
+    // -- Decode throughput: the engine playing at its fastest rate (2.0) vs the baseline decoding
+    // and scaling the same frames. They take turns in short slices over the same stretch of the
+    // recording, so a drift in this machine's speed falls on both alike.
     double decodeRatio = 0;
-    {
+    if (wanted("decode")) {
         PlaybackEngine engine;
         engine.setSoundEnabled(false);
         engine.AttachWindows(&front, &rear);
         engine.Open(sample);
-        const double cpu0 = cpuSeconds();
-        const int64_t frames0 = engine.graph()->decodedFrames();
         engine.SetRate(2.0);
-        engine.Run();
-        spin(6000);
-        engine.Pause();
-        const int64_t frames = engine.graph()->decodedFrames() - frames0;
-        const double engineCpu = cpuSeconds() - cpu0;
-        engine.CloseMedia();
-
         Baseline base;
         base.open(sample);
-        const double b0 = cpuSeconds();
-        base.decode(frames / 2);
-        const double baseCpu = cpuSeconds() - b0;
+        double engineCpu = 0;
+        double baseCpu = 0;
+        int64_t frames = 0;
+        constexpr int kSlices = 8;
+        constexpr int kSliceMs = 1500;
+        for (int slice = 0; slice < kSlices; ++slice) {
+            const double cpu0 = cpuSeconds();
+            const int64_t frames0 = engine.graph()->decodedFrames();
+            engine.Run();
+            spin(kSliceMs);
+            engine.Pause();
+            const int64_t sliceFrames = engine.graph()->decodedFrames() - frames0;
+            engineCpu += cpuSeconds() - cpu0;
+            frames += sliceFrames;
+            const double b0 = cpuSeconds();
+            base.decode(sliceFrames / 2);
+            baseCpu += cpuSeconds() - b0;
+        }
+        engine.CloseMedia();
         decodeRatio = engineCpu / std::max(baseCpu, 1e-6);
         std::printf("decode: engine %.2f CPU-s, baseline %.2f CPU-s for %lld frames (%.1f fps at rate 2): ratio %.3f\n",
-                    engineCpu, baseCpu, (long long)frames, double(frames) / 6.0, decodeRatio);
+                    engineCpu, baseCpu, (long long)frames, double(frames) * 1000.0 / (kSlices * kSliceMs),
+                    decodeRatio);
     }
 
-    // -- Exact seek to fractional targets.
+    // -- Exact seek to fractional targets. Engine and baseline take turns on the same targets so
+    // both see the same machine, and each seek starts from rest, as a user's would.
     double seekMedian = 0;
     double seekRatio = 0;
-    {
+    if (wanted("seek")) {
         QRandomGenerator rng(4242);
         std::vector<int> targets;
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 60; ++i)
             targets.push_back(int(rng.bounded(28000)) + 500);
         PlaybackEngine engine;
         engine.setSoundEnabled(false);
         engine.AttachWindows(&front, &rear);
         engine.Open(sample);
-        std::vector<double> times;
-        for (int t : targets) {
-            const double s = nowMs();
-            engine.Seek(t);
-            times.push_back(nowMs() - s);
-        }
-        engine.CloseMedia();
         Baseline base;
         base.open(sample);
+        std::vector<double> times;
         std::vector<double> baseTimes;
         for (int t : targets) {
-            const double s = nowMs();
+            spin(30);
+            double s = nowMs();
+            engine.Seek(t);
+            times.push_back(nowMs() - s);
+            spin(30);
+            s = nowMs();
             base.seekTo(t);
             baseTimes.push_back(nowMs() - s);
         }
+        engine.CloseMedia();
         seekMedian = percentile(times, 0.5);
         seekRatio = seekMedian / std::max(percentile(baseTimes, 0.5), 1e-6);
         std::printf("seek: engine median %.1f ms p95 %.1f ms, baseline median %.1f ms p95 %.1f ms: ratio %.3f\n",
@@ -330,7 +372,7 @@ int main(int argc, char **argv)
 
     // -- Open to the first pictures of both channels.
     double openRatio = 0;
-    {
+    if (wanted("open")) {
         std::vector<double> engineTimes;
         std::vector<double> baseTimes;
         for (int i = 0; i < 7; ++i) {
@@ -358,7 +400,7 @@ int main(int argc, char **argv)
     // -- Metadata read: bytes touched and time vs a full pass over every packet.
     double metaShare = 0;
     double metaTimeRatio = 0;
-    {
+    if (wanted("metadata")) {
         std::vector<double> metaTimes;
         std::vector<double> fullTimes;
         qint64 bytes = 0;

@@ -8,6 +8,12 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+
+namespace {
+// Pictures a converter keeps for reuse: those queued, on show and being converted.
+constexpr size_t kPoolSize = 8;
+}  // namespace
 
 FrameConverter::~FrameConverter()
 {
@@ -62,7 +68,7 @@ QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness,
                                  nullptr, nullptr, nullptr);
     if (!m_sws)
         return {};
-    QImage image(size, QImage::Format_RGB32);
+    QImage &image = freeImage(size);
     if (image.isNull())
         return {};
     uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -71,5 +77,27 @@ QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness,
     if (rows <= 0)
         return {};
     applyEffects(image, brightness, mirror);
-    return image;
+    return image;  // shared with the pool, which reuses it once every copy is gone
+}
+
+QImage &FrameConverter::freeImage(QSize size)
+{
+    QImage *spare = nullptr;
+    for (QImage &image : m_pool) {
+        // Only the pool holds it: no other thread can still be reading its pixels.
+        if (!image.isNull() && !image.isDetached())
+            continue;
+        if (image.size() == size && image.format() == QImage::Format_RGB32) {
+            std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the last holder's release
+            return image;
+        }
+        spare = &image;
+    }
+    if (!spare) {
+        if (m_pool.size() >= kPoolSize)
+            m_pool.erase(m_pool.begin());  // every picture is in use: let the oldest go with its holders
+        spare = &m_pool.emplace_back();
+    }
+    *spare = QImage(size, QImage::Format_RGB32);
+    return *spare;
 }

@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QSize>
 
+#include <vector>
+
 struct AVFrame;
 struct SwsContext;
 
 // Converts a decoded frame to a 32-bit picture at a given size, with the channel's brightness
 // (a luma offset) and mirroring applied. Not thread safe: each thread keeps its own converter,
-// which caches the scaler between frames of the same geometry.
+// which caches the scaler between frames of the same geometry and reuses picture buffers that
+// nobody holds any more, so playing allocates no memory per frame.
 class FrameConverter {
 public:
     FrameConverter() = default;
@@ -26,5 +29,8 @@ public:
     static void applyEffects(QImage &image, int brightness, bool mirror);
 
 private:
+    QImage &freeImage(QSize size);
+
     SwsContext *m_sws = nullptr;
+    std::vector<QImage> m_pool;
 };

@@ -9,14 +9,29 @@ void FrameQueue::setCapacity(size_t capacity)
     m_changed.notify_all();
 }
 
+bool FrameQueue::waitForRoomLocked(std::unique_lock<std::mutex> &lock)
+{
+    // A full queue waits until half of it is shown, so the decoder works in short bursts with
+    // warm caches instead of waking for every picture.
+    if (m_frames.size() >= m_capacity)
+        m_changed.wait(lock, [&] { return m_aborted || m_frames.size() <= m_capacity / 2; });
+    return !m_aborted;
+}
+
+bool FrameQueue::waitForRoom()
+{
+    std::unique_lock lock(m_mutex);
+    return waitForRoomLocked(lock);
+}
+
 bool FrameQueue::push(VideoFrame frame)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_aborted || m_frames.size() < m_capacity; });
-    if (m_aborted)
+    if (!waitForRoomLocked(lock))
         return false;
     m_frames.push_back(std::move(frame));
-    m_changed.notify_all();
+    if (m_frames.size() == 1)
+        m_changed.notify_all();  // only an empty queue has a presenter waiting for it
     return true;
 }
 
@@ -43,7 +58,8 @@ bool FrameQueue::pop(VideoFrame &frame)
         return false;
     frame = std::move(m_frames.front());
     m_frames.pop_front();
-    m_changed.notify_all();
+    if (m_frames.size() <= m_capacity / 2)
+        m_changed.notify_all();
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <mutex>
 
 // Decoded pictures from one decode thread to the presenter on the UI thread. Bounded: when
-// it holds `capacity` frames the decoder waits in push() until the presenter takes one. A
+// it holds `capacity` frames the decoder waits in push() until the presenter has taken half. A
 // paused engine lowers the capacity to 1 so the decoder stops right after the picture shown.
 // The decoder marks the end.
 class FrameQueue {
@@ -18,8 +18,11 @@ public:
 
     // Any thread. Changes the bound; a raised bound wakes a waiting decoder.
     void setCapacity(size_t capacity);
-    // Decode thread. Waits while full; false when aborted (the frame is dropped).
+    // Decode thread. When full, waits until half is taken; false when aborted (the frame is dropped).
     bool push(VideoFrame frame);
+    // Decode thread. Waits as push() would, without a frame: lets the decoder hold off decoding
+    // the next picture until there is room for it. False when aborted.
+    bool waitForRoom();
     // Decode thread. No more frames will come in this session.
     void markEnd();
     // UI thread. The oldest frame without removing it; false when empty.
@@ -36,6 +39,8 @@ public:
     void reset();
 
 private:
+    bool waitForRoomLocked(std::unique_lock<std::mutex> &lock);
+
     // -- guarded by m_mutex
     mutable std::mutex m_mutex;
     size_t m_capacity;

@@ -118,6 +118,10 @@ void VideoDecoder::run(int64_t targetUs)
     int64_t lastPts = -1;
     bool running = true;
     while (running) {
+        // Decode no further than the queue can take: a paused channel then rests right after
+        // the picture on show, leaving the processor to the channel still seeking.
+        if (reachedTarget && !m_frames.waitForRoom())
+            break;
         AVPacket *packet = nullptr;
         if (!m_packets.pop(packet)) {
             running = false;
