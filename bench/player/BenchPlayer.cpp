@@ -1,7 +1,7 @@
 // bench-player [--sample FILE]
 // 1. open_ratio: from the double-click on a line to both first pictures with the track and the
 //    statistics shown, in the real player window, against the engine alone opening the same
-//    file into two surfaces of the same sizes (median of five each, same run).
+//    file into two surfaces of the same sizes (median of nine each, the two taking turns).
 // 2. max_ui_gap_ms: the longest time between two turns of the UI event loop while the player
 //    plays, seeks with the position slider and scans a folder of 400 recordings.
 // The 60 s two-channel HD sample (1920x1080 + 1280x720) is written into a temporary folder, or
@@ -145,32 +145,6 @@ int main(int argc, char **argv)
         QFile::link(sample, name);
     }
 
-    constexpr int kRuns = 5;
-    // -- Baseline: the engine alone, open to both first pictures.
-    std::vector<double> engineMs;
-    {
-        COstrelVideoView front(QStringLiteral("Video window 1"));
-        COstrelVideoView rear(QStringLiteral("Video window 2"));
-        front.resize(600, 450);
-        rear.resize(220, 165);
-        front.show();
-        rear.show();
-        for (int run = 0; run < kRuns; ++run) {
-            front.presentFrame(QImage());
-            rear.presentFrame(QImage());
-            PlaybackEngine engine;
-            engine.setSoundEnabled(false);
-            engine.AttachWindows(&front, &rear);
-            QElapsedTimer t;
-            t.start();
-            if (!engine.Open(recording))
-                return 1;
-            waitFor([&] { return !front.currentFrame().isNull() && !rear.currentFrame().isNull(); }, 5000);
-            engineMs.push_back(double(t.nsecsElapsed()) / 1e6);
-            engine.CloseMedia();
-        }
-    }
-
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
     CTallisDlg player(environment);
@@ -182,11 +156,37 @@ int main(int argc, char **argv)
     if (c.mode() != PlayerController::Mode::Listing)
         return 1;
 
-    // -- The player: double-click to pictures, track and statistics.
+    // -- The engine alone and the player take turns, so a drift in this machine's speed falls on
+    // both alike: the engine opening into two surfaces of the player's sizes, then the player from
+    // the double-click to both pictures with the track and the statistics shown.
+    constexpr int kRuns = 9;
+    std::vector<double> engineMs;
     std::vector<double> playerMs;
+    COstrelVideoView front(QStringLiteral("Video window 1"));
+    COstrelVideoView rearAlone(QStringLiteral("Video window 2"));
+    front.resize(player.videoView()->size());
+    rearAlone.resize(player.rearWindow()->surface()->size());
+    front.show();
+    rearAlone.show();
     CIconListBox *list = player.recordingList()->shortList();
     for (int run = 0; run < kRuns; ++run) {
         c.nextFile();  // back to Listing, nothing playing
+        QTest::qWait(50);
+        {
+            front.presentFrame(QImage());
+            rearAlone.presentFrame(QImage());
+            PlaybackEngine engine;
+            engine.setSoundEnabled(false);
+            engine.AttachWindows(&front, &rearAlone);
+            QElapsedTimer t;
+            t.start();
+            if (!engine.Open(recording))
+                return 1;
+            waitFor([&] { return !front.currentFrame().isNull() && !rearAlone.currentFrame().isNull(); }, 5000);
+            engineMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            engine.CloseMedia();
+        }
+        QTest::qWait(50);
         player.videoView()->presentFrame(QImage());
         COstrelVideoView *rear = player.rearWindow()->surface();
         rear->presentFrame(QImage());

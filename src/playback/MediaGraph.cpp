@@ -23,11 +23,6 @@ constexpr std::chrono::milliseconds kFirstFrameWait{5000};
 constexpr int64_t kAudioSyncToleranceUs = 40000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
-
-int interruptCallback(void *opaque)
-{
-    return static_cast<std::atomic<bool> *>(opaque)->load() ? 1 : 0;
-}
 }  // namespace
 
 MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, int mode, uint8_t metadataOption,
@@ -67,8 +62,6 @@ bool MediaGraph::openFile(const QString &path)
     m_format = avformat_alloc_context();
     if (!m_format)
         return false;
-    m_format->interrupt_callback.callback = interruptCallback;
-    m_format->interrupt_callback.opaque = &m_stopDemux;
     const QByteArray local = QFile::encodeName(path);
     if (avformat_open_input(&m_format, local.constData(), nullptr, nullptr) < 0) {
         m_format = nullptr;  // freed by avformat_open_input on failure
@@ -197,11 +190,12 @@ void MediaGraph::stopSession()
     if (m_demux.joinable())
         m_demux.join();
     if (m_format && m_format->pb) {
-        // A read cut short by the stop leaves its error behind; the next seek starts clean.
+        // A read that met the end or an error leaves its mark behind; the next seek starts clean.
+        // (Reads are never cut short on purpose: a cut read hands the decoder half a packet.)
         m_format->pb->error = 0;
         m_format->pb->eof_reached = 0;
     }
-    m_stopDemux = false;  // the seek that follows must not be interrupted
+    m_stopDemux = false;
     for (auto &v : m_video)
         if (v)
             v->stop();
@@ -503,7 +497,10 @@ long MediaGraph::setBrightness(int channel, int value)
 {
     if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
         return kOk;
-    m_video[size_t(channel - 1)]->setBrightness(value);
+    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    if (decoder.brightness() == value)
+        return kOk;  // the picture on show is already right; converting it again costs a frame
+    decoder.setBrightness(value);
     reconvert(channel - 1);
     return kOk;
 }
@@ -512,7 +509,10 @@ long MediaGraph::setMirror(int channel, bool on)
 {
     if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
         return kOk;
-    m_video[size_t(channel - 1)]->setMirror(on);
+    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    if (decoder.mirror() == on)
+        return kOk;
+    decoder.setMirror(on);
     reconvert(channel - 1);
     return kOk;
 }
