@@ -335,8 +335,9 @@ int main(int argc, char **argv)
                     decodeRatio);
     }
 
-    // -- Exact seek to fractional targets. Engine and baseline take turns on the same targets so
-    // both see the same machine, and each seek starts from rest, as a user's would.
+    // -- Exact seek to fractional targets, timed to both pictures on show. Engine and baseline take
+    // turns on the same targets so both see the same machine, and each seek starts from rest, as
+    // a user's would.
     double seekMedian = 0;
     double seekRatio = 0;
     if (wanted("seek")) {
@@ -354,8 +355,12 @@ int main(int argc, char **argv)
         std::vector<double> baseTimes;
         for (int t : targets) {
             spin(30);
+            const int shownFront = front.presented;
+            const int shownRear = rear.presented;
             double s = nowMs();
-            engine.Seek(t);
+            engine.Seek(t);  // returns at once; the pictures follow through the event loop
+            while (front.presented == shownFront || rear.presented == shownRear)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             times.push_back(nowMs() - s);
             spin(30);
             s = nowMs();

@@ -92,6 +92,10 @@ bool MediaGraph::openFile(const QString &path)
         auto decoder = std::make_unique<VideoDecoder>(st, m_startOffsetUs);
         if (!decoder->open())
             return false;
+        decoder->setFirstFrameCallback([this] {
+            const uint64_t session = m_session.load();
+            QMetaObject::invokeMethod(this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
+        });
         m_video[size_t(c)] = std::move(decoder);
     }
     m_videoChannelCount = videoCount;
@@ -124,6 +128,7 @@ void MediaGraph::teardown()
     m_audioOut.reset();
     m_video = {};
     m_current = {};
+    m_cueing = {{false, false}};
     m_audio.reset();
     if (m_format)
         avformat_close_input(&m_format);
@@ -173,6 +178,8 @@ void MediaGraph::startSession(int64_t targetUs)
     if (m_audio)
         m_audio->reset(targetUs);
     m_current = {};
+    m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
+    ++m_session;
     m_stopDemux = false;
     m_demux = std::thread([this] { demuxLoop(); });
     m_sessionActive = true;
@@ -251,13 +258,17 @@ VideoSink *MediaGraph::sinkFor(int channel) const
 void MediaGraph::present(int channel, const VideoFrame &frame)
 {
     m_current[size_t(channel)] = frame;
+    m_cueing[size_t(channel)] = false;
     VideoSink *sink = sinkFor(channel);
     if (!sink)
         return;
     const QSize size = sink->surfaceSize();
+    const VideoDecoder &decoder = *m_video[size_t(channel)];
     m_video[size_t(channel)]->setTargetSize(size);
-    if (!size.isEmpty() && frame.image.size() != size)
-        reconvert(channel);  // the surface changed size since the frame was scaled
+    // Converted before the surface's size, the brightness or the mirroring last changed.
+    if ((!size.isEmpty() && frame.image.size() != size) || frame.brightness != decoder.brightness()
+        || frame.mirror != decoder.mirror())
+        reconvert(channel);
     else
         sink->presentFrame(frame.image);
 }
@@ -271,7 +282,9 @@ void MediaGraph::reconvert(int channel)
         return;
     const QSize size = sink->surfaceSize();
     dec->setTargetSize(size);
-    QImage image = m_converter.convert(cur.full.get(), size, dec->brightness(), dec->mirror());
+    cur.brightness = dec->brightness();
+    cur.mirror = dec->mirror();
+    QImage image = m_converter.convert(cur.full.get(), size, cur.brightness, cur.mirror);
     if (image.isNull())
         return;
     cur.image = image;
@@ -280,12 +293,26 @@ void MediaGraph::reconvert(int channel)
 
 void MediaGraph::presentFirstFrames()
 {
-    // The picture stays queued: it holds a paused decoder still, and playing shows it again at
-    // its time, which changes nothing on screen.
+    // Waits for the channels still cueing. The picture stays queued: it holds a paused decoder
+    // still, and playing shows it again at its time, which changes nothing on screen.
     for (int c = 0; c < m_videoChannelCount; ++c) {
+        if (!m_cueing[size_t(c)])
+            continue;
         FrameQueue &q = m_video[size_t(c)]->frames();
         VideoFrame frame;
         if (q.waitForFrame(kFirstFrameWait) && q.peek(frame))
+            present(c, frame);
+    }
+}
+
+void MediaGraph::onFirstFrame(uint64_t session)
+{
+    if (session != m_session.load() || !m_sessionActive)
+        return;
+    // Shows what has arrived; a channel still decoding sends its own news.
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        VideoFrame frame;
+        if (m_cueing[size_t(c)] && m_video[size_t(c)]->frames().peek(frame))
             present(c, frame);
     }
 }
@@ -385,9 +412,7 @@ long MediaGraph::run()
     }
     if (m_sessionActive && wantSound() != m_sessionSound) {
         // Sound comes and goes with the rate; restart the pipeline where the picture is.
-        const int64_t at = m_clock.now();
-        startSession(at);
-        presentFirstFrames();
+        startSession(m_clock.now());
     }
     m_clock.start(m_rate);
     resetSoundSteadiness();
@@ -435,7 +460,7 @@ long MediaGraph::stopWhenReady()
     m_clock.pause();
     if (m_audioOut)
         m_audioOut->pause();
-    if (m_sessionActive && !m_current[0].isValid())
+    if (m_sessionActive)
         presentFirstFrames();
     m_state = Stopped;
     m_loaded = m_format != nullptr;
@@ -462,8 +487,7 @@ int MediaGraph::seek(int ms)
         target = std::min(target, m_durationUs);
     const bool running = m_state == Running;
     m_timer.stop();
-    startSession(target);
-    presentFirstFrames();
+    startSession(target);  // the first pictures follow as they are decoded (onFirstFrame)
     m_clock.set(target);
     if (running) {
         m_clock.start(m_rate);
@@ -530,6 +554,7 @@ int MediaGraph::snapshot(int channelIndex, QImage &image)
         return 0;
     if (channelIndex == 1 && m_mode != 2)
         return 0;
+    presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
     const VideoFrame &cur = m_current[size_t(channelIndex)];
     const VideoDecoder *dec = m_video[size_t(channelIndex)].get();
     if (!cur.isValid() || !dec)

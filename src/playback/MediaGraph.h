@@ -54,6 +54,8 @@ public:
     long stop();
     long stopWhenReady();
     long setRate(double rate);
+    // Returns at once: the position is the target, and the pictures at or just after it appear
+    // as soon as they are decoded (snapshot and stopWhenReady wait for them).
     int seek(int ms);
     int64_t position() const;  // 100 ns units
     int64_t duration();        // ms, cached
@@ -86,6 +88,8 @@ private:
     void stopSession();
     void demuxLoop();
     void presentFirstFrames();
+    void onFirstFrame(uint64_t session);
+    bool cueing() const { return m_cueing[0] || m_cueing[1]; }
     void setQueueDepth(size_t frames);
     void present(int channel, const VideoFrame &frame);
     void reconvert(int channel);
@@ -122,6 +126,8 @@ private:
     double m_volume = 1.0;
     bool m_sessionSound = false;
     bool m_sessionActive = false;
+    // Channels whose first picture of the session is not on show yet.
+    std::array<bool, 2> m_cueing{{false, false}};
     std::unique_ptr<AudioOutput> m_audioOut;
     PlaybackClock m_clock;
     std::array<VideoFrame, 2> m_current;
@@ -131,7 +137,8 @@ private:
     int64_t m_soundLastPlayed = -1;
     bool m_soundSteady = false;
 
-    // -- shared with the demux thread
+    // -- shared with the demux and decode threads
     std::atomic<bool> m_stopDemux{false};
+    std::atomic<uint64_t> m_session{0};  // counts sessions, so late news of an old one is ignored
     std::thread m_demux;
 };

@@ -93,7 +93,9 @@ bool VideoDecoder::emitFrame(AVFrame *frame, int64_t ptsUs)
     const QSize size(int(packed >> 16), int(packed & 0xffff));
     VideoFrame out;
     out.ptsUs = ptsUs;
-    out.image = m_converter.convert(frame, size, m_brightness, m_mirror);
+    out.brightness = m_brightness;
+    out.mirror = m_mirror;
+    out.image = m_converter.convert(frame, size, out.brightness, out.mirror);
     if (out.image.isNull())
         return true;  // an unconvertible picture is skipped, not fatal
     AVFrame *keep = av_frame_clone(frame);
@@ -146,6 +148,7 @@ void VideoDecoder::run(int64_t targetUs)
                 heldPts = pts;
                 continue;
             }
+            const bool first = !reachedTarget;
             reachedTarget = true;
             if (!emitFrame(frame, pts)) {
                 running = false;
@@ -153,12 +156,14 @@ void VideoDecoder::run(int64_t targetUs)
                 break;
             }
             av_frame_unref(frame);
+            if (first && m_firstFrame)
+                m_firstFrame();
         }
         if (eof)
             break;
     }
-    if (running && !reachedTarget && held->width > 0)
-        emitFrame(held, heldPts);
+    if (running && !reachedTarget && held->width > 0 && emitFrame(held, heldPts) && m_firstFrame)
+        m_firstFrame();
     av_frame_free(&frame);
     av_frame_free(&held);
     m_frames.markEnd();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 struct AVCodecContext;
@@ -39,6 +40,10 @@ public:
     PacketQueue &packets() { return m_packets; }
     FrameQueue &frames() { return m_frames; }
 
+    // UI thread, before start(). Called on the decode thread once a session's first picture is
+    // queued, so the owner can show it without waiting.
+    void setFirstFrameCallback(std::function<void()> callback) { m_firstFrame = std::move(callback); }
+
     // Any thread: settings read by the decode thread for each new picture.
     void setTargetSize(QSize size);
     void setBrightness(int value) { m_brightness = value; }
@@ -60,6 +65,7 @@ private:
     const AVStream *m_stream;
     const int64_t m_startOffsetUs;
     AVCodecContext *m_codec = nullptr;
+    std::function<void()> m_firstFrame;
     // -- decode thread only while running
     FrameConverter m_converter;
     // -- shared, internally synchronised

@@ -42,6 +42,11 @@ protected:
     }
 
     int64_t positionMs() const { return m_engine.Position() / 10000; }
+    // A seek returns at once and its pictures follow as they are decoded.
+    bool frontAndRearShow(int frame, int timeoutMs = 5000)
+    {
+        return waitUntil([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; }, timeoutMs);
+    }
 
     static QTemporaryDir *s_dir;
     TestSink m_front{QSize(600, 450)};
@@ -74,6 +79,7 @@ TEST_F(PlaybackEngineTest, SeekShowsFrameAtOrJustAfterTargetOnBothChannels)
         SCOPED_TRACE(target);
         EXPECT_EQ(m_engine.Seek(target), 1);
         EXPECT_EQ(m_engine.Position(), int64_t(target) * 10000);
+        EXPECT_TRUE(frontAndRearShow(frameAtOrAfter(target)));
         EXPECT_EQ(m_front.frameIndex(), frameAtOrAfter(target));
         EXPECT_EQ(m_rear.frameIndex(), frameAtOrAfter(target));
     }
@@ -116,10 +122,10 @@ TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
     const int64_t duration = m_engine.Duration();
     m_engine.Seek(int(duration) + 5000);  // past the end clamps to the end
     EXPECT_EQ(m_engine.Position(), duration * 10000);
-    EXPECT_GE(m_front.frameIndex(), 14 * 30 - 2);  // the last picture stays
+    EXPECT_TRUE(waitUntil([&] { return m_front.frameIndex() >= 14 * 30 - 2; }, 5000));  // the last picture stays
     ASSERT_EQ(m_engine.Run(), 0);
     EXPECT_LT(positionMs(), 500);
-    EXPECT_LE(m_front.frameIndex(), 15);
+    EXPECT_TRUE(waitUntil([&] { return m_front.frameIndex() <= 15; }, 2000)) << m_front.frameIndex();
 }
 
 TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
@@ -246,10 +252,26 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     EXPECT_EQ(back, plain);
 }
 
+TEST_F(PlaybackEngineTest, SettingsChangedWhileASeekDecodesApplyToItsPicture)
+{
+    ASSERT_TRUE(m_engine.Open(oneChannel()));
+    m_engine.Seek(1000);
+    QImage plain;
+    ASSERT_EQ(m_engine.Snapshot(0, plain), 1);
+    // The next seek's picture may be converted before or after the change: either way it shows
+    // mirrored.
+    m_engine.Seek(2000);
+    m_engine.SetMirror(1, true);
+    ASSERT_TRUE(waitUntil([&] { return m_front.presented() > 0 && !FrameBarcode::read(m_front.frame()); }, 5000));
+    m_engine.SetMirror(1, false);
+    EXPECT_EQ(m_front.frameIndex(), 60);
+}
+
 TEST_F(PlaybackEngineTest, RepaintFitsTheCurrentPictureToAResizedSurface)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     m_engine.Seek(3000);
+    ASSERT_TRUE(frontAndRearShow(90));
     m_rear.resize(QSize(660, 495));
     EXPECT_EQ(m_engine.RepaintVideo(), 0);
     EXPECT_EQ(m_rear.frame().size(), QSize(660, 495));
