@@ -504,6 +504,15 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void CTallisDlg::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Brought to the front (from the rear window, a message box or another program), the player
+    // takes the keyboard, so Space, Enter and the camera keys act on it at once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void CTallisDlg::mousePressEvent(QMouseEvent *event)
 {
     // A press on the background moves the window as its caption would.

@@ -113,6 +113,7 @@ signals:
 protected:
     // Asks a yes/no question over the window; true for yes.
     virtual bool askYesNo(const QString &question);
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

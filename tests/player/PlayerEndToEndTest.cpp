@@ -333,6 +333,22 @@ TEST_F(PlayerEndToEnd, AnsweringNoToTheExitQuestionPlaysOn)
     EXPECT_TRUE(m_player->isVisible());
 }
 
+TEST_F(PlayerEndToEnd, ComingBackToThePlayerGivesItTheKeyboard)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->rearWindow()->isVisible(); }, 2000));
+    CVideo2Dlg *rear = m_player->rearWindow();
+    // The rear window shares the player's activation, so wait on the application's own answer.
+    rear->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == rear; }, 2000));
+    m_player->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), m_player.get()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(c().mode(), Mode::Paused);
+}
+
 TEST_F(PlayerEndToEnd, SliderTipsFollowTheMovedWindow)
 {
     m_player->move(200, 100);
