@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,7 +121,7 @@ int main(int argc, char **argv)
     QString sample = dir.filePath("hd.mp4");
     const int at = int(args.indexOf("--sample"));
     if (at >= 0 && at + 1 < args.size())
-        sample = args[at + 1];
+        sample = QFileInfo(args[at + 1]).absoluteFilePath();  // the card links to it
     if (!QFile::exists(sample)) {
         std::printf("writing a 60 s HD sample (1920x1080 + 1280x720) ...\n");
         std::fflush(stdout);
