@@ -458,11 +458,7 @@ void PlayerController::previousFile()
         playListItem(line);
         return;
     }
-    setMode(Mode::Listing);
-    m_view.selectLine(-1);
-    if (!m_playlist.empty())
-        m_view.setPlayingLine(-1);
-    m_playlistPosition = -1;
+    backToListing();
 }
 
 void PlayerController::nextFile()
@@ -474,6 +470,11 @@ void PlayerController::nextFile()
         playListItem(line);
         return;
     }
+    backToListing();
+}
+
+void PlayerController::backToListing()
+{
     setMode(Mode::Listing);
     m_view.selectLine(-1);
     if (!m_playlist.empty())

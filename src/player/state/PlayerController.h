@@ -146,6 +146,8 @@ private:
     void applyEnabling();
     void resetTexts();
     bool openRecording();
+    // Nothing plays and no line is marked: the list waits for a choice.
+    void backToListing();
     void loadTrackAndIndex(const QString &path);
     void ensureFullScreenOpen();
     void showStatistics();
