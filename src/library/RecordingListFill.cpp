@@ -38,21 +38,30 @@ QString RecordingListFill::lineText(const RecordingRecord &record, const Units &
            units.second;
 }
 
+RecordingListFill::PlayList RecordingListFill::playList(const std::vector<RecordingRecord> &recordings,
+                                                       bool ascending, const Filter &filter, int currentRecording)
+{
+    PlayList result;
+    const int count = static_cast<int>(recordings.size());
+    for (int step = 0; step < count; ++step) {
+        const int index = ascending ? step : count - 1 - step;
+        if (!filter.shows(recordings[static_cast<size_t>(index)].kind))
+            continue;
+        if (index == currentRecording)
+            result.playlistPosition = static_cast<int>(result.playlist.size());
+        result.playlist.push_back(index);
+    }
+    return result;
+}
+
 RecordingListFill::Result RecordingListFill::build(const std::vector<RecordingRecord> &recordings, bool ascending,
                                                    const Filter &filter, int currentRecording, const Units &units)
 {
     Result result;
-    const int count = static_cast<int>(recordings.size());
-    result.longList = count >= kLongListThreshold;
-    for (int step = 0; step < count; ++step) {
-        const int index = ascending ? step : count - 1 - step;
-        const RecordingRecord &record = recordings[static_cast<size_t>(index)];
-        if (!filter.shows(record.kind))
-            continue;
-        if (index == currentRecording)
-            result.playlistPosition = static_cast<int>(result.lines.size());
-        result.lines.push_back(lineText(record, units));
-        result.playlist.push_back(index);
-    }
+    static_cast<PlayList &>(result) = playList(recordings, ascending, filter, currentRecording);
+    result.longList = static_cast<int>(recordings.size()) >= kLongListThreshold;
+    result.lines.reserve(result.playlist.size());
+    for (int index : result.playlist)
+        result.lines.push_back(lineText(recordings[static_cast<size_t>(index)], units));
     return result;
 }

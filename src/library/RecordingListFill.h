@@ -26,13 +26,15 @@ public:
         bool shows(RecordingKind kind) const;
     };
 
-    struct Result {
+    // The hidden play list: the record index of each line, in line order, and the line of
+    // `currentRecording` (-1 when it is not listed).
+    struct PlayList {
+        std::vector<int> playlist;
+        int playlistPosition = -1;
+    };
+    struct Result : PlayList {
         // Full line texts: kind digit (the icon list box's selector) followed by the label.
         std::vector<QString> lines;
-        // Record index of each line, in line order.
-        std::vector<int> playlist;
-        // Line of `currentRecording`, -1 when it is not listed.
-        int playlistPosition = -1;
         // The total number of recordings decides, not the number listed.
         bool longList = false;
     };
@@ -42,6 +44,9 @@ public:
 
     // "1" + "14.05.21 - 09h30m15s" for an event recording of 2014-05-21 09:30:15.
     static QString lineText(const RecordingRecord &record, const Units &units);
+    // The play list alone, for the player, which keeps it without drawing the lines.
+    static PlayList playList(const std::vector<RecordingRecord> &recordings, bool ascending, const Filter &filter,
+                             int currentRecording);
     static Result build(const std::vector<RecordingRecord> &recordings, bool ascending, const Filter &filter,
                         int currentRecording, const Units &units);
 };

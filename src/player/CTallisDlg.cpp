@@ -99,15 +99,13 @@ void CTallisDlg::buildPlayer()
     m_videoView->setEnabled(false);  // clicks on the picture go to the window (drag)
     m_videoView->hide();
 
-    VideoSink *rearSurface = nullptr;
     m_rear = new CVideo2Dlg(this, m_texts, m_screenClass);
-    rearSurface = m_rear->surface();
     m_full = new CFullScreenDlg(this, m_texts, m_screenWidth, m_screenHeight);
     m_fullPort = std::make_unique<PlaybackEngineAdapter>(m_full->engine());
     m_list = new CRecListDlg(this, m_texts, m_screenClass);
     m_list->hide();
     m_engine = std::make_unique<PlaybackEngine>();
-    m_engine->AttachWindows(m_videoView, rearSurface);
+    m_engine->AttachWindows(m_videoView, m_rear->surface());
     m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
 
     for (int id : {1, 2, 3, 4, 14}) {
@@ -162,7 +160,7 @@ void CTallisDlg::connectControls()
     on(L::Back5, [&c] { c.previousStep(); });
     on(L::Pause, [&c] { c.pause(); });
     on(L::Play, [&c] {
-        if (c.mode() == PlayerController::Mode::Playing || c.mode() == PlayerController::Mode::Paused)
+        if (c.engineOpen())
             c.play();
     });
     on(L::Forward5, [&c] { c.nextStep(); });
@@ -178,9 +176,7 @@ void CTallisDlg::connectControls()
     CMySliderCtrl *position = m_controls->positionSlider();
     connect(position, &CMySliderCtrl::hovered, this, [this, position] {
         const int x = position->mapFromGlobal(QCursor::pos()).x();
-        // The tip is a window of its own: it is placed in screen coordinates.
-        const QPoint at = mapToGlobal(QPoint(tipPoint().x(), position->y()));
-        m_controls->positionTip()->showTip(m_controller->positionHover(x), at.y(), at.x());
+        showSliderTip(Slider::Position, m_controller->positionHover(x));
     });
     connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
     connect(position, &CMySliderCtrl::pressed, this,
@@ -212,11 +208,6 @@ void CTallisDlg::connectControls()
     connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
     connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-}
-
-QPoint CTallisDlg::tipPoint() const
-{
-    return m_lastMouse;
 }
 
 void CTallisDlg::placeCompanions()
@@ -288,6 +279,7 @@ void CTallisDlg::setSliderValue(Slider slider, int value)
 
 void CTallisDlg::showSliderTip(Slider slider, const QString &text)
 {
+    // The tip is a window of its own: it is placed in screen coordinates.
     const QPoint at = mapToGlobal(QPoint(m_lastMouse.x(), sliderControl(slider)->y()));
     sliderTip(slider)->showTip(text, at.y(), at.x());
 }
@@ -548,8 +540,7 @@ bool CTallisDlg::closeCommand()
         return false;
     }
     m_closing = true;
-    if (m_controller && (m_controller->mode() == PlayerController::Mode::Playing
-                         || m_controller->mode() == PlayerController::Mode::Paused))
+    if (m_controller && m_controller->engineOpen())
         m_controller->stop();
     m_settings.writeAtExit(m_ini);
     releaseTemporaryFiles();

@@ -127,7 +127,6 @@ private:
     CColorToolTip *sliderTip(Slider slider) const;
     void connectControls();
     void placeCompanions();
-    QPoint tipPoint() const;
 
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<PlaybackEngineAdapter> m_mainPort;

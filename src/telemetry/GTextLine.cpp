@@ -7,11 +7,6 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isHex(char c)
-{
-    return GTextLine::isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The subset of sscanf the pattern needs, with its semantics: a blank in the pattern skips any
 // white space, a literal must match exactly, %1c takes the next byte whatever it is, %Nd and
 // %Nx skip white space and read at most N characters counting the sign. The first mismatch
@@ -77,12 +72,12 @@ public:
             ++m_p;
             --width;
         }
-        if (width >= 3 && m_end - m_p >= 3 && m_p[0] == '0' && (m_p[1] == 'x' || m_p[1] == 'X') && isHex(m_p[2])) {
+        if (width >= 3 && m_end - m_p >= 3 && m_p[0] == '0' && (m_p[1] == 'x' || m_p[1] == 'X') && GTextLine::isHexDigit(m_p[2])) {
             m_p += 2;
             width -= 2;
         }
         int digits = 0;
-        while (width > 0 && m_p < m_end && isHex(*m_p)) {
+        while (width > 0 && m_p < m_end && GTextLine::isHexDigit(*m_p)) {
             ++m_p;
             --width;
             ++digits;

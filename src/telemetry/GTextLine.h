@@ -24,10 +24,10 @@ public:
     static constexpr std::size_t kFixedLength = 38;
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
     static int axisValue(char sign, int value) { return sign == '-' ? -(value / 4) : value / 4; }
 
 private:
-    static bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
     static bool isSignByte(char c) { return c != 0 && c != ' ' && (c < '\t' || c > '\r'); }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayListMapping.h"
+#include "RecordingListFill.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
@@ -100,7 +100,7 @@ struct FakeView : PlayerViewPort {
     void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
                   bool parking, int current) override
     {
-        const auto r = PlayListMapping::build(recordings, ascending, {normal, event, parking}, current);
+        const auto r = RecordingListFill::playList(recordings, ascending, {normal, event, parking}, current);
         lines = r.playlist;
         placeholder = lines.empty();
         playingLine = r.playlistPosition;

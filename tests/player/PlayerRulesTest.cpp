@@ -1,4 +1,4 @@
-#include "PlayListMapping.h"
+#include "RecordingListFill.h"
 #include "PlayerRules.h"
 #include "SliderPixelTable.h"
 
@@ -100,19 +100,19 @@ TEST(PlayerRules, BookmarkSearchSkipsTheNeighbourAndSecondZero)
     EXPECT_EQ(PlayerRules::nextBookmark(twelve, 5, 12), -1);  // below durationSeconds only
 }
 
-TEST(PlayListMapping, OrderFiltersAndThePlayingLine)
+TEST(PlayList, OrderFiltersAndThePlayingLine)
 {
     std::vector<RecordingRecord> r(4);
     r[0].kind = RecordingKind::Normal;
     r[1].kind = RecordingKind::Event;
     r[2].kind = RecordingKind::Normal;
     r[3].kind = RecordingKind::Parking;
-    auto all = PlayListMapping::build(r, false, {}, 1);
+    auto all = RecordingListFill::playList(r, false, {}, 1);
     EXPECT_EQ(all.playlist, (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(all.playlistPosition, 2);
-    auto normal = PlayListMapping::build(r, true, {true, false, false}, 1);
+    auto normal = RecordingListFill::playList(r, true, {true, false, false}, 1);
     EXPECT_EQ(normal.playlist, (std::vector<int>{0, 2}));
     EXPECT_EQ(normal.playlistPosition, -1);  // the playing recording is filtered out
-    auto none = PlayListMapping::build({}, true, {}, -1);
+    auto none = RecordingListFill::playList({}, true, {}, -1);
     EXPECT_TRUE(none.playlist.empty());
 }

@@ -176,6 +176,7 @@ void CVideo2Dlg::applyLayout()
     }
     setGeometry(QRect(topLeft, l.window.size()));
 
+    const bool resized = m_surface->size() != l.surface.size();
     m_surface->setGeometry(l.surface);
     m_surface->show();
     auto place = [](CxSkinButton *b, const QRect &r) {
@@ -195,7 +196,9 @@ void CVideo2Dlg::applyLayout()
     m_zoom->setEnabled(l.zoomEnabled);
     m_hiddenTitle->setGeometry(l.title);
     update();
-    emit repaintRequested();
+    // Following the player as it moves changes no size: the pictures need no new scaling then.
+    if (resized)
+        emit repaintRequested();
 }
 
 void CVideo2Dlg::onZoom()

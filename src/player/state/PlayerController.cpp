@@ -158,12 +158,15 @@ void PlayerController::applyEnabling()
         m_view.setButtonEnabled(id, m_enabling.transport);
     m_view.setButtonEnabled(1024, m_enabling.bookmarks);
     m_view.setButtonEnabled(1028, m_enabling.bookmarks);
-    if (m_enabling.transport) {
-        // The rate buttons keep the rate rule's own enabling while a recording is open.
-        m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
-        m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
-        m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
-    }
+    if (m_enabling.transport)
+        applyRateButtons();  // the rate buttons keep the rate rule's own enabling while a recording is open
+}
+
+void PlayerController::applyRateButtons()
+{
+    m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
+    m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
+    m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
 }
 
 // ---- folder ---------------------------------------------------------------------------------
@@ -209,7 +212,7 @@ void PlayerController::openFolder(const QString &chosen)
 
 void PlayerController::refill()
 {
-    const auto mapping = PlayListMapping::build(m_recordings, m_ascending, m_filters, m_currentRecording);
+    const auto mapping = RecordingListFill::playList(m_recordings, m_ascending, m_filters, m_currentRecording);
     m_playlist = mapping.playlist;
     m_playlistPosition = mapping.playlistPosition;
     m_view.fillList(m_recordings, m_ascending, m_filters.normal, m_filters.event, m_filters.parking,
@@ -298,22 +301,17 @@ bool PlayerController::openRecording()
         applyVolume();
     else if (m_rateIndex != PlayerRules::kNormalRate)
         setOutputLevel(0);
-    const double factor = PlayerRules::rateFactor(m_rateIndex);
-    m_main.setRate(factor);
-    m_main.setBrightness(1, PlayerRules::engineBrightness(m_brightness));
-    m_main.setMirror(1, m_mirrorCam1);
+    m_main.setRate(PlayerRules::rateFactor(m_rateIndex));
+    m_videoChannels = m_main.videoChannelCount();
+    applyPictureSettings(m_main);
     // The full-screen engine opens the same file when full screen is first asked for:
     // a second decoder set costs as much as the first and is rarely needed.
     closeFullScreenEngine();
     m_view.setMainVideoVisible(true);
-    m_videoChannels = m_main.videoChannelCount();
-    if (m_videoChannels > 1) {
-        m_main.setBrightness(2, PlayerRules::engineBrightness(m_brightness));
-        m_main.setMirror(2, m_mirrorCam2);
+    if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
-    }
     m_track = track.get();
-    loadTrackAndIndex(path);
+    loadIndex();
     play();
     m_view.setButtonEnabled(kMemo, true);
     return true;
@@ -326,13 +324,18 @@ void PlayerController::ensureFullScreenOpen()
     const QString path = recordingPath(m_currentRecording);
     m_fullOpen = m_full->open(path);
     m_full->setRate(PlayerRules::rateFactor(m_rateIndex));
+    applyPictureSettings(*m_full);
+}
+
+void PlayerController::applyPictureSettings(PlayerEnginePort &engine)
+{
     for (int channel = 1; channel <= std::min(m_videoChannels, 2); ++channel) {
-        m_full->setBrightness(channel, PlayerRules::engineBrightness(m_brightness));
-        m_full->setMirror(channel, channel == 1 ? m_mirrorCam1 : m_mirrorCam2);
+        engine.setBrightness(channel, PlayerRules::engineBrightness(m_brightness));
+        engine.setMirror(channel, channel == 1 ? m_mirrorCam1 : m_mirrorCam2);
     }
 }
 
-void PlayerController::loadTrackAndIndex(const QString &)
+void PlayerController::loadIndex()
 {
     const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
@@ -521,9 +524,7 @@ void PlayerController::applyRate()
     if (m_full)
         m_full->setRate(factor);
     m_view.setButtonText(kRateLabel, PlayerRules::rateLabel(m_rateIndex));
-    m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
-    m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
-    m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
+    applyRateButtons();
 }
 
 void PlayerController::slower()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlayListMapping.h"
 #include "PlayerRules.h"
 #include "RecordingIndex.h"
+#include "RecordingListFill.h"
 #include "RecordingRecord.h"
 #include "SliderPixelTable.h"
 #include "TelemetryTrack.h"
@@ -129,7 +129,7 @@ public:
     WheelTarget wheelTarget() const { return m_wheelTarget; }
     bool pauseShown() const { return m_pauseShown; }
     bool ascending() const { return m_ascending; }
-    const PlayListMapping::Filters &filters() const { return m_filters; }
+    const RecordingListFill::Filter &filters() const { return m_filters; }
     const std::vector<std::uint8_t> &bookmarkFlags() const { return m_bookmarkFlags; }
     const QString &memo() const { return m_memo; }
     const TelemetryTrack &track() const { return m_track; }
@@ -140,6 +140,8 @@ public:
 
     // Position source: the full-screen engine while its window shows, else the main engine.
     int positionMs() const;
+    // A recording is open in the main engine (playing or paused).
+    bool engineOpen() const;
 
 private:
     void setMode(Mode mode);
@@ -148,7 +150,9 @@ private:
     bool openRecording();
     // Nothing plays and no line is marked: the list waits for a choice.
     void backToListing();
-    void loadTrackAndIndex(const QString &path);
+    void loadIndex();  // memo, bookmarks and the slider's pixels of the opened recording
+    void applyPictureSettings(PlayerEnginePort &engine);  // brightness and mirroring per channel
+    void applyRateButtons();
     void ensureFullScreenOpen();
     void showStatistics();
     void cardGone();
@@ -163,7 +167,6 @@ private:
     void closeEngines();
     void refill();
     void setPauseShown(bool pauseShown);
-    bool engineOpen() const;
     QString cameraTitle(int camera) const;
 
     Ports m_ports;
@@ -201,7 +204,7 @@ private:
     int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
     bool m_ascending = true;
-    PlayListMapping::Filters m_filters;
+    RecordingListFill::Filter m_filters;
     int m_videoChannels = 0;
     TelemetryTrack m_track;
     RecordingIndex m_index;
