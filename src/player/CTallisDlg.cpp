@@ -126,9 +126,9 @@ void CTallisDlg::buildPlayer()
     m_controller = std::make_unique<PlayerController>(ports, m_texts, m_settings, &m_ini);
     connectControls();
     // a pressed text field moves the window as its background does
-    auto *dragger = new WindowDragger(this);
+    m_dragger = new WindowDragger(this);
     connect(m_controls, &MainWindowControls::dragRequested, this,
-            [dragger](QWidget *source, QPointF at) { dragger->start(source, at); });
+            [this](QWidget *source, QPointF at) { m_dragger->start(source, at); });
     qApp->installEventFilter(this);
     m_controller->start();
 }

@@ -349,6 +349,21 @@ TEST_F(PlayerEndToEnd, ComingBackToThePlayerGivesItTheKeyboard)
     EXPECT_EQ(c().mode(), Mode::Paused);
 }
 
+TEST_F(PlayerEndToEnd, PressingTheBackgroundMovesTheWindow)
+{
+    const QPoint start = m_player->pos();
+    const QPoint at(50, 300);  // the panel left of the picture
+    ASSERT_EQ(m_player->childAt(at), nullptr);
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, m_player->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_player.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_player->pos(), start + QPoint(40, 25));
+}
+
 TEST_F(PlayerEndToEnd, SliderTipsFollowTheMovedWindow)
 {
     m_player->move(200, 100);
