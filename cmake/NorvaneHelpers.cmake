@@ -1,17 +1,28 @@
-# norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [LABELS ...] [FIXTURES ...] [TIMEOUT s])
+# norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [NEEDS_CLI] [LABELS ...] [FIXTURES ...] [TIMEOUT s])
 # FIXTURES names ctest fixtures the test needs (e.g. SampleCard, made by the sample generator).
 # UNIT marks a test of window-free logic: it is built and run again under the sanitizers in CI.
 # In a NORVANE_UNIT_ONLY build only UNIT tests are created.
+# NEEDS_CLI: the test runs norvane-cli (NORVANE_CLI_PATH, testsupport::runCli), which is built
+# first; tools/ is read after tests/, so the program is named here, not tested for.
+# Every test may include the shared helpers of tests/support.
 function(norvane_add_test)
-  cmake_parse_arguments(T "UNIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "UNIT;NEEDS_CLI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
   if(NORVANE_UNIT_ONLY AND NOT T_UNIT)
+    return()
+  endif()
+  if(T_NEEDS_CLI AND NORVANE_ONLY AND NOT "cli" IN_LIST NORVANE_ONLY)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     NORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(T_NEEDS_CLI)
+    add_dependencies(${T_NAME} norvane-cli)
+    target_compile_definitions(${T_NAME} PRIVATE NORVANE_CLI_PATH="$<TARGET_FILE:norvane-cli>")
+  endif()
   set(labels ${T_LABELS})
   if(T_UNIT)
     list(APPEND labels unit)

@@ -1,10 +1,10 @@
 #include "KoreanSettingsForm.h"
+#include "ProcessRun.h"
 #include "SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,10 +16,8 @@ struct CliRun {
 
 CliRun cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(NORVANE_CLI_PATH), QStringList{"settings"} + args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const testsupport::ProcessRun r = testsupport::runCli(QStringList{"settings"} + args);
+    return {r.exitCode, r.outText(), r.errText()};
 }
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The index file as other tools see it (the sqlite3 program), and the norvane-cli commands.
 #include "FolderScanner.h"
 #include "LibraryFixtures.h"
+#include "ProcessRun.h"
 #include "RecordingIndex.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,27 +17,19 @@ struct ProcessRun {
     QString err;
 };
 
-ProcessRun runProcess(const QString &program, const QStringList &args)
+ProcessRun asText(const testsupport::ProcessRun &r)
 {
-    QProcess p;
-    p.start(program, args);
-    ProcessRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return {r.exitCode, r.outText(), r.errText()};
 }
 
 ProcessRun sqlite(const QString &db, const QString &sql)
 {
-    return runProcess(QStringLiteral("sqlite3"), {db, sql});
+    return asText(testsupport::runProcess(QStringLiteral("sqlite3"), {db, sql}));
 }
 
 ProcessRun cli(const QStringList &args)
 {
-    return runProcess(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane-cli"), args);
+    return asText(testsupport::runCli(args));
 }
 }  // namespace
 

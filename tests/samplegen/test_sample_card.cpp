@@ -41,6 +41,21 @@ Format openMedia(const QString &path)
     return format;
 }
 
+struct CodecCloser {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+
+// An opened decoder for one stream; null when the stream cannot be decoded.
+Codec openDecoder(const AVStream *st)
+{
+    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+    Codec c(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0 || avcodec_open2(c.get(), codec, nullptr) < 0)
+        return nullptr;
+    return c;
+}
+
 struct DecodedFrame {
     int index = 0;  // from the frame's time stamp, at 30 frames a second
     QImage image;
@@ -55,10 +70,10 @@ std::vector<DecodedFrame> decodeFrames(const QString &path, int stream, int firs
     if (!f)
         return out;
     AVStream *st = f->streams[stream];
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(c, st->codecpar);
-    avcodec_open2(c, codec, nullptr);
+    const Codec codec = openDecoder(st);
+    if (!codec)
+        return out;
+    AVCodecContext *c = codec.get();
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     int index = 0;
@@ -90,7 +105,6 @@ std::vector<DecodedFrame> decodeFrames(const QString &path, int stream, int firs
     take();
     av_frame_free(&frame);
     av_packet_free(&pkt);
-    avcodec_free_context(&c);
     return out;
 }
 
@@ -104,10 +118,10 @@ double soundLevel(const QString &path, double seconds)
     if (stream < 0)
         return -1;
     AVStream *st = f->streams[stream];
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(c, st->codecpar);
-    avcodec_open2(c, codec, nullptr);
+    const Codec codec = openDecoder(st);
+    if (!codec)
+        return -1;
+    AVCodecContext *c = codec.get();
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     double sum = 0;
@@ -127,7 +141,6 @@ double soundLevel(const QString &path, double seconds)
     }
     av_frame_free(&frame);
     av_packet_free(&pkt);
-    avcodec_free_context(&c);
     return count ? std::sqrt(sum / double(count)) : -1;
 }
 

@@ -1,3 +1,4 @@
+#include "ProcessRun.h"
 #include "SampleCard.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
@@ -5,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,26 +14,8 @@
 
 namespace {
 const QString kCard = QStringLiteral(NORVANE_BINARY_DIR "/testdata/card");
-const QString kCli = QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane-cli");
-
-struct ProcessResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    ProcessResult r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using testsupport::ProcessRun;
+using testsupport::runCli;
 
 // A recording of the card that has positions, and its track read in-process.
 const SampleRecording &drivingRecording()
@@ -72,7 +54,7 @@ TEST(TrackCliTest, GpxLoadsInGpsbabel)
     ASSERT_GT(fixes.size(), 10u);
     ASSERT_LT(int(fixes.size()), track.slotCount());  // some seconds have no fix
 
-    const ProcessResult gpx = run(kCli, {QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("gpx")});
+    const ProcessRun gpx = runCli({QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("gpx")});
     ASSERT_EQ(gpx.exitCode, 0) << gpx.err.toStdString();
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     if (gpsbabel.isEmpty())
@@ -85,7 +67,7 @@ TEST(TrackCliTest, GpxLoadsInGpsbabel)
     f.write(gpx.out);
     f.close();
 
-    const ProcessResult csv = run(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
+    const ProcessRun csv = testsupport::runProcess(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
                                    QStringLiteral("-o"), QStringLiteral("csv"), QStringLiteral("-F"), QStringLiteral("-")});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.trimmed().isEmpty()) << csv.err.toStdString();
@@ -111,7 +93,7 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     const QString start = rec.start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 
     // CSV (the default): totals as comments, then one row per second with its clock time.
-    const ProcessResult csv = run(kCli, {QStringLiteral("track"), path});
+    const ProcessRun csv = runCli({QStringLiteral("track"), path});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     QList<QByteArray> rows;
     for (const QByteArray &l : csv.out.split('\n')) {
@@ -129,7 +111,7 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     EXPECT_TRUE(csv.out.contains(QStringLiteral("# max_kmh: %1\n").arg(track.maxSpeedKmh()).toUtf8()));
 
     // JSON: every second, null positions where there is no fix.
-    const ProcessResult json = run(kCli, {QStringLiteral("track"), path, QStringLiteral("--format=json")});
+    const ProcessRun json = runCli({QStringLiteral("track"), path, QStringLiteral("--format=json")});
     ASSERT_EQ(json.exitCode, 0);
     QJsonParseError perr;
     const QJsonObject doc = QJsonDocument::fromJson(json.out, &perr).object();
@@ -146,7 +128,7 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     }
 
     // GeoJSON: the route as a line plus one point per second with a fix, [longitude, latitude].
-    const ProcessResult geo = run(kCli, {QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("geojson")});
+    const ProcessRun geo = runCli({QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("geojson")});
     ASSERT_EQ(geo.exitCode, 0);
     const QJsonObject fc = QJsonDocument::fromJson(geo.out, &perr).object();
     ASSERT_EQ(perr.error, QJsonParseError::NoError) << perr.errorString().toStdString();
@@ -178,7 +160,7 @@ TEST(TrackCliTest, BadArguments)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const ProcessResult r = run(kCli, c.args);
+        const ProcessRun r = runCli(c.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();

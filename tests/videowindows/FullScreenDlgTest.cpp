@@ -2,43 +2,24 @@
 #include "COstrelVideoView.h"
 #include "FrameBarcode.h"
 #include "PlaybackEngine.h"
-#include "SampleCard.h"
 #include "TextTables.h"
+#include "WindowTestSupport.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 namespace {
 
+// Long enough for a first picture on a loaded machine.
+constexpr int kPictureWaitMs = 10000;
+
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-QString cardPath(bool channels2)
-{
-    const QDir card(QStringLiteral(NORVANE_BINARY_DIR "/testdata/card"));
-    for (const SampleRecording &r : SampleCard::recordings()) {
-        if (!r.avi && (r.channels == 2) == channels2)
-            return card.filePath(r.relativePath);
-    }
-    return {};
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 // Channel shown by a surface's current picture: 0 front, 1 rear, -1 none.
 int channelOf(const COstrelVideoView *view)
@@ -115,17 +96,17 @@ TEST(FullScreenDlg, EnterSwitchesCameraOnlyOnARunningTwoChannelRecording)
 {
     {
         FullScreen one;
-        one.play(cardPath(false));
+        one.play(windowtest::cardRecording(false));
         ASSERT_EQ(one.dlg.engine().VideoChannelCount(), 1);
-        ASSERT_TRUE(waitUntil([&] { return channelOf(one.dlg.surface(1)) == 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return channelOf(one.dlg.surface(1)) == 0; }, kPictureWaitMs));
         one.key(Qt::Key_Return);
         EXPECT_TRUE(one.showing(1)) << "one-channel recording";
     }
 
     FullScreen two;
-    two.play(cardPath(true));
+    two.play(windowtest::cardRecording(true));
     ASSERT_EQ(two.dlg.engine().VideoChannelCount(), 2);
-    ASSERT_TRUE(waitUntil([&] { return channelOf(two.dlg.surface(1)) == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelOf(two.dlg.surface(1)) == 0; }, kPictureWaitMs));
 
     two.dlg.engine().Pause();
     two.key(Qt::Key_Return);
@@ -135,7 +116,7 @@ TEST(FullScreenDlg, EnterSwitchesCameraOnlyOnARunningTwoChannelRecording)
     two.key(Qt::Key_Return);
     EXPECT_TRUE(two.showing(2));
     // the surface now shown carries the rear camera's pictures
-    EXPECT_TRUE(waitUntil([&] { return channelOf(two.dlg.surface(2)) == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return channelOf(two.dlg.surface(2)) == 1; }, kPictureWaitMs));
     two.key(Qt::Key_Enter);
     EXPECT_TRUE(two.showing(1));
 

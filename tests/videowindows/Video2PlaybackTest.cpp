@@ -3,27 +3,18 @@
 #include "CxSkinButton.h"
 #include "FrameBarcode.h"
 #include "PlaybackEngine.h"
-#include "SampleCard.h"
 #include "TextTables.h"
+#include "WindowTestSupport.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QTest>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
+// Long enough for a first picture on a loaded machine.
+constexpr int kPictureWaitMs = 10000;
 
 // The rear picture at exactly the surface's size.
 bool showsRearAt(const COstrelVideoView *view, QSize size)
@@ -39,12 +30,7 @@ bool showsRearAt(const COstrelVideoView *view, QSize size)
 // relayout asks that engine to refit its pictures.
 TEST(Video2Playback, RearPicturesFollowTheWindowsSize)
 {
-    QString path;
-    for (const SampleRecording &r : SampleCard::recordings())
-        if (!r.avi && r.channels == 2) {
-            path = QDir(QStringLiteral(NORVANE_BINARY_DIR "/testdata/card")).filePath(r.relativePath);
-            break;
-        }
+    const QString path = windowtest::cardRecording(true);
     ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path) << " (the SampleCard fixture makes it)";
 
     TextTables texts(1);
@@ -59,17 +45,17 @@ TEST(Video2Playback, RearPicturesFollowTheWindowsSize)
     dlg.placeBy(QRect(0, 0, 1024, 600));
     dlg.show();
     ASSERT_TRUE(engine.Open(path));
-    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }, kPictureWaitMs));
 
     QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); })) << "zoomed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs)) << "zoomed";
 
     QTest::mouseClick(dlg.button(CVideo2Dlg::CollapseId), Qt::LeftButton);
     QTest::mouseClick(dlg.button(CVideo2Dlg::ExpandId), Qt::LeftButton);
     ASSERT_EQ(engine.Run(), 0);
-    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); })) << "playing zoomed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs)) << "playing zoomed";
     QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); })) << "back to the overlay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }, kPictureWaitMs)) << "back to the overlay";
     engine.Stop();
 }
 
