@@ -8,7 +8,6 @@
 #include "MetadataReader.h"
 #include "PlaybackEngine.h"
 #include "SampleCard.h"
-#include "SampleRecordingWriter.h"
 #include "VideoSink.h"
 
 extern "C" {
@@ -233,22 +232,6 @@ struct Baseline {
     }
 };
 
-bool makeHdSample(const QString &path, int seconds)
-{
-    for (const SampleRecording &r : SampleCard::recordings(true)) {
-        if (r.channels == 2 && !r.avi && r.hasMetadata) {
-            RecordingSpec spec = r.spec;
-            spec.drive.durationSeconds = seconds;
-            QString error;
-            const bool ok = SampleRecordingWriter::write(path, spec, &error);
-            if (!ok)
-                std::fprintf(stderr, "bench-engine: %s\n", error.toUtf8().constData());
-            return ok;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -269,8 +252,11 @@ int main(int argc, char **argv)
     if (!QFileInfo::exists(sample)) {
         std::printf("writing a 30 s HD sample (1920x1080 + 1280x720) ...\n");
         std::fflush(stdout);
-        if (!makeHdSample(sample, 30))
+        QString error;
+        if (!SampleCard::writeHdRecording(sample, 30, &error)) {
+            std::fprintf(stderr, "bench-engine: %s\n", error.toUtf8().constData());
             return 1;
+        }
     }
     const qint64 fileSize = QFileInfo(sample).size();
     std::printf("sample: %s (%.1f MB)\n", sample.toUtf8().constData(), double(fileSize) / 1e6);

@@ -16,7 +16,6 @@
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "SampleCard.h"
-#include "SampleRecordingWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,23 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-bool makeHdSample(const QString &path, int seconds)
-{
-    for (const SampleRecording &r : SampleCard::recordings(true)) {
-        if (r.channels == 2 && !r.avi && r.hasMetadata) {
-            RecordingSpec spec = r.spec;
-            spec.drive.durationSeconds = seconds;
-            QString error;
-            if (!SampleRecordingWriter::write(path, spec, &error)) {
-                std::fprintf(stderr, "bench-player: %s\n", error.toUtf8().constData());
-                return false;
-            }
-            return true;
-        }
-    }
-    return false;
-}
 
 double median(std::vector<double> v)
 {
@@ -125,8 +107,11 @@ int main(int argc, char **argv)
     if (!QFile::exists(sample)) {
         std::printf("writing a 60 s HD sample (1920x1080 + 1280x720) ...\n");
         std::fflush(stdout);
-        if (!makeHdSample(sample, 60))
+        QString error;
+        if (!SampleCard::writeHdRecording(sample, 60, &error)) {
+            std::fprintf(stderr, "bench-player: %s\n", error.toUtf8().constData());
             return 1;
+        }
     }
     // One recording in a card folder, and a folder of 400 names for the scan.
     const QString card = dir.filePath("card");

@@ -93,15 +93,27 @@ QString csv(const TelemetryTrack &track, const QString &name, const QDateTime &s
     return out;
 }
 
+// The time of second s as a JSON value: null when the name gives no start.
+QString jsonTime(const QDateTime &start, int s)
+{
+    return start.isValid() ? cli::jsonString(timeText(start, s)) : QStringLiteral("null");
+}
+
+// The recording's name, start and trip totals as JSON members, shared by the two JSON forms.
+QString jsonTotals(const TelemetryTrack &track, const QString &name, const QDateTime &start)
+{
+    return QStringLiteral("\"file\":%1,\"start\":%2,\"durationSeconds\":%3,\"distanceMeters\":%4,"
+                          "\"averageSpeedKmh\":%5,\"maxSpeedKmh\":%6")
+        .arg(cli::jsonString(name), jsonTime(start, 0))
+        .arg(track.durationSeconds())
+        .arg(metres(track.distanceMeters()))
+        .arg(track.averageSpeedKmh())
+        .arg(track.maxSpeedKmh());
+}
+
 QString json(const TelemetryTrack &track, const QString &name, const QDateTime &start)
 {
-    QString out = QStringLiteral("{\"file\":%1,\"start\":%2,\"durationSeconds\":%3,\"distanceMeters\":%4,"
-                                 "\"averageSpeedKmh\":%5,\"maxSpeedKmh\":%6,\"seconds\":[")
-                      .arg(cli::jsonString(name), start.isValid() ? cli::jsonString(timeText(start, 0)) : QStringLiteral("null"))
-                      .arg(track.durationSeconds())
-                      .arg(metres(track.distanceMeters()))
-                      .arg(track.averageSpeedKmh())
-                      .arg(track.maxSpeedKmh());
+    QString out = QLatin1Char('{') + jsonTotals(track, name, start) + QStringLiteral(",\"seconds\":[");
     for (int s = 0; s < track.slotCount(); ++s) {
         const GeoPoint p = track.positionAt(s);
         const GSample g = track.gSampleAt(s);
@@ -109,7 +121,7 @@ QString json(const TelemetryTrack &track, const QString &name, const QDateTime &
                               "\"gX\":%7,\"gY\":%8,\"gZ\":%9,")
                    .arg(s ? QStringLiteral(",") : QString())
                    .arg(s)
-                   .arg(start.isValid() ? cli::jsonString(timeText(start, s)) : QStringLiteral("null"),
+                   .arg(jsonTime(start, s),
                         p.hasFix() ? coordinate(p.latitude) : QStringLiteral("null"),
                         p.hasFix() ? coordinate(p.longitude) : QStringLiteral("null"))
                    .arg(track.speedAt(s))
@@ -138,20 +150,14 @@ QString geoJson(const TelemetryTrack &track, const QString &name, const QDateTim
                                    "\"gMagnitude\":%8}}")
                         .arg(at)
                         .arg(s)
-                        .arg(start.isValid() ? cli::jsonString(timeText(start, s)) : QStringLiteral("null"))
+                        .arg(jsonTime(start, s))
                         .arg(track.speedAt(s))
                         .arg(g.x)
                         .arg(g.y)
                         .arg(g.z)
                         .arg(track.gMagnitudeAt(s));
     }
-    const QString totals = QStringLiteral("\"file\":%1,\"start\":%2,\"durationSeconds\":%3,\"distanceMeters\":%4,"
-                                          "\"averageSpeedKmh\":%5,\"maxSpeedKmh\":%6")
-                               .arg(cli::jsonString(name), start.isValid() ? cli::jsonString(timeText(start, 0)) : QStringLiteral("null"))
-                               .arg(track.durationSeconds())
-                               .arg(metres(track.distanceMeters()))
-                               .arg(track.averageSpeedKmh())
-                               .arg(track.maxSpeedKmh());
+    const QString totals = jsonTotals(track, name, start);
     // A LineString needs two positions; a track with fewer has only its points.
     if (line.size() >= 2)
         features.prepend(QStringLiteral("{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[%1]},"

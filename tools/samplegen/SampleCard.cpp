@@ -122,6 +122,20 @@ bool SampleCard::isComplete(const QString &outDir, bool hd)
     return true;
 }
 
+bool SampleCard::writeHdRecording(const QString &path, int seconds, QString *error)
+{
+    for (const SampleRecording &r : recordings(true)) {
+        if (r.channels == 2 && !r.avi && r.hasMetadata) {
+            RecordingSpec spec = r.spec;
+            spec.drive.durationSeconds = seconds;
+            return SampleRecordingWriter::write(path, spec, error);
+        }
+    }
+    if (error)
+        *error = QStringLiteral("the card has no two-channel recording");
+    return false;
+}
+
 bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*progress)(const QString &), int threads)
 {
     if (isComplete(outDir, hd))

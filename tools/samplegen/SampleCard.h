@@ -43,6 +43,10 @@ public:
     // The metadata lines written into the recording, in file order (empty without metadata).
     static std::vector<SampleLine> metadataLines(const SampleRecording &recording);
 
+    // One two-channel recording like the card's first (H.264, sound, metadata) at the --hd sizes
+    // and `seconds` long: the benchmarks' sample.
+    static bool writeHdRecording(const QString &path, int seconds, QString *error = nullptr);
+
     // True when outDir holds a complete card made by this version with the same options.
     static bool isComplete(const QString &outDir, bool hd);
     // Makes the card unless it is complete; `progress` (may be null) gets one line per file.
