@@ -366,7 +366,7 @@ int main(int argc, char **argv)
     if (wanted("open")) {
         std::vector<double> engineTimes;
         std::vector<double> baseTimes;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 15; ++i) {  // taking turns; the median rides out this machine's drift
             {
                 PlaybackEngine engine;
                 engine.setSoundEnabled(false);
