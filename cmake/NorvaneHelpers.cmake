@@ -1,12 +1,14 @@
-# norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [NEEDS_CLI] [LABELS ...] [FIXTURES ...] [TIMEOUT s])
+# norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [NEEDS_CLI] [NEEDS_VIEWER] [LABELS ...] [FIXTURES ...]
+#                  [TIMEOUT s])
 # FIXTURES names ctest fixtures the test needs (e.g. SampleCard, made by the sample generator).
 # UNIT marks a test of window-free logic: it is built and run again under the sanitizers in CI.
 # In a NORVANE_UNIT_ONLY build only UNIT tests are created.
 # NEEDS_CLI: the test runs norvane-cli (NORVANE_CLI_PATH, testsupport::runCli), which is built
 # first; tools/ is read after tests/, so the program is named here, not tested for.
+# NEEDS_VIEWER: the same for norvane-viewer (NORVANE_VIEWER_PATH).
 # Every test may include the shared helpers of tests/support.
 function(norvane_add_test)
-  cmake_parse_arguments(T "UNIT;NEEDS_CLI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "UNIT;NEEDS_CLI;NEEDS_VIEWER" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
   if(NORVANE_UNIT_ONLY AND NOT T_UNIT)
     return()
   endif()
@@ -22,6 +24,10 @@ function(norvane_add_test)
   if(T_NEEDS_CLI)
     add_dependencies(${T_NAME} norvane-cli)
     target_compile_definitions(${T_NAME} PRIVATE NORVANE_CLI_PATH="$<TARGET_FILE:norvane-cli>")
+  endif()
+  if(T_NEEDS_VIEWER)
+    add_dependencies(${T_NAME} norvane-viewer)
+    target_compile_definitions(${T_NAME} PRIVATE NORVANE_VIEWER_PATH="$<TARGET_FILE:norvane-viewer>")
   endif()
   set(labels ${T_LABELS})
   if(T_UNIT)

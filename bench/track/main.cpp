@@ -4,7 +4,6 @@
 #include "MemoryLineSource.h"
 #include "TelemetryTrack.h"
 
-#ifdef NORVANE_BENCH_TRACK_FILE
 #include "MetadataReader.h"
 #include "SampleRecordingWriter.h"
 #include "TrackFileLoader.h"
@@ -15,7 +14,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -133,7 +131,6 @@ int main(int argc, char **argv)
     std::printf("ratio %.2f (target <= 3), %.0f lines/s\n", ratio, linesPerSecond);
 
     double fileTrackMs = -1, fileOpenMs = -1;
-#ifdef NORVANE_BENCH_TRACK_FILE
     // A recording as a camera writes it: 60 s, 1080p front and 720p rear at the cameras'
     // bitrates, sound, metadata. (Tiny test files would make opening look unrealistically cheap.)
     av_log_set_level(AV_LOG_ERROR);
@@ -177,9 +174,6 @@ int main(int argc, char **argv)
                 fileTrack.slotCount(), fileTrack.distanceMeters(), fileOpenMs);
     std::printf("  of which MetadataReader::open %.2f ms, the rest reading the lines; avformat_open_input alone %.2f ms\n",
                 readerOpenMs, inputOnlyMs);
-#else
-    std::printf("60 s recording: metadata reader or sample generator not built, file figures skipped\n");
-#endif
     std::printf("RESULT track_ratio=%.2f lines_per_s=%.0f file_track_ms=%.2f file_open_ms=%.2f\n", ratio,
                 linesPerSecond, fileTrackMs, fileOpenMs);
     return 0;

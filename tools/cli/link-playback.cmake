@@ -1,1 +1,0 @@
-target_link_libraries(norvane-cli PRIVATE norvane_playback)
