@@ -133,7 +133,9 @@ int main(int argc, char **argv)
 
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
-    CTallisDlg player(environment);
+    AppSession session(environment);
+    session.open(1);
+    CTallisDlg player(session);
     player.initialise(1);
     player.show();
     player.engine().setSoundEnabled(false);

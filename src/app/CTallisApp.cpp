@@ -1,5 +1,6 @@
 #include "CTallisApp.h"
 
+#include "AppSession.h"
 #include "CTallisDlg.h"
 #include "PlayerController.h"
 #include "StartupEnvironment.h"
@@ -46,11 +47,13 @@ int CTallisApp::run(const QStringList &arguments)
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
 
-    int language = -1;
+    int language = StartupEnvironment::languageIndexFromEnvironment();
     if (parser.isSet(langOption))
         language = parser.value(langOption) == QLatin1String("ko") ? 0 : 1;
 
-    CTallisDlg dialog(environment);
+    AppSession session(environment);
+    session.open(language);
+    CTallisDlg dialog(session);
     dialog.initialise(language);
     dialog.show();
 

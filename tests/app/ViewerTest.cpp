@@ -1,7 +1,8 @@
-#include "CTallisApp.h"
+#include "AppSession.h"
 #include "CMsgBoxDlg.h"
-#include "CxSkinButton.h"
+#include "CTallisApp.h"
 #include "CTallisDlg.h"
+#include "CxSkinButton.h"
 #include "StartupEnvironment.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -45,17 +48,21 @@ void answerNextQuestion(bool yes)
     });
 }
 
-StartupEnvironment testEnvironment()
+// What the program hands the player window, opened in the interface language.
+std::unique_ptr<AppSession> openSession(int languageIndex)
 {
     StartupEnvironment env;
     env.setProgramPath(QCoreApplication::applicationFilePath());
-    return env;
+    auto session = std::make_unique<AppSession>(env);
+    session->open(languageIndex);
+    return session;
 }
 }  // namespace
 
 TEST_F(ViewerTest, PlayerWindowStartsFramelessAtItsSize)
 {
-    CTallisDlg dlg(testEnvironment());
+    const auto session = openSession(0);
+    CTallisDlg dlg(*session);
     dlg.initialise(0);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tallis"));
     EXPECT_EQ(dlg.size(), QSize(1024, 600));
@@ -68,7 +75,8 @@ TEST_F(ViewerTest, PlayerWindowStartsFramelessAtItsSize)
 
 TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
 {
-    CTallisDlg dlg(testEnvironment());
+    const auto session = openSession(1);
+    CTallisDlg dlg(*session);
     dlg.initialise(1);
     dlg.show();
     answerNextQuestion(false);
@@ -79,7 +87,8 @@ TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
 
 TEST_F(ViewerTest, ConfirmedCloseWritesSettingsAndLeavesNoTemporaryFiles)
 {
-    CTallisDlg dlg(testEnvironment());
+    const auto session = openSession(1);
+    CTallisDlg dlg(*session);
     dlg.initialise(1);
     dlg.show();
     dlg.settings().volume = 33;
@@ -139,11 +148,3 @@ TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("third.png"))));
 }
 #endif
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
