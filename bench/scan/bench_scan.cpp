@@ -2,10 +2,10 @@
 // folder with a filled index file), against a baseline that stamps every recording with its
 // own open/begin/commit/close, in the same run.
 // Usage: bench-scan [WORK_FOLDER]   (default: a temporary folder)
-#include "CppSQLite3DB.h"
 #include "FolderScanner.h"
 #include "RecordingIndex.h"
 #include "RecordingName.h"
+#include "SqliteDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ bool buildCard(const QString &root)
             if (index.load(folder, recIds.front()).recoveryFailed)
                 return false;
         }
-        CppSQLite3DB db;
+        SqliteDatabase db;
         db.Open(folder + QStringLiteral("info"));
         db.Execute(QStringLiteral("begin"));
         db.Execute(QStringLiteral("DELETE FROM zaradod_tbl_rec_memo"));
@@ -61,7 +61,7 @@ int rowCount(const QString &root)
 {
     int rows = 0;
     for (int f = 0; f < Folders; ++f) {
-        CppSQLite3DB db;
+        SqliteDatabase db;
         db.Open(root + QStringLiteral("F%1/info").arg(f, 2, 10, QLatin1Char('0')));
         for (const char *table : {"zaradod_tbl_rec_memo", "zaradod_tbl_rec_bookmark"})
             rows += db.Execute(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).TextColumn(0).toInt();

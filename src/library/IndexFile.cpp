@@ -1,8 +1,8 @@
 #include "IndexFile.h"
 
-#include "CppSQLite3DB.h"
-#include "CppSQLite3Exception.h"
 #include "RecordingName.h"
+#include "SqliteDatabase.h"
+#include "SqliteException.h"
 
 #include <QFileInfo>
 
@@ -23,7 +23,7 @@ bool inTransaction(const QString &folderPath, int busyTimeoutMs, Work &&work)
 {
     if (!IndexFile::existsIn(folderPath))
         return true;  // the scan never creates an index file
-    CppSQLite3DB db;
+    SqliteDatabase db;
     db.SetBusyTimeout(busyTimeoutMs);
     try {
         db.Open(IndexFile::pathIn(folderPath));
@@ -32,15 +32,15 @@ bool inTransaction(const QString &folderPath, int busyTimeoutMs, Work &&work)
         db.Execute(QStringLiteral("commit"));
         db.Close();
         return true;
-    } catch (const CppSQLite3Exception &) {
+    } catch (const SqliteException &) {
         try {
             db.Execute(QStringLiteral("rollback"));
-        } catch (const CppSQLite3Exception &) {
+        } catch (const SqliteException &) {
             // No transaction left to roll back, or the file is unusable: nothing more to do.
         }
         try {
             db.Close();
-        } catch (const CppSQLite3Exception &) {
+        } catch (const SqliteException &) {
         }
         return false;
     }
@@ -65,7 +65,7 @@ bool IndexFile::existsIn(const QString &folderPath)
 bool IndexFile::markSeen(const QString &folderPath, double recId, qint32 scanStamp, int busyTimeoutMs)
 {
     const QStringList params{QString::number(scanStamp), RecordingName::formatRecId(recId)};
-    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+    return inTransaction(folderPath, busyTimeoutMs, [&](SqliteDatabase &db) {
         db.Execute(stampMemo, params);
         db.Execute(stampBookmark, params);
     });
@@ -84,7 +84,7 @@ bool IndexFile::markSeenAll(const QString &folderPath, const std::vector<double>
     }
     ids += u']';
     const QStringList params{QString::number(scanStamp), ids};
-    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+    return inTransaction(folderPath, busyTimeoutMs, [&](SqliteDatabase &db) {
         db.Execute(stampMemoAll, params);
         db.Execute(stampBookmarkAll, params);
     });
@@ -93,7 +93,7 @@ bool IndexFile::markSeenAll(const QString &folderPath, const std::vector<double>
 bool IndexFile::purgeUnseen(const QString &folderPath, qint32 scanStamp, int busyTimeoutMs)
 {
     const QStringList params{QString::number(scanStamp)};
-    return inTransaction(folderPath, busyTimeoutMs, [&](CppSQLite3DB &db) {
+    return inTransaction(folderPath, busyTimeoutMs, [&](SqliteDatabase &db) {
         db.Execute(purgeMemo, params);
         db.Execute(purgeBookmark, params);
     });

@@ -1,9 +1,9 @@
 #include "RecordingIndex.h"
 
-#include "CppSQLite3DB.h"
-#include "CppSQLite3Exception.h"
 #include "IndexFile.h"
 #include "RecordingName.h"
+#include "SqliteDatabase.h"
+#include "SqliteException.h"
 
 #include <QFile>
 
@@ -31,7 +31,7 @@ QString timeIndexText(int second)
 }
 }  // namespace
 
-RecordingIndex::RecordingIndex(int busyTimeoutMs) : m_db(std::make_unique<CppSQLite3DB>())
+RecordingIndex::RecordingIndex(int busyTimeoutMs) : m_db(std::make_unique<SqliteDatabase>())
 {
     m_db->SetBusyTimeout(busyTimeoutMs);
 }
@@ -48,11 +48,11 @@ void RecordingIndex::close()
     m_usable = false;
     try {
         m_db->Close();
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         m_lastError = e.Message();
         // Replace the object: its destructor hands the handle back to SQLite for good.
         const int timeout = m_db->BusyTimeout();
-        m_db = std::make_unique<CppSQLite3DB>();
+        m_db = std::make_unique<SqliteDatabase>();
         m_db->SetBusyTimeout(timeout);
     }
 }
@@ -67,13 +67,13 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
 
     try {
         m_db->Open(IndexFile::pathIn(folderPath));
-        CppSQLite3Query memo = m_db->Execute(selectMemo, {m_recIdText});
+        SqliteQuery memo = m_db->Execute(selectMemo, {m_recIdText});
         if (memo.AtEnd())
             m_db->Execute(insertMemo, {m_recIdText});
         else
             result.memo = memo.TextColumn(1);
         result.memoLoaded = true;
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         m_lastError = e.Message();
         recreateIndexFile(e.Code(), result);
         if (result.recoveryFailed) {
@@ -84,13 +84,13 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
     m_usable = true;
 
     try {
-        CppSQLite3Query rows = m_db->Execute(selectBookmarks, {m_recIdText});
+        SqliteQuery rows = m_db->Execute(selectBookmarks, {m_recIdText});
         while (!rows.AtEnd()) {
             result.bookmarkSeconds.push_back(leadingInt(rows.TextColumn(1)));
             rows.Next();
         }
         result.bookmarksLoaded = true;
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         m_lastError = e.Message();
         result.bookmarkSeconds.clear();
     }
@@ -109,10 +109,10 @@ void RecordingIndex::recreateIndexFile(int code, LoadResult &result)
             QFile::remove(backup);
             // Without a copy of the user's file, leave it in place rather than lose it.
             if (!QFile::copy(path, backup))
-                throw CppSQLite3Exception(CppSQLite3Exception::LayerError, QStringLiteral("Cannot back up ") + path);
+                throw SqliteException(SqliteException::LayerError, QStringLiteral("Cannot back up ") + path);
             result.backupMade = true;
             if (!QFile::remove(path))
-                throw CppSQLite3Exception(CppSQLite3Exception::LayerError, QStringLiteral("Cannot remove ") + path);
+                throw SqliteException(SqliteException::LayerError, QStringLiteral("Cannot remove ") + path);
             m_db->Open(path);
         }
         m_db->Execute(createBookmarkTable);
@@ -120,7 +120,7 @@ void RecordingIndex::recreateIndexFile(int code, LoadResult &result)
         m_db->Execute(insertMemo, {m_recIdText});
         result.memoLoaded = true;
         result.memo.clear();
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         m_lastError = e.Message();
         result.recoveryFailed = true;
         result.memoLoaded = false;
@@ -135,7 +135,7 @@ bool RecordingIndex::run(const QString &sql, const QStringList &params)
     try {
         m_db->Execute(sql, params);
         return true;
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         m_lastError = e.Message();
         return false;
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class CppSQLite3DB;
+class SqliteDatabase;
 
 // The player's connection to the index file of the playing recording's folder: loading its
 // memo and bookmarks (repairing the file when needed), adding and removing bookmarks and saving
@@ -49,7 +49,7 @@ private:
     void recreateIndexFile(int code, LoadResult &result);
     bool run(const QString &sql, const QStringList &params);
 
-    std::unique_ptr<CppSQLite3DB> m_db;
+    std::unique_ptr<SqliteDatabase> m_db;
     QString m_folderPath;
     QString m_recIdText;
     bool m_usable = false;

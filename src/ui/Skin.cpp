@@ -1,6 +1,6 @@
 #include "Skin.h"
 
-#include "CGdiPlusBitmapResource.h"
+#include "PngResource.h"
 #include "SkinPainter.h"
 
 #include <QHash>
@@ -436,7 +436,7 @@ QImage Skin::logo()
 {
     static QImage cached;
     if (cached.isNull()) {
-        CGdiPlusBitmapResource resource;
+        PngResource resource;
         cached = resource.load(kLogoResource) ? resource.image() : SkinPainter::logo();
     }
     return cached;

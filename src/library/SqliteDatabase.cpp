@@ -1,6 +1,6 @@
-#include "CppSQLite3DB.h"
+#include "SqliteDatabase.h"
 
-#include "CppSQLite3Exception.h"
+#include "SqliteException.h"
 
 #include <sqlite3.h>
 
@@ -17,20 +17,20 @@ QString errorText(sqlite3 *db)
 constexpr int MaxSchemaRetries = 8;
 }  // namespace
 
-CppSQLite3DB::~CppSQLite3DB()
+SqliteDatabase::~SqliteDatabase()
 {
     if (!m_db)
         return;
     try {
         Close();
-    } catch (const CppSQLite3Exception &) {
+    } catch (const SqliteException &) {
         // Statements still alive: let SQLite close the handle once they are finalized.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
-void CppSQLite3DB::Open(const QString &path)
+void SqliteDatabase::Open(const QString &path)
 {
     // Callers close first; a second Open must still not leak the first handle.
     if (m_db) {
@@ -42,33 +42,33 @@ void CppSQLite3DB::Open(const QString &path)
     if (rc != SQLITE_OK) {
         const QString message = errorText(db);
         sqlite3_close(db);  // a failed open still allocates a handle
-        throw CppSQLite3Exception(rc, message);
+        throw SqliteException(rc, message);
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
 }
 
-void CppSQLite3DB::Close()
+void SqliteDatabase::Close()
 {
     if (!m_db)
         return;
     const int rc = sqlite3_close(m_db);
     if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, errorText(m_db));
+        throw SqliteException(rc, errorText(m_db));
     m_db = nullptr;
 }
 
-void CppSQLite3DB::SetBusyTimeout(int milliseconds)
+void SqliteDatabase::SetBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
     if (m_db)
         sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
 }
 
-CppSQLite3Query CppSQLite3DB::Execute(const QString &sql, const QStringList &textParams)
+SqliteQuery SqliteDatabase::Execute(const QString &sql, const QStringList &textParams)
 {
     if (!m_db)
-        throw CppSQLite3Exception(CppSQLite3Exception::LayerError, QStringLiteral("Database not open"));
+        throw SqliteException(SqliteException::LayerError, QStringLiteral("Database not open"));
 
     for (int attempt = 0;; ++attempt) {
         sqlite3_stmt *statement = nullptr;
@@ -76,10 +76,10 @@ CppSQLite3Query CppSQLite3DB::Execute(const QString &sql, const QStringList &tex
         if (rc != SQLITE_OK) {
             const QString message = errorText(m_db);
             sqlite3_finalize(statement);
-            throw CppSQLite3Exception(rc, message);
+            throw SqliteException(rc, message);
         }
         if (!statement)  // only blanks or a comment: nothing to run
-            return CppSQLite3Query(m_db, nullptr, true, true);
+            return SqliteQuery(m_db, nullptr, true, true);
 
         for (int i = 0; i < textParams.size(); ++i) {
             const QString &value = textParams.at(i);
@@ -89,17 +89,17 @@ CppSQLite3Query CppSQLite3DB::Execute(const QString &sql, const QStringList &tex
             if (rc != SQLITE_OK) {
                 const QString message = errorText(m_db);
                 sqlite3_finalize(statement);
-                throw CppSQLite3Exception(rc, message);
+                throw SqliteException(rc, message);
             }
         }
 
         rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-            return CppSQLite3Query(m_db, statement, rc == SQLITE_DONE, true);
+            return SqliteQuery(m_db, statement, rc == SQLITE_DONE, true);
 
         const int finalizeRc = sqlite3_finalize(statement);
         if (finalizeRc == SQLITE_SCHEMA && attempt < MaxSchemaRetries)
             continue;
-        throw CppSQLite3Exception(finalizeRc != SQLITE_OK ? finalizeRc : rc, errorText(m_db));
+        throw SqliteException(finalizeRc != SQLITE_OK ? finalizeRc : rc, errorText(m_db));
     }
 }

@@ -7,22 +7,22 @@ struct sqlite3_stmt;
 
 // The result of one executed statement, positioned on its current row. Move-only: assigning
 // from another query transfers its statement (the old one is finalized first).
-// Thread contract: use on the thread that owns the producing CppSQLite3DB.
-class CppSQLite3Query {
+// Thread contract: use on the thread that owns the producing SqliteDatabase.
+class SqliteQuery {
 public:
-    CppSQLite3Query() = default;
-    CppSQLite3Query(sqlite3 *db, sqlite3_stmt *statement, bool atEnd, bool ownsStatement);
-    CppSQLite3Query(CppSQLite3Query &&other) noexcept;
-    CppSQLite3Query &operator=(CppSQLite3Query &&other) noexcept;
-    CppSQLite3Query(const CppSQLite3Query &) = delete;
-    CppSQLite3Query &operator=(const CppSQLite3Query &) = delete;
-    ~CppSQLite3Query();
+    SqliteQuery() = default;
+    SqliteQuery(sqlite3 *db, sqlite3_stmt *statement, bool atEnd, bool ownsStatement);
+    SqliteQuery(SqliteQuery &&other) noexcept;
+    SqliteQuery &operator=(SqliteQuery &&other) noexcept;
+    SqliteQuery(const SqliteQuery &) = delete;
+    SqliteQuery &operator=(const SqliteQuery &) = delete;
+    ~SqliteQuery();
 
     bool AtEnd() const { return m_atEnd; }
     int ColumnCount() const { return m_columnCount; }
     bool HasStatement() const { return m_statement != nullptr; }
 
-    // Steps to the next row; throws CppSQLite3Exception (and drops the statement) on failure.
+    // Steps to the next row; throws SqliteException (and drops the statement) on failure.
     void Next();
     // Text of a column of the current row; a NULL value reads as a null QString.
     QString TextColumn(int index) const;

@@ -1,13 +1,13 @@
-#include "CGdiPlusBitmapResource.h"
+#include "PngResource.h"
 
 #include <QFile>
 
-QString CGdiPlusBitmapResource::pathFor(int resourceNumber)
+QString PngResource::pathFor(int resourceNumber)
 {
     return QStringLiteral(":/skin/rcdata/%1.png").arg(resourceNumber);
 }
 
-bool CGdiPlusBitmapResource::load(int resourceNumber)
+bool PngResource::load(int resourceNumber)
 {
     m_image = QImage();
     QFile file(pathFor(resourceNumber));

@@ -1,6 +1,6 @@
-#include "CppSQLite3Exception.h"
+#include "SqliteException.h"
 
-CppSQLite3Exception::CppSQLite3Exception(int code, const QString &sqliteMessage)
+SqliteException::SqliteException(int code, const QString &sqliteMessage)
     : m_code(code)
 {
     m_message = QStringLiteral("%1[%2]: %3")
@@ -10,7 +10,7 @@ CppSQLite3Exception::CppSQLite3Exception(int code, const QString &sqliteMessage)
     m_utf8 = m_message.toUtf8();
 }
 
-const char *CppSQLite3Exception::CodeName(int code) noexcept
+const char *SqliteException::CodeName(int code) noexcept
 {
     // Only the primary codes up to 25 have names; 26 (not a database) deliberately does not.
     static const char *const names[] = {

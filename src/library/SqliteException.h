@@ -8,11 +8,11 @@
 // The one error type of the SQLite access layer: an SQLite result code (or 1000 for an
 // error found by the layer itself) and the text "<code name>[<code>]: <sqlite message>".
 // Thread contract: a plain value; safe to copy and read on any thread.
-class CppSQLite3Exception : public std::exception {
+class SqliteException : public std::exception {
 public:
     static constexpr int LayerError = 1000;
 
-    CppSQLite3Exception(int code, const QString &sqliteMessage);
+    SqliteException(int code, const QString &sqliteMessage);
 
     int Code() const noexcept { return m_code; }
     const QString &Message() const noexcept { return m_message; }

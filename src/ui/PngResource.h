@@ -4,7 +4,7 @@
 
 // A PNG picture of the program's resources, found by its resource number (the logo is 213).
 // Window-free; UI thread.
-class CGdiPlusBitmapResource {
+class PngResource {
 public:
     // Loads ":/skin/rcdata/<number>.png". False (and an empty image) when it is missing or
     // cannot be decoded.

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "CppSQLite3Query.h"
+#include "SqliteQuery.h"
 
 #include <QString>
 #include <QStringList>
 
 struct sqlite3;
 
-// A connection to one SQLite database file. Every failure throws CppSQLite3Exception.
+// A connection to one SQLite database file. Every failure throws SqliteException.
 // Thread contract: one thread at a time; each thread (scan worker, player) uses its own object.
-class CppSQLite3DB {
+class SqliteDatabase {
 public:
     static constexpr int DefaultBusyTimeoutMs = 60000;
 
-    CppSQLite3DB() = default;
-    ~CppSQLite3DB();
-    CppSQLite3DB(const CppSQLite3DB &) = delete;
-    CppSQLite3DB &operator=(const CppSQLite3DB &) = delete;
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
     // Opens (creating when missing, with UTF-16 text) and applies the busy time-out.
     // Callers close first; an open connection is released without its errors being reported.
@@ -31,7 +31,7 @@ public:
 
     // Prepares and steps once. Each entry of textParams is bound, as text, to the next "?"
     // of the statement: values never become part of the SQL text.
-    CppSQLite3Query Execute(const QString &sql, const QStringList &textParams = {});
+    SqliteQuery Execute(const QString &sql, const QStringList &textParams = {});
 
 private:
     sqlite3 *m_db = nullptr;
