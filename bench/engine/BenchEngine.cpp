@@ -281,7 +281,7 @@ int main(int argc, char **argv)
         engine.Pause();
         peakRssMb = procStatusMb("VmHWM:");
         std::printf("memory: peak RSS %.1f MB playing 20 s (%lld ms reached)\n", peakRssMb,
-                    (long long)(engine.Position() / 10000));
+                    (long long)engine.PositionMs());
     }
 
     // -- Decode throughput: the engine playing at its fastest rate (2.0) vs the baseline decoding

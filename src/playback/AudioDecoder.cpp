@@ -1,6 +1,7 @@
 #include "AudioDecoder.h"
 
 #include "AudioRing.h"
+#include "CodecOpener.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,14 +27,8 @@ AudioDecoder::~AudioDecoder()
 
 bool AudioDecoder::open()
 {
-    const AVCodec *codec = avcodec_find_decoder(m_stream->codecpar->codec_id);
-    if (!codec)
-        return false;
-    m_codec = avcodec_alloc_context3(codec);
-    if (!m_codec || avcodec_parameters_to_context(m_codec, m_stream->codecpar) < 0)
-        return false;
-    m_codec->pkt_timebase = m_stream->time_base;
-    if (avcodec_open2(m_codec, codec, nullptr) < 0)
+    m_codec = CodecOpener::open(m_stream);
+    if (!m_codec)
         return false;
     m_frame = av_frame_alloc();
     return m_frame != nullptr && m_codec->sample_rate > 0;

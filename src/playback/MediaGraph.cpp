@@ -25,10 +25,8 @@ constexpr int64_t kAudioSyncToleranceUs = 40000;
 constexpr int kMaxVideoSide = 8192;
 }  // namespace
 
-MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, int mode, uint8_t metadataOption,
-                       QObject *parent)
-    : QObject(parent), m_window1(window1), m_window2(window2), m_mode(mode),
-      m_metadataOption(metadataOption)
+MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent)
+    : QObject(parent), m_window1(window1), m_window2(window2)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -40,18 +38,18 @@ MediaGraph::~MediaGraph()
     teardown();
 }
 
-long MediaGraph::build(const QString &path)
+bool MediaGraph::build(const QString &path)
 {
     if (m_loaded)
         teardown();
     m_path = path;
     if (!openFile(path)) {
         teardown();
-        return kFalse;
+        return false;
     }
     startSession(0);
     stopWhenReady();
-    return kOk;
+    return true;
 }
 
 bool MediaGraph::openFile(const QString &path)
@@ -252,7 +250,7 @@ VideoSink *MediaGraph::sinkFor(int channel) const
 {
     if (channel == 0)
         return m_window1;
-    return m_mode == 2 ? m_window2 : nullptr;
+    return m_window2;
 }
 
 void MediaGraph::present(int channel, const VideoFrame &frame)
@@ -399,13 +397,11 @@ void MediaGraph::scheduleTick()
     m_timer.start(waitMs);
 }
 
-long MediaGraph::run()
+EngineResult MediaGraph::run()
 {
-    if (!m_initialised)
-        return kNotInitialised;
     if (m_state != Paused && m_state != Stopped)
-        return kWrongState;
-    if (m_loaded && position() == m_durationUs * 10 && m_durationUs > 0)
+        return EngineResult::WrongState;
+    if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
     if (m_rate != 1.0) {
         m_rate = std::max(0.5, std::min(2.0, m_rate));
@@ -421,41 +417,34 @@ long MediaGraph::run()
         m_audioOut->play();
     m_state = Running;
     onTick();
-    return kOk;
+    return EngineResult::Ok;
 }
 
-long MediaGraph::pause()
+void MediaGraph::pause()
 {
-    if (!m_initialised)
-        return kNotInitialised;
     m_timer.stop();
     m_clock.pause();
     setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
     m_state = Paused;
-    return kOk;
 }
 
-long MediaGraph::stop()
+EngineResult MediaGraph::stop()
 {
-    if (!m_initialised)
-        return kNotInitialised;
     if (m_state != Running && m_state != Paused)
-        return kWrongState;
+        return EngineResult::WrongState;
     m_timer.stop();
     m_clock.pause();
     setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
     m_state = Stopped;
-    return kOk;
+    return EngineResult::Ok;
 }
 
-long MediaGraph::stopWhenReady()
+void MediaGraph::stopWhenReady()
 {
-    if (!m_initialised)
-        return kNotInitialised;
     m_timer.stop();
     m_clock.pause();
     if (m_audioOut)
@@ -465,23 +454,21 @@ long MediaGraph::stopWhenReady()
     m_state = Stopped;
     m_loaded = m_format != nullptr;
     duration();
-    return kOk;
 }
 
-long MediaGraph::setRate(double rate)
+void MediaGraph::setRate(double rate)
 {
     const bool wasRunning = m_state == Running;
     pause();
     m_rate = rate;
     if (wasRunning)
         run();
-    return 1;
 }
 
-int MediaGraph::seek(int ms)
+void MediaGraph::seek(int ms)
 {
     if (!m_format)
-        return 1;
+        return;
     int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
     if (m_durationUs > 0)
         target = std::min(target, m_durationUs);
@@ -496,17 +483,21 @@ int MediaGraph::seek(int ms)
             m_audioOut->play();
         onTick();
     }
-    return 1;
 }
 
-int64_t MediaGraph::position() const
+int64_t MediaGraph::positionUs() const
 {
     if (!m_format)
         return 0;
     int64_t us = std::max<int64_t>(0, m_clock.now());
     if (m_durationUs > 0)
         us = std::min(us, m_durationUs);
-    return us * 10;
+    return us;
+}
+
+int64_t MediaGraph::positionMs() const
+{
+    return positionUs() / 1000;
 }
 
 int64_t MediaGraph::duration()
@@ -517,54 +508,49 @@ int64_t MediaGraph::duration()
     return m_cachedDurationMs;
 }
 
-long MediaGraph::setBrightness(int channel, int value)
+void MediaGraph::setBrightness(int channel, int value)
 {
     if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
-        return kOk;
+        return;
     VideoDecoder &decoder = *m_video[size_t(channel - 1)];
     if (decoder.brightness() == value)
-        return kOk;  // the picture on show is already right; converting it again costs a frame
+        return;  // the picture on show is already right; converting it again costs a frame
     decoder.setBrightness(value);
     reconvert(channel - 1);
-    return kOk;
 }
 
-long MediaGraph::setMirror(int channel, bool on)
+void MediaGraph::setMirror(int channel, bool on)
 {
     if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
-        return kOk;
+        return;
     VideoDecoder &decoder = *m_video[size_t(channel - 1)];
     if (decoder.mirror() == on)
-        return kOk;
+        return;
     decoder.setMirror(on);
     reconvert(channel - 1);
-    return kOk;
 }
 
-long MediaGraph::repaintVideo()
+void MediaGraph::repaintVideo()
 {
     for (int c = 0; c < m_videoChannelCount; ++c)
         reconvert(c);
-    return kOk;
 }
 
-int MediaGraph::snapshot(int channelIndex, QImage &image)
+bool MediaGraph::snapshot(int channelIndex, QImage &image)
 {
     if (channelIndex < 0 || channelIndex > 1 || channelIndex >= m_videoChannelCount)
-        return 0;
-    if (channelIndex == 1 && m_mode != 2)
-        return 0;
+        return false;
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
     const VideoFrame &cur = m_current[size_t(channelIndex)];
     const VideoDecoder *dec = m_video[size_t(channelIndex)].get();
     if (!cur.isValid() || !dec)
-        return 0;
+        return false;
     FrameConverter converter;
     QImage full = converter.convert(cur.full.get(), QSize(), dec->brightness(), dec->mirror());
     if (full.isNull())
-        return 0;
+        return false;
     image = full;
-    return 1;
+    return true;
 }
 
 void MediaGraph::setVolume(double volume)

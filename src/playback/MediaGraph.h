@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineResult.h"
 #include "FrameConverter.h"
 #include "PlaybackClock.h"
 #include "VideoFrame.h"
@@ -29,53 +30,42 @@ class VideoSink;
 class MediaGraph : public QObject {
     Q_OBJECT
 public:
-    // Results in the style of the platform media framework the callers were written for.
-    static constexpr long kOk = 0;
-    static constexpr long kFalse = 1;
-    static constexpr long kNotInitialised = -1;
-    static constexpr long kWrongState = long(int32_t(0x80040227u));  // VFW_E_WRONG_STATE
-    static constexpr long kFail = long(int32_t(0x80004005u));         // E_FAIL
-
     enum State { Running = 0, Paused = 1, Stopped = 2, Created = 3 };
 
-    MediaGraph(VideoSink *window1, VideoSink *window2, int mode, uint8_t metadataOption,
-               QObject *parent = nullptr);
+    MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent = nullptr);
     ~MediaGraph() override;
 
-    // UI thread. Opens `path` and cues it (first pictures shown, state 2). 0 on success, 1 when
-    // the file cannot be played: missing, unreadable, or with no or more than two video streams.
-    long build(const QString &path);
+    // UI thread. Opens `path` and cues it (first pictures shown, state 2). False when the file
+    // cannot be played: missing, unreadable, or with no or more than two video streams.
+    bool build(const QString &path);
     // UI thread. Stops the threads and closes the file; state 2.
     void teardown();
 
     // UI thread. Control operations; results as documented on PlaybackEngine.
-    long run();
-    long pause();
-    long stop();
-    long stopWhenReady();
-    long setRate(double rate);
+    EngineResult run();
+    void pause();
+    EngineResult stop();
+    void stopWhenReady();
+    void setRate(double rate);
     // Returns at once: the position is the target, and the pictures at or just after it appear
     // as soon as they are decoded (snapshot and stopWhenReady wait for them).
-    int seek(int ms);
-    int64_t position() const;  // 100 ns units
+    void seek(int ms);
+    int64_t positionMs() const;
     int64_t duration();        // ms, cached
     int videoChannelCount() const { return m_videoChannelCount; }
-    long setBrightness(int channel, int value);
-    long setMirror(int channel, bool on);
-    long repaintVideo();
-    int snapshot(int channelIndex, QImage &image);
+    void setBrightness(int channel, int value);
+    void setMirror(int channel, bool on);
+    void repaintVideo();
+    bool snapshot(int channelIndex, QImage &image);
 
     // UI thread. Sound on or off for this graph (off also when there is no device).
     void setSoundEnabled(bool on) { m_soundEnabled = on; }
     void setVolume(double volume);
 
     int state() const { return m_state; }
-    bool initialised() const { return m_initialised; }
     bool loaded() const { return m_loaded; }
     double rate() const { return m_rate; }
     const QString &path() const { return m_path; }
-    uint8_t metadataOption() const { return m_metadataOption; }
-    void setMetadataOption(uint8_t option) { m_metadataOption = option; }
     bool hasSound() const { return m_audio != nullptr; }
     // UI thread. True while the sound device carries this graph's sound.
     bool soundActive() const { return m_sessionSound; }
@@ -100,12 +90,11 @@ private:
     bool wantSound() const;
     VideoSink *sinkFor(int channel) const;
     int64_t durationUs() const { return m_durationUs; }
+    int64_t positionUs() const;
 
     // -- fixed after build()
     VideoSink *m_window1;
     VideoSink *m_window2;
-    int m_mode;
-    uint8_t m_metadataOption;
     QString m_path;
     AVFormatContext *m_format = nullptr;
     std::array<std::unique_ptr<VideoDecoder>, 2> m_video;
@@ -118,7 +107,6 @@ private:
 
     // -- UI thread only
     int m_state = Created;
-    bool m_initialised = true;
     bool m_loaded = false;
     double m_rate = 1.0;
     int64_t m_cachedDurationMs = 0;

@@ -9,30 +9,32 @@ PlaybackEngine::~PlaybackEngine()
     CloseMedia();
 }
 
+void PlaybackEngine::makeGraph()
+{
+    m_graph = std::make_unique<MediaGraph>(m_window1, m_window2);
+    m_graph->setSoundEnabled(m_soundEnabled);
+    m_graph->setVolume(m_volume);
+}
+
 void PlaybackEngine::AttachWindows(VideoSink *window1, VideoSink *window2)
 {
-    m_mode = 2;
+    m_windowsAttached = true;
     m_window1 = window1;
     m_window2 = window2;
-    if (!m_graph) {
-        m_graph = std::make_unique<MediaGraph>(m_window1, m_window2, m_mode, m_metadataOption);
-        m_graph->setSoundEnabled(m_soundEnabled);
-        m_graph->setVolume(m_volume);
-    }
+    if (!m_graph)
+        makeGraph();
 }
 
 bool PlaybackEngine::Open(const QString &path)
 {
-    if (m_mode == 0 || path.isEmpty())
+    if (!m_windowsAttached || path.isEmpty())
         return false;
     // The old graph is discarded next, so rewinding it first would only cost a decode.
     if (m_graph)
         m_graph->stop();
     CloseMedia();
-    m_graph = std::make_unique<MediaGraph>(m_window1, m_window2, m_mode, m_metadataOption);
-    m_graph->setSoundEnabled(m_soundEnabled);
-    m_graph->setVolume(m_volume);
-    if (m_graph->build(path) == MediaGraph::kFalse) {
+    makeGraph();
+    if (!m_graph->build(path)) {
         CloseMedia();
         return false;
     }
@@ -46,39 +48,43 @@ void PlaybackEngine::CloseMedia()
     m_graph.reset();
 }
 
-long PlaybackEngine::Run()
+EngineResult PlaybackEngine::Run()
 {
-    return m_graph ? m_graph->run() : 0;
+    return m_graph ? m_graph->run() : EngineResult::Ok;
 }
 
-long PlaybackEngine::Pause()
+void PlaybackEngine::Pause()
 {
-    return m_graph ? m_graph->pause() : 0;
+    if (m_graph)
+        m_graph->pause();
 }
 
-long PlaybackEngine::Stop()
+EngineResult PlaybackEngine::Stop()
 {
-    return m_graph ? m_graph->stop() : 0;
+    return m_graph ? m_graph->stop() : EngineResult::Ok;
 }
 
-long PlaybackEngine::StopWhenReady()
+void PlaybackEngine::StopWhenReady()
 {
-    return m_graph ? m_graph->stopWhenReady() : 0;
+    if (m_graph)
+        m_graph->stopWhenReady();
 }
 
-long PlaybackEngine::SetRate(double rate)
+void PlaybackEngine::SetRate(double rate)
 {
-    return m_graph ? m_graph->setRate(rate) : 0;
+    if (m_graph)
+        m_graph->setRate(rate);
 }
 
-int PlaybackEngine::Seek(int ms)
+void PlaybackEngine::Seek(int ms)
 {
-    return m_graph ? m_graph->seek(ms) : 0;
+    if (m_graph)
+        m_graph->seek(ms);
 }
 
-int64_t PlaybackEngine::Position() const
+int64_t PlaybackEngine::PositionMs() const
 {
-    return m_graph ? m_graph->position() : 0;
+    return m_graph ? m_graph->positionMs() : 0;
 }
 
 int64_t PlaybackEngine::Duration()
@@ -91,26 +97,29 @@ int PlaybackEngine::VideoChannelCount() const
     return m_graph ? m_graph->videoChannelCount() : 0;
 }
 
-long PlaybackEngine::SetBrightness(int channel, int value)
+void PlaybackEngine::SetBrightness(int channel, int value)
 {
-    return m_graph ? m_graph->setBrightness(channel, value) : 0;
+    if (m_graph)
+        m_graph->setBrightness(channel, value);
 }
 
-long PlaybackEngine::SetMirror(int channel, bool on)
+void PlaybackEngine::SetMirror(int channel, bool on)
 {
-    return m_graph ? m_graph->setMirror(channel, on) : 0;
+    if (m_graph)
+        m_graph->setMirror(channel, on);
 }
 
-long PlaybackEngine::RepaintVideo()
+void PlaybackEngine::RepaintVideo()
 {
-    return m_graph ? m_graph->repaintVideo() : 0;
+    if (m_graph)
+        m_graph->repaintVideo();
 }
 
-int PlaybackEngine::Snapshot(int channelIndex, QImage &image)
+bool PlaybackEngine::Snapshot(int channelIndex, QImage &image)
 {
     // Without a recording there is no picture: say so rather than report a capture that
     // never happened.
-    return m_graph ? m_graph->snapshot(channelIndex, image) : 0;
+    return m_graph && m_graph->snapshot(channelIndex, image);
 }
 
 int PlaybackEngine::state() const
@@ -121,13 +130,6 @@ int PlaybackEngine::state() const
 double PlaybackEngine::rate() const
 {
     return m_graph ? m_graph->rate() : 1.0;
-}
-
-void PlaybackEngine::setMetadataOption(uint8_t option)
-{
-    m_metadataOption = option;
-    if (m_graph)
-        m_graph->setMetadataOption(option);
 }
 
 void PlaybackEngine::setSoundEnabled(bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineResult.h"
+
 #include <QImage>
 #include <QString>
 
@@ -10,9 +12,8 @@ class MediaGraph;
 class VideoSink;
 
 // Plays one recording into two video surfaces (channel 1 = the first video stream, channel 2
-// = the second) and the sound device. Results follow the media framework convention the
-// callers expect: 0 success, negative failure, 0x80040227 for an operation in the wrong state.
-// Every method is called on the UI thread; the engine runs its own threads inside its graph.
+// = the second) and the sound device. Every method is called on the UI thread; the engine runs
+// its own threads inside its graph.
 class PlaybackEngine {
 public:
     PlaybackEngine();
@@ -20,7 +21,7 @@ public:
     PlaybackEngine(const PlaybackEngine &) = delete;
     PlaybackEngine &operator=(const PlaybackEngine &) = delete;
 
-    // UI thread. Stores the surfaces (mode 2) and creates an empty graph (state 3) if none.
+    // UI thread. Stores the surfaces and creates an empty graph (state 3) if none.
     void AttachWindows(VideoSink *window1, VideoSink *window2);
     // UI thread. Opens and cues `path` (first pictures shown, state 2). False when no surfaces
     // are attached, the path is empty, or the file is not a playable recording.
@@ -28,43 +29,39 @@ public:
     // UI thread. Closes the recording and drops the graph; surfaces stay attached.
     void CloseMedia();
 
-    // UI thread. Control; without a graph each returns 0 and does nothing.
-    long Run();            // from state 1 or 2; restarts at 0 when at the end; rate limited to 0.5..2.0
-    long Pause();          // any state -> 1
-    long Stop();           // from state 0 or 1 -> 2
-    long StopWhenReady();  // cue: first pictures shown, state 2
-    long SetRate(double rate);  // 1; pauses, stores the rate and runs again if it was running
-    int Seek(int ms);           // exact: both channels show the frame at or just after ms
-    int64_t Position() const;   // 100 ns units
+    // UI thread. Control; without a graph each does nothing (and Run and Stop return Ok).
+    EngineResult Run();    // from state 1 or 2; restarts at 0 when at the end; rate limited to 0.5..2.0
+    void Pause();          // any state -> 1
+    EngineResult Stop();   // from state 0 or 1 -> 2
+    void StopWhenReady();  // cue: first pictures shown, state 2
+    void SetRate(double rate);  // pauses, stores the rate and runs again if it was running
+    void Seek(int ms);          // exact: both channels show the frame at or just after ms
+    int64_t PositionMs() const;
     int64_t Duration();         // ms, cached
     int VideoChannelCount() const;
-    long SetBrightness(int channel, int value);  // channel 1 or 2, value -150..150
-    long SetMirror(int channel, bool on);        // channel 1 or 2: flip horizontally
-    long RepaintVideo();                         // rescale the current pictures to the surfaces
+    void SetBrightness(int channel, int value);  // channel 1 or 2, value -150..150
+    void SetMirror(int channel, bool on);        // channel 1 or 2: flip horizontally
+    void RepaintVideo();                         // rescale the current pictures to the surfaces
     // UI thread. Channel index 0 or 1: the current picture at the video's own size, 32-bit,
-    // top-down. 1 on success; 0, image untouched, when there is no recording or the channel
-    // has no picture.
-    int Snapshot(int channelIndex, QImage &image);
+    // top-down. False, image untouched, when there is no recording or the channel has no picture.
+    bool Snapshot(int channelIndex, QImage &image);
 
     // UI thread. Graph state: 3 created, 2 stopped, 1 paused, 0 running; -1 without graph.
     int state() const;
     double rate() const;
-    int mode() const { return m_mode; }
+    bool windowsAttached() const { return m_windowsAttached; }
     MediaGraph *graph() const { return m_graph.get(); }
-
-    // Kept and handed to each new graph; the metadata reader is a separate component here.
-    uint8_t metadataOption() const { return m_metadataOption; }
-    void setMetadataOption(uint8_t option);
 
     // UI thread. Sound output on/off (the full-screen engine plays silently), and its volume 0..1.
     void setSoundEnabled(bool on);
     void setVolume(double volume);
 
 private:
-    int m_mode = 0;
+    void makeGraph();
+
+    bool m_windowsAttached = false;
     VideoSink *m_window1 = nullptr;
     VideoSink *m_window2 = nullptr;
-    uint8_t m_metadataOption = 1;
     bool m_soundEnabled = true;
     double m_volume = 1.0;
     std::unique_ptr<MediaGraph> m_graph;

@@ -1,5 +1,7 @@
 #include "VideoDecoder.h"
 
+#include "CodecOpener.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -33,18 +35,8 @@ VideoDecoder::~VideoDecoder()
 
 bool VideoDecoder::open()
 {
-    const AVCodec *codec = avcodec_find_decoder(m_stream->codecpar->codec_id);
-    if (!codec)
-        return false;
-    m_codec = avcodec_alloc_context3(codec);
-    if (!m_codec || avcodec_parameters_to_context(m_codec, m_stream->codecpar) < 0)
-        return false;
-    m_codec->pkt_timebase = m_stream->time_base;
-    m_codec->thread_count = 2;
-    m_codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (avcodec_open2(m_codec, codec, nullptr) < 0)
-        return false;
-    return m_codec->width > 0 && m_codec->height > 0;
+    m_codec = CodecOpener::open(m_stream, 2);
+    return m_codec && m_codec->width > 0 && m_codec->height > 0;
 }
 
 int VideoDecoder::width() const

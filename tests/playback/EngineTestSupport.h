@@ -5,10 +5,9 @@
 #include "VideoSink.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QString>
-#include <QThread>
+#include <QTest>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -31,20 +30,10 @@ inline void ensureApp()
     av_log_set_level(AV_LOG_FATAL);  // damaged inputs are expected here; keep the log readable
 }
 
-// Runs the event loop until `done` or the timeout; returns `done()`.
-inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
+// Lets the engine play for `ms` (the event loop runs meanwhile).
 inline void spin(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    QTest::qWait(ms);
 }
 
 class TestSink : public VideoSink {

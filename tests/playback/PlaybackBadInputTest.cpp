@@ -91,7 +91,7 @@ TEST_F(PlaybackBadInputTest, UnplayableFilesFailToOpen)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(m_engine.Open(write(c.name, c.bytes)));
         EXPECT_EQ(m_engine.state(), -1);
-        EXPECT_EQ(m_engine.Run(), 0);
+        EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
         m_engine.AttachWindows(&m_front, &m_rear);
     }
     EXPECT_FALSE(m_engine.Open(m_scratch.filePath("missing.mp4")));
@@ -107,7 +107,7 @@ TEST_F(PlaybackBadInputTest, RecordingCutInTheMiddleFailsOrPlaysWhatIsThere)
     }
     m_engine.SetRate(2.0);
     m_engine.Run();
-    EXPECT_TRUE(waitUntil([&] { return m_engine.Position() == m_engine.Duration() * 10000; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 5000));
     EXPECT_GE(m_front.frameIndex(), 0);
 }
 
@@ -121,7 +121,7 @@ TEST_F(PlaybackBadInputTest, FileCutShortWhilePlayingStopsAtTheLastGoodFrame)
     m_engine.Run();
     spin(300);
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 4096), 0);
-    EXPECT_TRUE(waitUntil([&] { return m_engine.Position() == m_engine.Duration() * 10000; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 8000));
     const int last = m_front.frameIndex();
     EXPECT_GT(last, 0);
     spin(100);

@@ -14,7 +14,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr long kWrongState = long(int32_t(0x80040227u));
 
 class PlaybackEngineTest : public ::testing::Test {
 protected:
@@ -41,11 +40,11 @@ protected:
         m_engine.AttachWindows(&m_front, &m_rear);
     }
 
-    int64_t positionMs() const { return m_engine.Position() / 10000; }
+    int64_t positionMs() const { return m_engine.PositionMs(); }
     // A seek returns at once and its pictures follow as they are decoded.
     bool frontAndRearShow(int frame, int timeoutMs = 5000)
     {
-        return waitUntil([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; }, timeoutMs);
+        return QTest::qWaitFor([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; }, timeoutMs);
     }
 
     static QTemporaryDir *s_dir;
@@ -62,7 +61,7 @@ TEST_F(PlaybackEngineTest, OpenCuesFirstPicturesOfBothChannelsAtSurfaceSize)
     EXPECT_EQ(m_engine.state(), 2);
     EXPECT_EQ(m_engine.VideoChannelCount(), 2);
     EXPECT_NEAR(double(m_engine.Duration()), 14000.0, 50.0);
-    EXPECT_EQ(m_engine.Position(), 0);
+    EXPECT_EQ(m_engine.PositionMs(), 0);
     EXPECT_EQ(m_front.frame().size(), QSize(600, 450));
     EXPECT_EQ(m_rear.frame().size(), QSize(220, 165));
     EXPECT_EQ(m_front.frameIndex(), 0);
@@ -77,8 +76,8 @@ TEST_F(PlaybackEngineTest, SeekShowsFrameAtOrJustAfterTargetOnBothChannels)
     // Whole seconds land on keyframes; fractions need decoding past one.
     for (int target : {12345, 1000, 5010, 0, 13960}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(m_engine.Seek(target), 1);
-        EXPECT_EQ(m_engine.Position(), int64_t(target) * 10000);
+        m_engine.Seek(target);
+        EXPECT_EQ(m_engine.PositionMs(), target);
         EXPECT_TRUE(frontAndRearShow(frameAtOrAfter(target)));
         EXPECT_EQ(m_front.frameIndex(), frameAtOrAfter(target));
         EXPECT_EQ(m_rear.frameIndex(), frameAtOrAfter(target));
@@ -121,11 +120,11 @@ TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     const int64_t duration = m_engine.Duration();
     m_engine.Seek(int(duration) + 5000);  // past the end clamps to the end
-    EXPECT_EQ(m_engine.Position(), duration * 10000);
-    EXPECT_TRUE(waitUntil([&] { return m_front.frameIndex() >= 14 * 30 - 2; }, 5000));  // the last picture stays
+    EXPECT_EQ(m_engine.PositionMs(), duration);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() >= 14 * 30 - 2; }, 5000));  // the last picture stays
     ASSERT_EQ(m_engine.Run(), 0);
     EXPECT_LT(positionMs(), 500);
-    EXPECT_TRUE(waitUntil([&] { return m_front.frameIndex() <= 15; }, 2000)) << m_front.frameIndex();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() <= 15; }, 2000)) << m_front.frameIndex();
 }
 
 TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
@@ -133,44 +132,44 @@ TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.SetRate(2.0);
     m_engine.Run();
-    EXPECT_TRUE(waitUntil([&] { return m_engine.Position() == m_engine.Duration() * 10000; }, 5000));
-    EXPECT_TRUE(waitUntil([&] { return m_front.frameIndex() == 3 * 30 - 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() == 3 * 30 - 1; }, 5000));
     EXPECT_EQ(m_engine.state(), 0);  // the player's timer notices the end, not the engine
 }
 
 TEST_F(PlaybackEngineTest, StateTable)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
-    EXPECT_EQ(m_engine.Stop(), kWrongState);  // state 2
+    EXPECT_EQ(m_engine.Stop(), EngineResult::WrongState);  // state 2
     EXPECT_EQ(m_engine.state(), 2);
-    EXPECT_EQ(m_engine.Run(), 0);
-    EXPECT_EQ(m_engine.Run(), kWrongState);  // state 0
+    EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
+    EXPECT_EQ(m_engine.Run(), EngineResult::WrongState);  // state 0
     EXPECT_EQ(m_engine.state(), 0);
 
     // A rate above the limit while running: paused, then running again at 2.0.
-    EXPECT_EQ(m_engine.SetRate(4.0), 1);
+    m_engine.SetRate(4.0);
     EXPECT_EQ(m_engine.state(), 0);
     EXPECT_DOUBLE_EQ(m_engine.rate(), 2.0);
 
-    EXPECT_EQ(m_engine.Stop(), 0);
+    EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
     EXPECT_EQ(m_engine.state(), 2);
     // A rate while stopped is stored and leaves the graph paused; the next Run applies it.
-    EXPECT_EQ(m_engine.SetRate(1.5), 1);
+    m_engine.SetRate(1.5);
     EXPECT_EQ(m_engine.state(), 1);
     EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
-    EXPECT_EQ(m_engine.Run(), 0);
+    EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
     EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
-    EXPECT_EQ(m_engine.Pause(), 0);
-    EXPECT_EQ(m_engine.Pause(), 0);  // any state
+    m_engine.Pause();
+    m_engine.Pause();  // any state
     EXPECT_EQ(m_engine.state(), 1);
-    EXPECT_EQ(m_engine.Stop(), 0);
+    EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
 
     m_engine.SetRate(0.125);
     m_engine.Run();
     EXPECT_DOUBLE_EQ(m_engine.rate(), 0.5);
 
-    EXPECT_EQ(m_engine.Seek(12345), 1);
-    EXPECT_EQ(m_engine.Position() / 10000, 12345);
+    m_engine.Seek(12345);
+    EXPECT_EQ(m_engine.PositionMs(), 12345);
 }
 
 TEST_F(PlaybackEngineTest, DurationIsCachedFromTheFirstAnswer)
@@ -188,8 +187,8 @@ TEST_F(PlaybackEngineTest, SnapshotGivesTheShownPictureAtTheVideoSize)
     m_engine.Seek(2000);
     QImage front;
     QImage rear;
-    ASSERT_EQ(m_engine.Snapshot(0, front), 1);
-    ASSERT_EQ(m_engine.Snapshot(1, rear), 1);
+    ASSERT_TRUE(m_engine.Snapshot(0, front));
+    ASSERT_TRUE(m_engine.Snapshot(1, rear));
     EXPECT_EQ(front.size(), QSize(640, 360));
     EXPECT_EQ(rear.size(), QSize(320, 240));
     EXPECT_EQ(front.depth(), 32);
@@ -203,7 +202,7 @@ TEST_F(PlaybackEngineTest, SnapshotOfAMissingChannelReturnsZeroAndLeavesTheImage
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    EXPECT_EQ(m_engine.Snapshot(1, image), 0);
+    EXPECT_FALSE(m_engine.Snapshot(1, image));
     EXPECT_EQ(image.size(), QSize(4, 4));
     EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
     EXPECT_EQ(m_rear.presented(), 0);
@@ -214,7 +213,7 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_EQ(m_engine.Snapshot(0, plain), 1);
+    ASSERT_TRUE(m_engine.Snapshot(0, plain));
     const QImage shownPlain = m_front.frame();
 
     m_engine.SetBrightness(1, 150);
@@ -257,12 +256,12 @@ TEST_F(PlaybackEngineTest, SettingsChangedWhileASeekDecodesApplyToItsPicture)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_EQ(m_engine.Snapshot(0, plain), 1);
+    ASSERT_TRUE(m_engine.Snapshot(0, plain));
     // The next seek's picture may be converted before or after the change: either way it shows
     // mirrored.
     m_engine.Seek(2000);
     m_engine.SetMirror(1, true);
-    ASSERT_TRUE(waitUntil([&] { return m_front.presented() > 0 && !FrameBarcode::read(m_front.frame()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_front.presented() > 0 && !FrameBarcode::read(m_front.frame()); }, 5000));
     m_engine.SetMirror(1, false);
     EXPECT_EQ(m_front.frameIndex(), 60);
 }
@@ -273,7 +272,7 @@ TEST_F(PlaybackEngineTest, RepaintFitsTheCurrentPictureToAResizedSurface)
     m_engine.Seek(3000);
     ASSERT_TRUE(frontAndRearShow(90));
     m_rear.resize(QSize(660, 495));
-    EXPECT_EQ(m_engine.RepaintVideo(), 0);
+    m_engine.RepaintVideo();
     EXPECT_EQ(m_rear.frame().size(), QSize(660, 495));
     EXPECT_EQ(m_rear.frameIndex(), 90);
     // Playing on, new pictures arrive at the new size.
@@ -288,24 +287,21 @@ TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
     PlaybackEngine bare;
     EXPECT_EQ(bare.state(), -1);
     EXPECT_FALSE(bare.Open(twoChannel()));  // no surfaces attached
-    EXPECT_EQ(bare.Run(), 0);
-    EXPECT_EQ(bare.Seek(1000), 0);
-    EXPECT_EQ(bare.Position(), 0);
+    EXPECT_EQ(bare.Run(), EngineResult::Ok);
+    bare.Seek(1000);
+    EXPECT_EQ(bare.PositionMs(), 0);
     EXPECT_EQ(bare.Duration(), 0);
     EXPECT_EQ(bare.VideoChannelCount(), 0);
     QImage untouched;
-    EXPECT_EQ(bare.Snapshot(0, untouched), 0);  // nothing was captured
+    EXPECT_FALSE(bare.Snapshot(0, untouched));  // nothing was captured
     EXPECT_TRUE(untouched.isNull());
 
     // Attached but nothing open: an empty graph in state 3 refuses Run and Stop.
     EXPECT_EQ(m_engine.state(), 3);
-    EXPECT_EQ(m_engine.Run(), kWrongState);
-    EXPECT_EQ(m_engine.Stop(), kWrongState);
+    EXPECT_EQ(m_engine.Run(), EngineResult::WrongState);
+    EXPECT_EQ(m_engine.Stop(), EngineResult::WrongState);
     EXPECT_FALSE(m_engine.Open(QString()));
-    EXPECT_EQ(m_engine.metadataOption(), 1);
-    m_engine.setMetadataOption(0);
     ASSERT_TRUE(m_engine.Open(oneChannel()));
-    EXPECT_EQ(m_engine.graph()->metadataOption(), 0);
 }
 
 TEST_F(PlaybackEngineTest, ReopeningReplacesTheRecordingAndCloseKeepsTheWindows)
@@ -319,7 +315,7 @@ TEST_F(PlaybackEngineTest, ReopeningReplacesTheRecordingAndCloseKeepsTheWindows)
     EXPECT_EQ(m_front.frameIndex(), 0);
     m_engine.CloseMedia();
     EXPECT_EQ(m_engine.state(), -1);
-    EXPECT_EQ(m_engine.mode(), 2);
+    EXPECT_TRUE(m_engine.windowsAttached());
     EXPECT_TRUE(m_engine.Open(twoChannel()));
 }
 

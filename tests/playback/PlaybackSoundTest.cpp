@@ -1,5 +1,5 @@
-#include "EngineTestSupport.h"
 #include "AudioOutput.h"
+#include "EngineTestSupport.h"
 #include "MediaGraph.h"
 #include "PlaybackEngine.h"
 
@@ -84,7 +84,7 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
     const QByteArray normal = recordMonitor(m_dir.filePath("normal.pcm"), [&] {
         m_engine.Run();
         spin(1000);
-        afterOneSecond = m_engine.Position();
+        afterOneSecond = m_engine.PositionMs();
         // A null sink may hold a couple of seconds before its monitor sees them: keep playing.
         spin(2500);
         m_engine.Pause();
@@ -92,7 +92,7 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
     ASSERT_GT(normal.size(), 19200);
     EXPECT_GT(peak(normal), 1000);
     // The sound drove the clock: about one second of media time went by.
-    EXPECT_NEAR(double(afterOneSecond / 10000), 1000.0, 250.0);
+    EXPECT_NEAR(double(afterOneSecond), 1000.0, 250.0);
 
     m_engine.Seek(0);
     m_engine.SetRate(2.0);
@@ -103,7 +103,7 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
     });
     EXPECT_FALSE(m_engine.graph() && m_engine.graph()->soundActive());
     EXPECT_LT(peak(fast), 50);  // nothing, or zeros
-    EXPECT_NEAR(double(m_engine.Position() / 10000), 2000.0, 300.0);
+    EXPECT_NEAR(double(m_engine.PositionMs()), 2000.0, 300.0);
 }
 
 }  // namespace

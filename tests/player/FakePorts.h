@@ -1,9 +1,9 @@
 #pragma once
 
-#include "RecordingListFill.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
+#include "RecordingListFill.h"
 #include "StorageCheck.h"
 
 #include <QDir>
@@ -28,7 +28,6 @@ struct FakeEngine : PlayerEnginePort {
     std::vector<int> seeks;
     bool failOpen = false;
 
-    void setMetadataOption(int) override {}
     bool open(const QString &p) override
     {
         if (failOpen || !QFile::exists(p))
@@ -43,7 +42,7 @@ struct FakeEngine : PlayerEnginePort {
     void pause() override { if (st >= 0) st = 1; }
     void stop() override { if (st >= 0) st = 2; }
     void seek(int ms) override { if (st >= 0) { posMs = ms; seeks.push_back(ms); } }
-    std::int64_t position() const override { return posMs * 10000; }
+    std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
     void setRate(double f) override { rate = f; }

@@ -44,7 +44,7 @@ int runSnapshot(const QStringList &arguments)
     const char *names[] = {"front.jpg", "rear.jpg"};
     for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {
         QImage image;
-        if (engine.Snapshot(channel, image) != 1 || image.isNull())
+        if (!engine.Snapshot(channel, image) || image.isNull())
             return cli::fail(QStringLiteral("no picture of channel %1").arg(channel + 1));
         const QString file = dir.filePath(QLatin1String(names[channel]));
         if (!image.save(file, "JPG", 90))

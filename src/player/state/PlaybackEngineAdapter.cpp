@@ -2,14 +2,13 @@
 
 #include "PlaybackEngine.h"
 
-void PlaybackEngineAdapter::setMetadataOption(int option) { m_engine.setMetadataOption(uint8_t(option)); }
 bool PlaybackEngineAdapter::open(const QString &path) { return m_engine.Open(path); }
 void PlaybackEngineAdapter::closeMedia() { m_engine.CloseMedia(); }
 void PlaybackEngineAdapter::run() { m_engine.Run(); }
 void PlaybackEngineAdapter::pause() { m_engine.Pause(); }
 void PlaybackEngineAdapter::stop() { m_engine.Stop(); }
 void PlaybackEngineAdapter::seek(int ms) { m_engine.Seek(ms); }
-std::int64_t PlaybackEngineAdapter::position() const { return m_engine.Position(); }
+std::int64_t PlaybackEngineAdapter::positionMs() const { return m_engine.PositionMs(); }
 std::int64_t PlaybackEngineAdapter::durationMs() { return m_engine.Duration(); }
 int PlaybackEngineAdapter::videoChannelCount() const { return m_engine.VideoChannelCount(); }
 void PlaybackEngineAdapter::setRate(double factor) { m_engine.SetRate(factor); }

@@ -9,14 +9,13 @@ class PlaybackEngineAdapter : public PlayerEnginePort {
 public:
     explicit PlaybackEngineAdapter(PlaybackEngine &engine) : m_engine(engine) {}
 
-    void setMetadataOption(int option) override;
     bool open(const QString &path) override;
     void closeMedia() override;
     void run() override;
     void pause() override;
     void stop() override;
     void seek(int ms) override;
-    std::int64_t position() const override;
+    std::int64_t positionMs() const override;
     std::int64_t durationMs() override;
     int videoChannelCount() const override;
     void setRate(double factor) override;

@@ -5,19 +5,18 @@
 #include <cstdint>
 
 // What the player asks of a playback engine (the main one or the full-screen window's).
-// Same meanings and units as PlaybackEngine: positions in 100 ns, seek and duration in ms,
+// Same meanings and units as PlaybackEngine: positions, seek and duration in ms,
 // state 3 created, 2 stopped, 1 paused, 0 running, -1 no graph. UI thread only.
 class PlayerEnginePort {
 public:
     virtual ~PlayerEnginePort() = default;
-    virtual void setMetadataOption(int option) = 0;
     virtual bool open(const QString &path) = 0;
     virtual void closeMedia() = 0;
     virtual void run() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void seek(int ms) = 0;
-    virtual std::int64_t position() const = 0;
+    virtual std::int64_t positionMs() const = 0;
     virtual std::int64_t durationMs() = 0;
     virtual int videoChannelCount() const = 0;
     virtual void setRate(double factor) = 0;
