@@ -35,21 +35,14 @@
 #include <QWheelEvent>
 
 namespace {
-// Window geometry per screen-size class: the same row in every class.
-constexpr QRect kWindowGeometry[3] = {
-    {0, 0, 1024, 600},
-    {0, 0, 1024, 600},
-    {0, 0, 1024, 600},
-};
 const QColor kPanel(25, 25, 25);
 using L = MainWindowLayout;
 }  // namespace
 
-CTallisDlg::CTallisDlg(const StartupEnvironment &environment, QWidget *parent)
+CTallisDlg::CTallisDlg(AppSession &session, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_environment(environment),
-      m_texts(1),
-      m_tempFiles(StartupEnvironment::tempFolder())
+      m_session(session),
+      m_texts(1)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -77,14 +70,9 @@ void CTallisDlg::initialise(int languageOverride)
         m_screenHeight = screen->size().height();
     }
     m_screenClass = StartupEnvironment::screenClassFor(m_screenWidth, m_screenHeight);
-    const QRect geometry = kWindowGeometry[m_screenClass];
-    move(geometry.topLeft());
-    setFixedSize(geometry.size());
-
-    m_tempFiles.extractMapFiles(languageIndex());
-
-    m_ini.setPath(m_environment.settingsFilePath());
-    m_settings.load(m_ini);
+    // One size for every screen-size class.
+    move(0, 0);
+    setFixedSize(L::kWindowSize);
 
     buildPlayer();
 }
@@ -108,7 +96,7 @@ void CTallisDlg::buildPlayer()
     m_engine->AttachWindows(m_videoView, m_rear->surface());
     m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
 
-    for (int id : {1, 2, 3, 4, 14}) {
+    for (int id : PlayerIds::kTimers) {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this, id] {
             if (m_controller)
@@ -123,7 +111,7 @@ void CTallisDlg::buildPlayer()
     ports.mainEngine = m_mainPort.get();
     ports.fullScreenEngine = m_fullPort.get();
     ports.loadTrack = [](const QString &path, TelemetryTrack &track) { return TrackFileLoader::load(path, track); };
-    m_controller = std::make_unique<PlayerController>(ports, m_texts, m_settings, &m_ini);
+    m_controller = std::make_unique<PlayerController>(ports, m_texts, settings(), &iniFile());
     connectControls();
     // a pressed text field moves the window as its background does
     m_dragger = new WindowDragger(this);
@@ -463,16 +451,8 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Space: return m_controller->keyPressed(PlayerController::Key::Space);
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return m_controller->keyPressed(PlayerController::Key::Enter);
-        case Qt::Key_Escape: return m_controller->keyPressed(PlayerController::Key::Escape);
-        case Qt::Key_1: return m_controller->keyPressed(PlayerController::Key::One);
-        case Qt::Key_2: return m_controller->keyPressed(PlayerController::Key::Two);
-        default: return false;
-        }
+        const auto key = PlaybackKeys::fromQt(static_cast<QKeyEvent *>(event)->key());
+        return key && m_controller->keyPressed(*key);
     }
     case QEvent::Wheel:
         return m_controller->wheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
@@ -542,7 +522,7 @@ bool CTallisDlg::closeCommand()
     m_closing = true;
     if (m_controller && m_controller->engineOpen())
         m_controller->stop();
-    m_settings.writeAtExit(m_ini);
+    settings().writeAtExit(iniFile());
     releaseTemporaryFiles();
     emit shutDown();
     close();
@@ -562,8 +542,8 @@ bool CTallisDlg::saveScreenshot(const QString &file)
 
 void CTallisDlg::releaseTemporaryFiles()
 {
-    m_tempFiles.deleteMapFiles();
-    m_tempFiles.deleteReportFiles();
+    tempFiles().deleteMapFiles();
+    tempFiles().deleteReportFiles();
 }
 
 bool CTallisDlg::askYesNo(const QString &question)

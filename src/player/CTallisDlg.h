@@ -1,9 +1,6 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CIniFile.h"
-#include "StartupEnvironment.h"
-#include "TempFiles.h"
+#include "AppSession.h"
 #include "PlayerClockPort.h"
 #include "PlayerViewPort.h"
 #include "TextTables.h"
@@ -27,19 +24,20 @@ class PlayerController;
 class QTimer;
 class WindowDragger;
 
-// The player window: owner of the program's start-up values, the remembered settings and the
-// temporary files, and of the orderly shutdown. It wires the skinned controls, the engines and
+// The player window: user of the program's start-up values, remembered settings and temporary
+// files (the session the program hands it), and owner of the orderly shutdown. It wires the skinned controls, the engines and
 // the companion windows to the player's rules (PlayerController), serving as their view and
 // clock ports. UI thread only.
 class CTallisDlg : public QWidget, public PlayerViewPort, public PlayerClockPort {
     Q_OBJECT
 
 public:
-    explicit CTallisDlg(const StartupEnvironment &environment, QWidget *parent = nullptr);
+    // `session` is opened by the caller and outlives the window.
+    explicit CTallisDlg(AppSession &session, QWidget *parent = nullptr);
     ~CTallisDlg() override;
 
-    // Start-up after construction: caption, language, screen class, geometry, product
-    // strings, map files, settings. `languageOverride` >= 0 replaces the locale's choice.
+    // Start-up after construction: caption, language, screen class, geometry, controls and
+    // companion windows. `languageOverride` >= 0 replaces the locale's choice.
     void initialise(int languageOverride = -1);
 
     int languageIndex() const { return m_texts.languageIndex(); }
@@ -47,10 +45,10 @@ public:
     int screenWidth() const { return m_screenWidth; }
     int screenHeight() const { return m_screenHeight; }
     const TextTables &texts() const { return m_texts; }
-    const StartupEnvironment &environment() const { return m_environment; }
-    AppSettings &settings() { return m_settings; }
-    CIniFile &iniFile() { return m_ini; }
-    const TempFiles &tempFiles() const { return m_tempFiles; }
+    const StartupEnvironment &environment() const { return m_session.environment(); }
+    AppSettings &settings() { return m_session.settings(); }
+    CIniFile &iniFile() { return m_session.iniFile(); }
+    const TempFiles &tempFiles() const { return m_session.tempFiles(); }
 
     // The close command: asks "Do you want to close the program?" and, on yes, writes the
     // settings, releases everything and closes the window. True when the program is closing.
@@ -142,11 +140,8 @@ private:
     QPoint m_lastMouse;                            // last mouse position in window coordinates
     WindowDragger *m_dragger = nullptr;            // child
 
-    StartupEnvironment m_environment;
+    AppSession &m_session;
     TextTables m_texts;
-    CIniFile m_ini;
-    AppSettings m_settings;
-    TempFiles m_tempFiles;
     int m_screenClass = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;

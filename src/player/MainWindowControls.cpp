@@ -89,7 +89,7 @@ MainWindowControls::MainWindowControls(QWidget *window, const TextTables &texts,
 
     // the speedometer: 88 masked pictures stacked at one place, one shown
     const QPoint gaugeAt = L::area(L::Speedometer, screenClass).topLeft();
-    for (int k = 0; k < L::kGaugeFrames; ++k) {
+    for (int k = 0; k < Skin::kGaugeFrames; ++k) {
         auto *frame = new CxSkinButton(window, 0);
         const int picture = Skin::gaugeFrameId(k);
         frame->setSkin(picture, picture, picture, picture, Skin::gaugeMaskId(k));
@@ -176,7 +176,7 @@ void MainWindowControls::applyStartLook()
 
 void MainWindowControls::showGaugeFrame(int frame)
 {
-    frame = std::clamp(frame, 0, L::kGaugeFrames - 1);
+    frame = std::clamp(frame, 0, Skin::kGaugeFrames - 1);
     if (frame == m_shownFrame)
         return;
     m_gauge.value(frame)->show();

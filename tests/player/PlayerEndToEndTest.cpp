@@ -1,15 +1,15 @@
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
+#include "CIconListBox.h"
+#include "CMySliderCtrl.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
 #include "CSkinStatic.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
-#include "CIconListBox.h"
 #include "FrameBarcode.h"
 #include "MainWindowControls.h"
-#include "CMySliderCtrl.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
@@ -79,7 +79,9 @@ protected:
         ASSERT_TRUE(copyTree(card, m_card));
         StartupEnvironment environment;
         environment.setProgramPath(QCoreApplication::applicationFilePath());
-        m_player = std::make_unique<TestPlayer>(environment);
+        m_session = std::make_unique<AppSession>(environment);
+        m_session->open(1);
+        m_player = std::make_unique<TestPlayer>(*m_session);
         m_player->initialise(1);
         m_player->show();
         m_player->folderAnswer = m_card;
@@ -119,7 +121,7 @@ protected:
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
         QTest::qWait(10);
     }
-    int engineMs(PlaybackEngine &engine) { return int(engine.Position() / 10000); }
+    int engineMs(PlaybackEngine &engine) { return int(engine.PositionMs()); }
     int lineWithData(int data)
     {
         for (int i = 0; i < m_player->recordingList()->lineCount(); ++i)
@@ -130,6 +132,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_card;
+    std::unique_ptr<AppSession> m_session;
     std::unique_ptr<TestPlayer> m_player;
 };
 
@@ -156,11 +159,13 @@ TEST_F(PlayerEndToEnd, FolderListsTheRecordingsThenBothChannelsPlayWithTimeAndSp
         return std::pair{FrameBarcode::read(m_player->videoView()->currentFrame()),
                          FrameBarcode::read(m_player->rearWindow()->surface()->currentFrame())};
     };
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return codes().first && codes().second; }, 2000));
     const auto [front1, rear1] = codes();
-    QTest::qWait(1700);  // two main ticks
+    ASSERT_TRUE(front1 && rear1);
+    // well past two main ticks
+    ASSERT_TRUE(QTest::qWaitFor([&, f1 = front1->frame] { return codes().first && codes().first->frame > f1 + 50; }, 5000));
     const auto [front2, rear2] = codes();
-    ASSERT_TRUE(front1 && rear1 && front2 && rear2);
+    ASSERT_TRUE(front2 && rear2);
     EXPECT_EQ(front1->channel, 0);
     EXPECT_EQ(rear1->channel, 1);
     EXPECT_GT(front2->frame, front1->frame + 20);
@@ -309,7 +314,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
     EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
     EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), 0);
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
     const int inFull = engineMs(m_player->fullScreenWindow()->engine());
     QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
     EXPECT_FALSE(m_player->fullScreenWindow()->isVisible());

@@ -1,5 +1,5 @@
-#include "RecordingListFill.h"
 #include "PlayerRules.h"
+#include "RecordingListFill.h"
 #include "SliderPixelTable.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +29,10 @@ TEST(PlayerRules, EnablingTableOfEveryMode)
             << "mode " << int(c.mode) << " full " << c.fullScreen << " flags " << c.flags;
 }
 
-TEST(PlayerRules, RateTableLabelsPromiseMoreThanTheFactorsAboveNormal)
-{
-    const double factors[] = {0.125, 0.25, 0.5, 1.0, 1.5, 2.0, 4.0};
-    const char *labels[] = {"1/8x", "1/4x", "1/2x", "1x", "2x", "4x", "8x"};
-    for (int i = 0; i < PlayerRules::kRateCount; ++i) {
-        EXPECT_DOUBLE_EQ(PlayerRules::rateFactor(i), factors[i]);
-        EXPECT_EQ(PlayerRules::rateLabel(i), QLatin1String(labels[i]));
-    }
-}
-
 TEST(PlayerRules, GaugeFrameWheelAndOutputLevel)
 {
     const std::pair<double, int> frames[] = {{0, 0}, {-3, 0}, {4, 0}, {5, 1}, {7.4, 1}, {7.5, 2},
-                                             {100, 39}, {222.4, 87}, {222.5, 87}, {400, 87}};
+                                             {100, 39}, {219.9, 86}, {222.4, 87}, {222.5, 87}, {400, 87}};
     for (auto [speed, frame] : frames)
         EXPECT_EQ(PlayerRules::gaugeFrame(speed), frame) << speed;
 

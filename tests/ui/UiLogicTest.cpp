@@ -1,6 +1,7 @@
 #include "IconListItemStyle.h"
 #include "MaskRegion.h"
 #include "MemoLength.h"
+#include "PlaybackKeys.h"
 #include "ScrollBarGeometry.h"
 #include "Skin.h"
 #include "SliderGeometry.h"
@@ -143,6 +144,20 @@ TEST(MemoLength, CountsKoreanCodePageBytes)
     EXPECT_TRUE(MemoLength::fits(syllables));
     EXPECT_FALSE(MemoLength::fits(syllables + QChar(0xD7A3)));
     EXPECT_EQ(MemoLength::bytes(QString::fromUtf8("메모 a\n")), 2 + 2 + 1 + 1 + 1);
+}
+
+TEST(PlaybackKeys, QtKeysToTheWindowsCommands)
+{
+    using K = PlaybackKeys::Key;
+    const std::pair<int, std::optional<K>> cases[] = {
+        {Qt::Key_Space, K::Space}, {Qt::Key_Return, K::Enter}, {Qt::Key_Enter, K::Enter}, {Qt::Key_Escape, K::Escape},
+        {Qt::Key_1, K::One},       {Qt::Key_2, K::Two},        {Qt::Key_3, std::nullopt}, {Qt::Key_A, std::nullopt},
+    };
+    for (const auto &[qtKey, key] : cases)
+        EXPECT_EQ(PlaybackKeys::fromQt(qtKey), key) << qtKey;
+    EXPECT_EQ(PlaybackKeys::camera(K::One), 1);
+    EXPECT_EQ(PlaybackKeys::camera(K::Two), 2);
+    EXPECT_EQ(PlaybackKeys::camera(K::Space), 0);
 }
 
 TEST(MaskRegion, RunsOfNonWhitePixels)

@@ -3,6 +3,7 @@
 #include "CIconListBox.h"
 #include "CSkinScrollWnd.h"
 #include "IconListItemStyle.h"
+#include "PlaybackKeys.h"
 #include "Skin.h"
 
 #include <QKeyEvent>
@@ -197,27 +198,29 @@ void CRecListDlg::onSelectionChanged(CIconListBox *list)
 
 bool CRecListDlg::handleKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    using Key = PlaybackKeys::Key;
+    const auto key = PlaybackKeys::fromQt(event->key());
+    if (!key)
+        return false;
+    switch (*key) {
+    case Key::Enter:
         emit enterPressed(selectedLine());
         if (m_shown)
             m_shown->setFocus(Qt::OtherFocusReason);
         return true;
-    case Qt::Key_Space:
+    case Key::Space:
         // consumed: in the list it would also select the current line behind the player's back
         emit spacePressed();
         return true;
-    case Qt::Key_Escape:
+    case Key::Escape:
         emit escapePressed();
         return true;
-    case Qt::Key_1:
-    case Qt::Key_2:
-        emit cameraKey(event->key() == Qt::Key_1 ? 1 : 2);
+    case Key::One:
+    case Key::Two:
+        emit cameraKey(PlaybackKeys::camera(*key));
         return false;  // the focused control still sees it
-    default:
-        return false;
     }
+    return false;
 }
 
 bool CRecListDlg::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "COstrelVideoView.h"
 #include "CSkinStatic.h"
 #include "PlaybackEngine.h"
+#include "PlaybackKeys.h"
 #include "SkinFonts.h"
 
 #include <QKeyEvent>
@@ -117,19 +118,16 @@ bool CFullScreenDlg::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (canSwitchCamera())
-                switchCamera();
-            break;
-        case Qt::Key_Escape: emit escapePressed(); break;
-        case Qt::Key_Space: emit spacePressed(); break;
-        case Qt::Key_1: emit cameraKey(1); break;
-        case Qt::Key_2: emit cameraKey(2); break;
-        default: break;
-        }
+        using Key = PlaybackKeys::Key;
+        const auto key = PlaybackKeys::fromQt(static_cast<QKeyEvent *>(event)->key());
+        if (key == Key::Enter && canSwitchCamera())
+            switchCamera();
+        else if (key == Key::Escape)
+            emit escapePressed();
+        else if (key == Key::Space)
+            emit spacePressed();
+        else if (key && PlaybackKeys::camera(*key))
+            emit cameraKey(PlaybackKeys::camera(*key));
         event->accept();
         return true;
     }

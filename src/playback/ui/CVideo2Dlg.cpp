@@ -3,6 +3,7 @@
 #include "COstrelVideoView.h"
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
+#include "PlaybackKeys.h"
 #include "Skin.h"
 #include "SkinFonts.h"
 #include "WindowDragger.h"
@@ -256,16 +257,16 @@ bool CVideo2Dlg::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         // every key-down stops here, so none reaches a default button or closes the window
-        auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Space: emit spacePressed(); break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: emit fullScreenRequested(); break;
-        case Qt::Key_Escape: emit escapePressed(); break;
-        case Qt::Key_1: emit cameraKey(1); break;
-        case Qt::Key_2: emit cameraKey(2); break;
-        default: break;
-        }
+        using Key = PlaybackKeys::Key;
+        const auto key = PlaybackKeys::fromQt(static_cast<QKeyEvent *>(event)->key());
+        if (key == Key::Space)
+            emit spacePressed();
+        else if (key == Key::Enter)
+            emit fullScreenRequested();
+        else if (key == Key::Escape)
+            emit escapePressed();
+        else if (key && PlaybackKeys::camera(*key))
+            emit cameraKey(PlaybackKeys::camera(*key));
         event->accept();
         return true;
     }

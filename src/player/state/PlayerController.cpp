@@ -15,11 +15,11 @@
 
 namespace {
 using View = PlayerViewPort;
-constexpr int kFilterButtons[] = {1007, 1011, 1008, 1013, 1009, 1015, 1031, 1033};
-constexpr int kTransportButtons[] = {1043, 1044, 1023, 1025, 1026, 1027, 1029};
-constexpr int kRateLabel = 1045, kSlower = 1043, kFaster = 1044, kMemo = 1021, kMap = 1004;
-constexpr int kPlay = 1042, kPause = 1026, kSound = 1030, kNoSound = 1032, kAsc = 1033, kDesc = 1031;
-constexpr int kCameraLabel = 1016;
+using Id = PlayerIds;
+constexpr int kFilterButtons[] = {Id::NormalOn,   Id::NormalOff,      Id::EventOn,       Id::EventOff,
+                                  Id::ParkingOn,  Id::ParkingOff,     Id::SortDescending, Id::SortAscending};
+constexpr int kTransportButtons[] = {Id::Slower, Id::Faster,   Id::PrevFile, Id::Back5,
+                                     Id::Pause,  Id::Forward5, Id::NextFile};
 constexpr QChar kMirrorMark[] = {QChar(0x25D1), QChar(0x3000)};
 }  // namespace
 
@@ -45,7 +45,7 @@ void PlayerController::start()
     m_brightness = std::clamp(m_settings.brightness, 0, 100);
     m_mirrorCam1 = m_settings.mirrorCam1 != 0;
     m_mirrorCam2 = m_settings.mirrorCam2 != 0;
-    m_view.setButtonText(kCameraLabel, cameraTitle(1));
+    m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
     m_view.setRearMirrorMark(cameraTitle(2));
     m_view.setSliderValue(View::Slider::Volume, m_volume);
     m_view.setSliderValue(View::Slider::Brightness, m_brightness);
@@ -70,8 +70,7 @@ QString PlayerController::recordingPath(int recording) const
 int PlayerController::positionMs() const
 {
     const PlayerEnginePort *engine = (m_full && m_view.fullScreenVisible()) ? m_full : &m_main;
-    const std::int64_t position = engine->position();
-    return position > 0 ? int(position / 10000) : 0;
+    return int(std::max<std::int64_t>(engine->positionMs(), 0));
 }
 
 bool PlayerController::engineOpen() const
@@ -98,8 +97,8 @@ void PlayerController::resetTexts()
 void PlayerController::setPauseShown(bool pauseShown)
 {
     m_pauseShown = pauseShown;
-    m_view.setButtonVisible(kPause, pauseShown);
-    m_view.setButtonVisible(kPlay, !pauseShown);
+    m_view.setButtonVisible(Id::Pause, pauseShown);
+    m_view.setButtonVisible(Id::Play, !pauseShown);
 }
 
 void PlayerController::setMode(Mode mode)
@@ -116,7 +115,7 @@ void PlayerController::setMode(Mode mode)
         m_clock.start(SliderRedraw, 100);
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
-        m_view.setButtonEnabled(kMemo, false);
+        m_view.setButtonEnabled(Id::Memo, false);
         resetTexts();
     }
     if (mode == Mode::Empty) {
@@ -126,21 +125,21 @@ void PlayerController::setMode(Mode mode)
         m_bookmarkFlags.clear();
         m_playlistPosition = -1;
         m_rateIndex = PlayerRules::kNormalRate;
-        m_view.setButtonText(kRateLabel, PlayerRules::rateLabel(m_rateIndex));
-        m_view.setButtonEnabled(kRateLabel, false);
+        m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
+        m_view.setButtonEnabled(Id::RateLabel, false);
         m_view.setListVisible(false);
         m_filters = {};
-        for (int id : {1007, 1008, 1009})
+        for (int id : {Id::NormalOn, Id::EventOn, Id::ParkingOn})
             m_view.setButtonVisible(id, true);
-        for (int id : {1011, 1013, 1015})
+        for (int id : {Id::NormalOff, Id::EventOff, Id::ParkingOff})
             m_view.setButtonVisible(id, false);
         m_ascending = true;
-        m_view.setButtonVisible(kAsc, true);
-        m_view.setButtonVisible(kDesc, false);
+        m_view.setButtonVisible(Id::SortAscending, true);
+        m_view.setButtonVisible(Id::SortDescending, false);
     } else if (mode == Mode::Listing) {
         m_view.setListVisible(true);
         m_view.setListEnabled(true);
-        m_view.setButtonEnabled(kMap, true);
+        m_view.setButtonEnabled(Id::MapSwitch, true);
     }
     applyEnabling();
 }
@@ -149,24 +148,24 @@ void PlayerController::applyEnabling()
 {
     const bool fullShown = m_full && m_view.fullScreenVisible();
     m_enabling = PlayerRules::enabling(m_mode, fullShown, !m_bookmarkFlags.empty());
-    m_view.setButtonEnabled(1005, m_enabling.captureAndPrint);
-    m_view.setButtonEnabled(1010, m_enabling.captureAndPrint);
-    m_view.setButtonEnabled(1012, m_enabling.fullScreen);
+    m_view.setButtonEnabled(Id::Capture, m_enabling.captureAndPrint);
+    m_view.setButtonEnabled(Id::Print, m_enabling.captureAndPrint);
+    m_view.setButtonEnabled(Id::FullScreen, m_enabling.fullScreen);
     for (int id : kFilterButtons)
         m_view.setButtonEnabled(id, m_enabling.filtersAndSort);
     for (int id : kTransportButtons)
         m_view.setButtonEnabled(id, m_enabling.transport);
-    m_view.setButtonEnabled(1024, m_enabling.bookmarks);
-    m_view.setButtonEnabled(1028, m_enabling.bookmarks);
+    m_view.setButtonEnabled(Id::PrevBookmark, m_enabling.bookmarks);
+    m_view.setButtonEnabled(Id::NextBookmark, m_enabling.bookmarks);
     if (m_enabling.transport)
         applyRateButtons();  // the rate buttons keep the rate rule's own enabling while a recording is open
 }
 
 void PlayerController::applyRateButtons()
 {
-    m_view.setButtonEnabled(kRateLabel, m_rateIndex != PlayerRules::kNormalRate);
-    m_view.setButtonEnabled(kSlower, m_rateIndex > 0);
-    m_view.setButtonEnabled(kFaster, m_rateIndex < PlayerRules::kFastestReachable);
+    m_view.setButtonEnabled(Id::RateLabel, m_rateIndex != PlayerRules::kNormalRate);
+    m_view.setButtonEnabled(Id::Slower, m_rateIndex > 0);
+    m_view.setButtonEnabled(Id::Faster, m_rateIndex < PlayerRules::kFastestReachable);
 }
 
 // ---- folder ---------------------------------------------------------------------------------
@@ -290,7 +289,6 @@ bool PlayerController::openRecording()
             built.clear();
         return built;
     });
-    m_main.setMetadataOption(0);
     if (!m_main.open(path))
         return false;
     m_durationSeconds = int(m_main.durationMs() / 1000);
@@ -313,7 +311,7 @@ bool PlayerController::openRecording()
     m_track = track.get();
     loadIndex();
     play();
-    m_view.setButtonEnabled(kMemo, true);
+    m_view.setButtonEnabled(Id::Memo, true);
     return true;
 }
 
@@ -369,9 +367,9 @@ void PlayerController::play()
     PlayerEnginePort *source = (m_full && m_fullScreenActive) ? m_full : &m_main;
     if (source != target) {
         // Hand the position over from the engine that was playing to the one now shown.
-        const std::int64_t position = source->position();
+        const std::int64_t position = source->positionMs();
         source->stop();
-        target->seek(position > 0 ? int(position / 10000) : 0);
+        target->seek(int(std::max<std::int64_t>(position, 0)));
     }
     target->run();
     m_fullScreenActive = fullShown;
@@ -509,8 +507,8 @@ void PlayerController::applyVolume()
     // Off normal speed the sound stays silent; the buttons still say the sound is on.
     setOutputLevel(m_rateIndex == PlayerRules::kNormalRate ? PlayerRules::outputLevel(m_volume) : 0);
     m_soundShown = true;
-    m_view.setButtonVisible(kSound, true);
-    m_view.setButtonVisible(kNoSound, false);
+    m_view.setButtonVisible(Id::Sound, true);
+    m_view.setButtonVisible(Id::NoSound, false);
 }
 
 void PlayerController::applyRate()
@@ -523,7 +521,7 @@ void PlayerController::applyRate()
     m_main.setRate(factor);
     if (m_full)
         m_full->setRate(factor);
-    m_view.setButtonText(kRateLabel, PlayerRules::rateLabel(m_rateIndex));
+    m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
     applyRateButtons();
 }
 
@@ -553,8 +551,8 @@ void PlayerController::mute()
 {
     setOutputLevel(0);
     m_soundShown = false;
-    m_view.setButtonVisible(kNoSound, true);
-    m_view.setButtonVisible(kSound, false);
+    m_view.setButtonVisible(Id::NoSound, true);
+    m_view.setButtonVisible(Id::Sound, false);
 }
 
 void PlayerController::soundOn()
@@ -602,7 +600,7 @@ void PlayerController::mirrorToggle(int camera)
     if (camera == 1) {
         on = m_mirrorCam1 = !m_mirrorCam1;
         m_settings.mirrorCam1 = on ? 1 : 0;
-        m_view.setButtonText(kCameraLabel, cameraTitle(1));
+        m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
     } else if (camera == 2 && m_videoChannels > 1) {
         on = m_mirrorCam2 = !m_mirrorCam2;
         m_settings.mirrorCam2 = on ? 1 : 0;
@@ -628,8 +626,12 @@ void PlayerController::kindFilter(RecordingKind kind, bool on)
             return;  // at least one kind stays listed
     }
     flag = on;
-    const int onId = kind == RecordingKind::Normal ? 1007 : kind == RecordingKind::Event ? 1008 : 1009;
-    const int offId = kind == RecordingKind::Normal ? 1011 : kind == RecordingKind::Event ? 1013 : 1015;
+    const int onId = kind == RecordingKind::Normal  ? Id::NormalOn
+                     : kind == RecordingKind::Event ? Id::EventOn
+                                                    : Id::ParkingOn;
+    const int offId = kind == RecordingKind::Normal  ? Id::NormalOff
+                      : kind == RecordingKind::Event ? Id::EventOff
+                                                     : Id::ParkingOff;
     m_view.setButtonVisible(onId, on);
     m_view.setButtonVisible(offId, !on);
     m_playlistPosition = -1;
@@ -641,8 +643,8 @@ void PlayerController::sortCommand()
     if (m_mode == Mode::Empty)
         return;
     m_ascending = !m_ascending;
-    m_view.setButtonVisible(kAsc, m_ascending);
-    m_view.setButtonVisible(kDesc, !m_ascending);
+    m_view.setButtonVisible(Id::SortAscending, m_ascending);
+    m_view.setButtonVisible(Id::SortDescending, !m_ascending);
     if (m_playlist.size() >= 2)
         refill();
 }

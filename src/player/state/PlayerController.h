@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlaybackKeys.h"
+#include "PlayerIds.h"
 #include "PlayerRules.h"
 #include "RecordingIndex.h"
 #include "RecordingListFill.h"
@@ -30,9 +32,10 @@ class StorageCheck;
 class PlayerController {
 public:
     using Mode = PlayerRules::Mode;
-    enum class Key { Space, Enter, Escape, One, Two };
+    using Key = PlaybackKeys::Key;
     enum class WheelTarget { None, Volume, Brightness };
-    enum Timer { SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ClearBusy = 14 };
+    using Timer = PlayerIds::Timer;
+    using enum PlayerIds::Timer;
 
     struct Ports {
         PlayerViewPort *view = nullptr;

@@ -1,5 +1,7 @@
 #include "PlayerRules.h"
 
+#include "Skin.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,7 @@ int PlayerRules::gaugeFrame(double speedKmh)
     if (!(speedKmh > 0))
         return 0;
     const double frame = std::trunc(speedKmh / 2.5) - 1;
-    return int(std::clamp(frame, 0.0, double(kGaugeFrames - 1)));
+    return int(std::clamp(frame, 0.0, double(Skin::kGaugeFrames - 1)));
 }
 
 int PlayerRules::wheelStep(int value, int delta)

@@ -20,8 +20,7 @@ public:
     static double rateFactor(int index);   // 0.125 .. 4.0; labels above 1x promise more than they give
     static QString rateLabel(int index);   // "1/8x" .. "8x"
 
-    static constexpr int kGaugeFrames = 88;
-    // trunc(speed / 2.5) - 1, at least 0; past the last picture the gauge stays on the last one.
+    // trunc(speed / 2.5) - 1, at least 0; past the skin's last gauge picture the gauge stays on it.
     static int gaugeFrame(double speedKmh);
 
     // Wheel: exactly +120 raises by one, every other step lowers; kept in 0..100.

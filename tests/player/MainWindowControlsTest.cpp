@@ -2,6 +2,7 @@
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
+#include "PlayerRules.h"
 #include "Skin.h"
 #include "UiTestHelpers.h"
 
@@ -53,13 +54,13 @@ TEST(MainWindowControls, OneSpeedometerFrameAtATimeShapedByItsMask)
     window.show();
     auto visibleFrames = [&] {
         int n = 0;
-        for (int k = 0; k < L::kGaugeFrames; ++k)
+        for (int k = 0; k < Skin::kGaugeFrames; ++k)
             n += controls.gaugeFrame(k)->isVisible() ? 1 : 0;
         return n;
     };
     EXPECT_EQ(visibleFrames(), 1);
     EXPECT_TRUE(controls.gaugeFrame(0)->isVisible());
-    controls.showGaugeFrame(L::gaugeFrame(100));
+    controls.showGaugeFrame(PlayerRules::gaugeFrame(100));
     EXPECT_EQ(controls.shownGaugeFrame(), 39);
     EXPECT_TRUE(controls.gaugeFrame(39)->isVisible());
     EXPECT_EQ(visibleFrames(), 1);

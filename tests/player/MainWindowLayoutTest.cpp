@@ -41,15 +41,6 @@ TEST(MainWindowLayout, EveryButtonFitsTheWindowAndHasItsPictures)
     delete app;
 }
 
-TEST(MainWindowLayout, GaugeFrameForASpeed)
-{
-    struct Case { double speed; int frame; } cases[] = {
-        {0, 0}, {-3, 0}, {4, 0}, {5, 1}, {100, 39}, {219.9, 86}, {222.4, 87}, {222.5, 87}, {400, 87},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(L::gaugeFrame(c.speed), c.frame) << c.speed;
-}
-
 TEST(MainWindowLayout, DockingFollowsThePlayer)
 {
     const QPoint at(100, 50);

@@ -1,7 +1,6 @@
 #include "MainWindowLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 using T = TextTables;
@@ -90,14 +89,6 @@ const MainWindowLayout::Button *MainWindowLayout::button(int id, int screenClass
     const auto &all = buttons(screenClass);
     const auto it = std::find_if(all.begin(), all.end(), [id](const Button &b) { return b.id == id; });
     return it == all.end() ? nullptr : &*it;
-}
-
-int MainWindowLayout::gaugeFrame(double speedKmh)
-{
-    if (!(speedKmh > 0))
-        return 0;
-    const double frame = std::trunc(speedKmh / 2.5) - 1;
-    return int(std::clamp(frame, 0.0, double(kGaugeFrames - 1)));
 }
 
 MainWindowLayout::Placement MainWindowLayout::dock(QPoint topLeft, const Companions &c)

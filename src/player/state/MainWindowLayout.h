@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerIds.h"
 #include "TextTables.h"
 
 #include <QPoint>
@@ -47,21 +48,8 @@ public:
     static const Button *button(int id, int screenClass = 0);
 
     // Control ids of the layout (the ones behaviour refers to).
-    enum Id {
-        Close = 1000, Minimise = 1001, Folder = 1003, MapSwitch = 1004, Capture = 1005, Settings = 1006,
-        NormalOn = 1007, EventOn = 1008, ParkingOn = 1009, Print = 1010, NormalOff = 1011, FullScreen = 1012,
-        EventOff = 1013, About = 1014, ParkingOff = 1015, CameraLabel = 1016, Memo = 1021, PrevFile = 1023,
-        PrevBookmark = 1024, Back5 = 1025, Pause = 1026, Forward5 = 1027, NextBookmark = 1028, NextFile = 1029,
-        Sound = 1030, SortDescending = 1031, NoSound = 1032, SortAscending = 1033, PositionSliderId = 1034,
-        VolumeSliderId = 1035, BrightnessSliderId = 1037, Play = 1042, Slower = 1043, Faster = 1044,
-        RateLabel = 1045, MemoDisplayId = 26000
-    };
-
-    // Speedometer: frame k is picture 2300 + 2k with shape 2301 + 2k, all at one place.
-    static constexpr int kGaugeFrames = 88;
-    // Frame for a speed in km/h: trunc(speed / 2.5) - 1, at least 0; past the last frame the
-    // gauge stays on its last frame.
-    static int gaugeFrame(double speedKmh);
+    using Id = PlayerIds::Control;
+    using enum PlayerIds::Control;
 
     // Colour tool tips of the sliders (size), white on RGB 51,51,51.
     static constexpr QSize kPositionTipSize{46, 20};

@@ -1,0 +1,16 @@
+#include "PlaybackKeys.h"
+
+#include <Qt>
+
+std::optional<PlaybackKeys::Key> PlaybackKeys::fromQt(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_1: return Key::One;
+    case Qt::Key_2: return Key::Two;
+    default: return std::nullopt;
+    }
+}

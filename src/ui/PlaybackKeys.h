@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+// The keys every playing window understands (player, full screen, rear window, list), from the
+// Qt key code: Return and Enter are one key, 1 and 2 choose a camera. Window-free; any thread.
+class PlaybackKeys {
+public:
+    enum class Key { Space, Enter, Escape, One, Two };
+
+    // The key for a Qt::Key code; none for every other key.
+    static std::optional<Key> fromQt(int qtKey);
+    // Camera 1 or 2 for One and Two, else 0.
+    static int camera(Key key) { return key == Key::One ? 1 : key == Key::Two ? 2 : 0; }
+};
