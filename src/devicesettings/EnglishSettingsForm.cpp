@@ -23,7 +23,7 @@ void storeIfAny(DeviceSettings &s, Id id, const QString &v)
         s.setValue(id, v);
 }
 
-const std::vector<SettingsLabelReader::Rule> &rules()
+const std::vector<SettingsLabelReader::Rule> &labelRules()
 {
     using R = SettingsLabelReader;
     const QStringList resetOn = {QStringLiteral("YES"), QStringLiteral("yes"), QStringLiteral("ON"), QStringLiteral("on")};
@@ -120,24 +120,7 @@ QByteArray EnglishSettingsForm::toBytes(DeviceSettings &s)
     return SettingsFileText::encode(text);
 }
 
-bool EnglishSettingsForm::write(DeviceSettings &settings, const QString &path)
+const std::vector<SettingsLabelReader::Rule> &EnglishSettingsForm::rules()
 {
-    return SettingsFileText::replaceFile(path, toBytes(settings));
-}
-
-void EnglishSettingsForm::apply(DeviceSettings &settings, const QStringList &lines)
-{
-    SettingsLabelReader::read(settings, lines, rules());
-}
-
-void EnglishSettingsForm::applyBytes(DeviceSettings &settings, const QByteArray &bytes)
-{
-    apply(settings, SettingsFileText::splitLines(bytes));
-}
-
-void EnglishSettingsForm::read(DeviceSettings &settings, const QString &path)
-{
-    QByteArray bytes;
-    if (SettingsFileText::readFile(path, &bytes))
-        applyBytes(settings, bytes);
+    return labelRules();
 }

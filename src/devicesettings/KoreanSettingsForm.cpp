@@ -56,7 +56,7 @@ QString voltage(const QString &value)
         + QStringLiteral("V]       [ 설 정 : 0.1V 단위 ]");
 }
 
-const std::vector<SettingsLabelReader::Rule> &rules()
+const std::vector<SettingsLabelReader::Rule> &labelRules()
 {
     using R = SettingsLabelReader;
     static const std::vector<R::Rule> table = {
@@ -216,24 +216,7 @@ QByteArray KoreanSettingsForm::toBytes(const DeviceSettings &s)
     return w.bytes();
 }
 
-bool KoreanSettingsForm::write(const DeviceSettings &settings, const QString &path)
+const std::vector<SettingsLabelReader::Rule> &KoreanSettingsForm::rules()
 {
-    return SettingsFileText::replaceFile(path, toBytes(settings));
-}
-
-void KoreanSettingsForm::apply(DeviceSettings &settings, const QStringList &lines)
-{
-    SettingsLabelReader::read(settings, lines, rules());
-}
-
-void KoreanSettingsForm::applyBytes(DeviceSettings &settings, const QByteArray &bytes)
-{
-    apply(settings, SettingsFileText::splitLines(bytes));
-}
-
-void KoreanSettingsForm::read(DeviceSettings &settings, const QString &path)
-{
-    QByteArray bytes;
-    if (SettingsFileText::readFile(path, &bytes))
-        applyBytes(settings, bytes);
+    return labelRules();
 }
