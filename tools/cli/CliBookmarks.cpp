@@ -2,10 +2,7 @@
 // reads and writes them.
 #include "CliCommand.h"
 
-#include "RecordingIndex.h"
-#include "RecordingName.h"
-
-#include <QFileInfo>
+#include "CliRecordingFile.h"
 
 #include <algorithm>
 
@@ -29,34 +26,24 @@ int runBookmarks(const QStringList &arguments)
     if ((!add.isNull() && !parseSecond(add, second)) || (!remove.isNull() && !parseSecond(remove, second)))
         return cli::fail(QStringLiteral("a bookmark is a whole second, 0 or more"));
 
-    const QFileInfo file(args.first());
-    if (!file.isFile())
-        return cli::fail(QStringLiteral("file does not exist: %1").arg(args.first()));
-    const auto name = RecordingName::parse(file.fileName());
-    if (!name)
-        return cli::fail(QStringLiteral("not a recording file name: %1").arg(file.fileName()));
-
     RecordingIndex index;
-    RecordingIndex::LoadResult loaded = index.load(file.absolutePath() + u'/', name->recId);
-    if (!loaded.bookmarksLoaded) {
-        cli::fail(QStringLiteral("cannot read the bookmarks: %1").arg(loaded.error));
-        return 1;
-    }
+    RecordingIndex::LoadResult loaded;
+    if (const int status = CliRecordingFile::load(args.first(), index, loaded))
+        return status;
+    if (!loaded.bookmarksLoaded)
+        return CliRecordingFile::databaseError(QStringLiteral("cannot read the bookmarks: %1").arg(loaded.error));
     std::vector<int> &seconds = loaded.bookmarkSeconds;
     const bool present = std::find(seconds.begin(), seconds.end(), second) != seconds.end();
     // The player keeps one row per second: adding an existing bookmark changes nothing.
     if (!add.isNull() && !present) {
-        if (!index.addBookmark(second)) {
-            cli::fail(QStringLiteral("cannot add the bookmark: %1").arg(index.lastError()));
-            return 1;
-        }
+        if (!index.addBookmark(second))
+            return CliRecordingFile::databaseError(QStringLiteral("cannot add the bookmark: %1").arg(index.lastError()));
         seconds.push_back(second);
     }
     if (!remove.isNull()) {
-        if (!index.removeBookmark(second)) {
-            cli::fail(QStringLiteral("cannot remove the bookmark: %1").arg(index.lastError()));
-            return 1;
-        }
+        if (!index.removeBookmark(second))
+            return CliRecordingFile::databaseError(
+                QStringLiteral("cannot remove the bookmark: %1").arg(index.lastError()));
         seconds.erase(std::remove(seconds.begin(), seconds.end(), second), seconds.end());
     }
     std::sort(seconds.begin(), seconds.end());

@@ -2,10 +2,7 @@
 // saves it.
 #include "CliCommand.h"
 
-#include "RecordingIndex.h"
-#include "RecordingName.h"
-
-#include <QFileInfo>
+#include "CliRecordingFile.h"
 
 #include <algorithm>
 
@@ -23,27 +20,18 @@ int runMemo(const QStringList &arguments)
     if (args.size() != 1)
         return cli::fail(QStringLiteral("usage: memo FILE [--set TEXT]"));
 
-    const QFileInfo file(args.first());
-    if (!file.isFile())
-        return cli::fail(QStringLiteral("file does not exist: %1").arg(args.first()));
-    const auto name = RecordingName::parse(file.fileName());
-    if (!name)
-        return cli::fail(QStringLiteral("not a recording file name: %1").arg(file.fileName()));
-
     RecordingIndex index;
-    const RecordingIndex::LoadResult loaded = index.load(file.absolutePath() + u'/', name->recId);
-    if (!loaded.memoLoaded) {
-        cli::fail(QStringLiteral("cannot read the memo: %1").arg(loaded.error));
-        return 1;
-    }
+    RecordingIndex::LoadResult loaded;
+    if (const int status = CliRecordingFile::load(args.first(), index, loaded))
+        return status;
+    if (!loaded.memoLoaded)
+        return CliRecordingFile::databaseError(QStringLiteral("cannot read the memo: %1").arg(loaded.error));
     QString memo = loaded.memo;
     if (setGiven) {
         if (text.isNull())
             text = QString();
-        if (!index.saveMemo(text)) {
-            cli::fail(QStringLiteral("cannot save the memo: %1").arg(index.lastError()));
-            return 1;
-        }
+        if (!index.saveMemo(text))
+            return CliRecordingFile::databaseError(QStringLiteral("cannot save the memo: %1").arg(index.lastError()));
         memo = text;
     }
     cli::out(memo + u'\n');
