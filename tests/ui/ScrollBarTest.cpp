@@ -2,6 +2,7 @@
 #include "CSkinScrollWnd.h"
 #include "UiTestHelpers.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -77,12 +78,14 @@ TEST(CSkinScrollWnd, HoldingAnArrowRepeatsAndStopsAtTheEnd)
 {
     SkinnedList s(30);
     QScrollBar *native = s.list->verticalScrollBar();
+    QElapsedTimer held;
+    held.start();
     press(s.bar(), {6, 234 - 5});
     EXPECT_EQ(native->value(), 1);  // once at once
-    QTest::qWait(300);
-    EXPECT_EQ(native->value(), 1);  // nothing more for half a second
-    QTest::qWait(2500);
-    EXPECT_EQ(native->value(), native->maximum());  // then every 100 ms, up to the end
+    ASSERT_TRUE(QTest::qWaitFor([&] { return native->value() > 1; }, 3000));
+    EXPECT_GE(held.elapsed(), 450) << "nothing more for half a second";
+    // then every 100 ms, up to the end
+    EXPECT_TRUE(QTest::qWaitFor([&] { return native->value() == native->maximum(); }, 10000));
     release(s.bar(), {6, 234 - 5});
 }
 
@@ -92,8 +95,7 @@ TEST(CSkinScrollWnd, ShortListHasNoBarUntilItemsArrive)
     EXPECT_FALSE(s.bar()->isVisible());
     for (int i = 0; i < 40; ++i)
         s.list->addItem(QStringLiteral("more %1").arg(i));
-    QTest::qWait(600);
-    EXPECT_TRUE(s.bar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar()->isVisible(); }, 5000));
     EXPECT_TRUE(s.bar()->isEnabled());
 }
 

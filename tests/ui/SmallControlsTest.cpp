@@ -101,24 +101,24 @@ TEST(CColorToolTip, ShowsAboveThePointAndRestartsItsDelay)
     tip.showTip(QStringLiteral("00:30"), 300, 200);
     EXPECT_TRUE(tip.isVisible());
     EXPECT_EQ(tip.geometry(), QRect(200 - 23, 300 - 2 - 20, 46, 20));
-    QTest::qWait(350);
+    // With most of the delay gone, showing again starts it over.
+    const int delay = tip.hideDelay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.remainingDelay() < delay / 4; }, 2 * delay));
     tip.showTip(QStringLiteral("00:31"), 300, 210);
-    EXPECT_GT(tip.remainingDelay(), 400);
-    QTest::qWait(300);
-    EXPECT_TRUE(tip.isVisible());  // would have hidden without the restart
-    QTest::qWait(400);
-    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_GT(tip.remainingDelay(), delay * 3 / 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 3 * delay));
 }
 
-#include "CGdiPlusBitmapResource.h"
+#include "PngResource.h"
 
-TEST(CGdiPlusBitmapResource, LoadsThePngResourcesByNumber)
+TEST(PngResource, LoadsThePngResourcesByNumber)
 {
-    CGdiPlusBitmapResource logo;
+    PngResource logo;
     ASSERT_TRUE(logo.load(213));
     EXPECT_EQ(logo.image().size(), QSize(132, 14));
     EXPECT_TRUE(logo.image().hasAlphaChannel());  // drawn over the background
-    CGdiPlusBitmapResource missing;
+    PngResource missing;
     EXPECT_FALSE(missing.load(4242));
     EXPECT_FALSE(missing.isLoaded());
 }

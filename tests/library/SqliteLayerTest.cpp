@@ -1,6 +1,6 @@
-#include "CppSQLite3DB.h"
-#include "CppSQLite3Exception.h"
 #include "LibraryFixtures.h"
+#include "SqliteDatabase.h"
+#include "SqliteException.h"
 
 #include <QTemporaryDir>
 
@@ -9,15 +9,15 @@
 namespace {
 // Runs fn, which must throw; returns the exception.
 template <typename Fn>
-CppSQLite3Exception thrown(Fn &&fn)
+SqliteException thrown(Fn &&fn)
 {
     try {
         fn();
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const SqliteException &e) {
         return e;
     }
     ADD_FAILURE() << "no exception";
-    return CppSQLite3Exception(-1, {});
+    return SqliteException(-1, {});
 }
 
 struct SqliteLayer : ::testing::Test {
@@ -26,7 +26,7 @@ struct SqliteLayer : ::testing::Test {
 };
 }  // namespace
 
-TEST(CppSQLite3Exception, CodeNamesAndMessageFormat)
+TEST(SqliteException, CodeNamesAndMessageFormat)
 {
     const struct {
         int code;
@@ -35,31 +35,31 @@ TEST(CppSQLite3Exception, CodeNamesAndMessageFormat)
                  {17, "SQLITE_SCHEMA"},    {25, "SQLITE_RANGE"},    {26, "UNKNOWN_ERROR"}, {100, "SQLITE_ROW"},
                  {101, "SQLITE_DONE"},     {1000, "CPPSQLITE_ERROR"}, {-1, "UNKNOWN_ERROR"}, {261, "UNKNOWN_ERROR"}};
     for (const auto &n : names)
-        EXPECT_STREQ(CppSQLite3Exception::CodeName(n.code), n.name) << n.code;
+        EXPECT_STREQ(SqliteException::CodeName(n.code), n.name) << n.code;
 
-    const CppSQLite3Exception e(26, QStringLiteral("file is not a database"));
+    const SqliteException e(26, QStringLiteral("file is not a database"));
     EXPECT_EQ(e.Message(), QStringLiteral("UNKNOWN_ERROR[26]: file is not a database"));
-    const CppSQLite3Exception copy = e;
+    const SqliteException copy = e;
     EXPECT_EQ(copy.Message(), e.Message());
     EXPECT_STREQ(copy.what(), "UNKNOWN_ERROR[26]: file is not a database");
-    EXPECT_EQ(CppSQLite3Exception(5, {}).Message(), QStringLiteral("SQLITE_BUSY[5]: "));
+    EXPECT_EQ(SqliteException(5, {}).Message(), QStringLiteral("SQLITE_BUSY[5]: "));
 }
 
 TEST_F(SqliteLayer, LayerErrors)
 {
-    CppSQLite3DB closed;
+    SqliteDatabase closed;
     auto e = thrown([&] { closed.Execute(QStringLiteral("SELECT 1")); });
     EXPECT_EQ(e.Code(), 1000);
     EXPECT_EQ(e.Message(), QStringLiteral("CPPSQLITE_ERROR[1000]: Database not open"));
 
-    CppSQLite3DB db;
+    SqliteDatabase db;
     db.Open(path());
-    CppSQLite3Query q = db.Execute(QStringLiteral("SELECT 1, 2"));
+    SqliteQuery q = db.Execute(QStringLiteral("SELECT 1, 2"));
     EXPECT_EQ(thrown([&] { q.TextColumn(2); }).Message(),
               QStringLiteral("CPPSQLITE_ERROR[1000]: Invalid field index requested"));
     EXPECT_EQ(thrown([&] { q.TextColumn(-1); }).Code(), 1000);
 
-    CppSQLite3Query other = std::move(q);
+    SqliteQuery other = std::move(q);
     EXPECT_EQ(other.TextColumn(1), QStringLiteral("2"));
     EXPECT_FALSE(q.HasStatement());
     EXPECT_EQ(thrown([&] { q.Next(); }).Message(), QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
@@ -71,7 +71,7 @@ TEST_F(SqliteLayer, LayerErrors)
 
 TEST_F(SqliteLayer, SqliteErrorsCarryTheLibraryMessage)
 {
-    CppSQLite3DB db;
+    SqliteDatabase db;
     db.Open(path());
     auto e = thrown([&] { db.Execute(QStringLiteral("SELECT * FROM nope")); });
     EXPECT_EQ(e.Code(), 1);
@@ -79,13 +79,13 @@ TEST_F(SqliteLayer, SqliteErrorsCarryTheLibraryMessage)
 
     // Not a database: code 26, which has no name of its own.
     const QString text = fixtures::makeFile(dir.path(), QStringLiteral("text"), QByteArray(4096, 'x'));
-    CppSQLite3DB notDb;
+    SqliteDatabase notDb;
     notDb.Open(text);
     e = thrown([&] { notDb.Execute(QStringLiteral("SELECT * FROM sqlite_master")); });
     EXPECT_EQ(e.Code(), 26);
     EXPECT_EQ(e.Message(), QStringLiteral("UNKNOWN_ERROR[26]: file is not a database"));
 
-    CppSQLite3DB folder;
+    SqliteDatabase folder;
     e = thrown([&] { folder.Open(dir.path() + QStringLiteral("/missing/db")); });
     EXPECT_EQ(e.Code(), 14);
     EXPECT_FALSE(folder.IsOpen());
@@ -93,7 +93,7 @@ TEST_F(SqliteLayer, SqliteErrorsCarryTheLibraryMessage)
 
 TEST_F(SqliteLayer, RowsTransferAndBoundText)
 {
-    CppSQLite3DB db;
+    SqliteDatabase db;
     db.Open(path());
     EXPECT_EQ(db.Execute(QStringLiteral("PRAGMA encoding")).TextColumn(0), QStringLiteral("UTF-16le"));
     db.Execute(QStringLiteral("CREATE TABLE t ( a VARCHAR(14), b VARCHAR(3) )"));
@@ -105,7 +105,7 @@ TEST_F(SqliteLayer, RowsTransferAndBoundText)
     for (const QString &v : values)
         db.Execute(QStringLiteral("INSERT INTO t ( a, b ) VALUES ( ?, typeof(?) )"), {v, v});
 
-    CppSQLite3Query rows;
+    SqliteQuery rows;
     rows = db.Execute(QStringLiteral("SELECT a, b FROM t ORDER BY rowid"));
     QStringList got;
     while (!rows.AtEnd()) {
@@ -123,25 +123,25 @@ TEST_F(SqliteLayer, RowsTransferAndBoundText)
 
 TEST_F(SqliteLayer, SchemaChangeByAnotherConnectionIsPickedUp)
 {
-    CppSQLite3DB a;
+    SqliteDatabase a;
     a.Open(path());
     a.Execute(QStringLiteral("CREATE TABLE t ( x )"));
     a.Execute(QStringLiteral("INSERT INTO t VALUES ( 1 )"));
     EXPECT_EQ(a.Execute(QStringLiteral("SELECT * FROM t")).ColumnCount(), 1);
     fixtures::exec(path(), QStringLiteral("ALTER TABLE t ADD COLUMN y; UPDATE t SET y = 'new'"));
-    CppSQLite3Query q = a.Execute(QStringLiteral("SELECT * FROM t"));
+    SqliteQuery q = a.Execute(QStringLiteral("SELECT * FROM t"));
     ASSERT_EQ(q.ColumnCount(), 2);
     EXPECT_EQ(q.TextColumn(1), QStringLiteral("new"));
 }
 
 TEST_F(SqliteLayer, BusyTimeoutAndCloseWithLiveStatement)
 {
-    CppSQLite3DB holder;
+    SqliteDatabase holder;
     holder.Open(path());
     holder.Execute(QStringLiteral("CREATE TABLE t ( x )"));
     holder.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
 
-    CppSQLite3DB waiter;
+    SqliteDatabase waiter;
     EXPECT_EQ(waiter.BusyTimeout(), 60000);
     waiter.SetBusyTimeout(50);
     waiter.Open(path());
@@ -151,7 +151,7 @@ TEST_F(SqliteLayer, BusyTimeoutAndCloseWithLiveStatement)
     holder.Execute(QStringLiteral("COMMIT"));
 
     {
-        CppSQLite3Query live = waiter.Execute(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+        SqliteQuery live = waiter.Execute(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
         EXPECT_EQ(thrown([&] { waiter.Close(); }).Code(), 5);
         EXPECT_TRUE(waiter.IsOpen());
     }

@@ -111,9 +111,9 @@ TEST_F(LoadRecTest, ClosingThePlayerDuringTheScanIsSafe)
     for (int i = 0; i < 200; ++i)
         reclist::touch(m_dir.path(), QStringLiteral("140521_%1_I0.mp4").arg(90000 + i, 6, 10, QLatin1Char('0')));
     auto box = open(m_dir.path());
-    QTest::qWait(CLoadRecDlg::kStartDelayMs + 5);
+    QSignalSpy finished(box.get(), &QDialog::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->scanning() || !finished.isEmpty(); }, 5000));
     box.reset();  // destroys the box with its scan possibly still running
-    QTest::qWait(20);
-    EXPECT_TRUE(m_player->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_player->isEnabled(); }, 2000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

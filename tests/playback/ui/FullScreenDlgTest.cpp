@@ -72,7 +72,7 @@ TEST(FullScreenDlg, CoversTheScreenWithTheStripAboveOneHiddenSurfacePerCamera)
     }
     EXPECT_EQ(f.dlg.surface(1)->objectName(), QStringLiteral("Video window 1"));
     EXPECT_EQ(f.dlg.surface(2)->objectName(), QStringLiteral("Video window 2"));
-    EXPECT_EQ(f.dlg.engine().mode(), 2) << "both surfaces attached";
+    EXPECT_TRUE(f.dlg.engine().windowsAttached()) << "both surfaces attached";
     EXPECT_EQ(f.dlg.helpText(),
               QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
 
