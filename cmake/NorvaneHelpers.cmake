@@ -1,14 +1,15 @@
 # norvane_add_test(NAME name SOURCES ... LIBS ... [UNIT] [NEEDS_CLI] [NEEDS_VIEWER] [LABELS ...] [FIXTURES ...]
-#                  [TIMEOUT s])
+#                  [INCLUDES dir...] [TIMEOUT s])
 # FIXTURES names ctest fixtures the test needs (e.g. SampleCard, made by the sample generator).
 # UNIT marks a test of window-free logic: it is built and run again under the sanitizers in CI.
 # In a NORVANE_UNIT_ONLY build only UNIT tests are created.
 # NEEDS_CLI: the test runs norvane-cli (NORVANE_CLI_PATH, testsupport::runCli), which is built
 # first; tools/ is read after tests/, so the program is named here, not tested for.
 # NEEDS_VIEWER: the same for norvane-viewer (NORVANE_VIEWER_PATH).
+# INCLUDES: more header folders, e.g. the parent folder's helpers for a test under ui/.
 # Every test may include the shared helpers of tests/support.
 function(norvane_add_test)
-  cmake_parse_arguments(T "UNIT;NEEDS_CLI;NEEDS_VIEWER" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "UNIT;NEEDS_CLI;NEEDS_VIEWER" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;INCLUDES" ${ARGN})
   if(NORVANE_UNIT_ONLY AND NOT T_UNIT)
     return()
   endif()
@@ -17,7 +18,7 @@ function(norvane_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES} ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     NORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -87,7 +87,7 @@ TEST_F(PlaybackEngineTest, SeekShowsFrameAtOrJustAfterTargetOnBothChannels)
 TEST_F(PlaybackEngineTest, ChannelsStayInStepWhilePlaying)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
-    ASSERT_EQ(m_engine.Run(), 0);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
     EXPECT_EQ(m_engine.state(), 0);
     spin(2000);
     m_engine.Pause();
@@ -106,7 +106,7 @@ TEST_F(PlaybackEngineTest, RateTwoPlaysTwiceAsFast)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     m_engine.SetRate(2.0);
-    ASSERT_EQ(m_engine.Run(), 0);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
     spin(1000);
     m_engine.Pause();
     EXPECT_NEAR(double(positionMs()), 2000.0, 300.0);
@@ -122,7 +122,7 @@ TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
     m_engine.Seek(int(duration) + 5000);  // past the end clamps to the end
     EXPECT_EQ(m_engine.PositionMs(), duration);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() >= 14 * 30 - 2; }, 5000));  // the last picture stays
-    ASSERT_EQ(m_engine.Run(), 0);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
     EXPECT_LT(positionMs(), 500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() <= 15; }, 2000)) << m_front.frameIndex();
 }

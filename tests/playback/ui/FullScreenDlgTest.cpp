@@ -42,7 +42,7 @@ struct FullScreen {
         ASSERT_TRUE(dlg.engine().Open(path));
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        ASSERT_EQ(dlg.engine().Run(), 0);
+        ASSERT_EQ(dlg.engine().Run(), EngineResult::Ok);
         ASSERT_EQ(dlg.engine().state(), 0);
     }
     void key(int key)
@@ -112,7 +112,7 @@ TEST(FullScreenDlg, EnterSwitchesCameraOnlyOnARunningTwoChannelRecording)
     two.key(Qt::Key_Return);
     EXPECT_TRUE(two.showing(1)) << "paused";
 
-    ASSERT_EQ(two.dlg.engine().Run(), 0);
+    ASSERT_EQ(two.dlg.engine().Run(), EngineResult::Ok);
     two.key(Qt::Key_Return);
     EXPECT_TRUE(two.showing(2));
     // the surface now shown carries the rear camera's pictures
