@@ -37,7 +37,8 @@ int runBookmarks(const QStringList &arguments)
     // The player keeps one row per second: adding an existing bookmark changes nothing.
     if (!add.isNull() && !present) {
         if (!index.addBookmark(second))
-            return CliRecordingFile::databaseError(QStringLiteral("cannot add the bookmark: %1").arg(index.lastError()));
+            return CliRecordingFile::databaseError(
+                QStringLiteral("cannot add the bookmark: %1").arg(index.lastError()));
         seconds.push_back(second);
     }
     if (!remove.isNull()) {

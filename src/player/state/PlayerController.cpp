@@ -16,8 +16,8 @@
 namespace {
 using View = PlayerViewPort;
 using Id = PlayerIds;
-constexpr int kFilterButtons[] = {Id::NormalOn,   Id::NormalOff,      Id::EventOn,       Id::EventOff,
-                                  Id::ParkingOn,  Id::ParkingOff,     Id::SortDescending, Id::SortAscending};
+constexpr int kFilterButtons[] = {Id::NormalOn,  Id::NormalOff,  Id::EventOn,        Id::EventOff,
+                                  Id::ParkingOn, Id::ParkingOff, Id::SortDescending, Id::SortAscending};
 constexpr int kTransportButtons[] = {Id::Slower, Id::Faster,   Id::PrevFile, Id::Back5,
                                      Id::Pause,  Id::Forward5, Id::NextFile};
 constexpr QChar kMirrorMark[] = {QChar(0x25D1), QChar(0x3000)};

@@ -3,6 +3,8 @@
 // The ids the player's rules and its window share: the window's control ids (the ones behaviour
 // refers to) and its timers. Window-free.
 struct PlayerIds {
+    // One table, read by number.
+    // clang-format off
     enum Control : int {
         Close = 1000, Minimise = 1001, Folder = 1003, MapSwitch = 1004, Capture = 1005, Settings = 1006,
         NormalOn = 1007, EventOn = 1008, ParkingOn = 1009, Print = 1010, NormalOff = 1011, FullScreen = 1012,
@@ -12,6 +14,7 @@ struct PlayerIds {
         VolumeSliderId = 1035, BrightnessSliderId = 1037, Play = 1042, Slower = 1043, Faster = 1044,
         RateLabel = 1045, MemoDisplayId = 26000
     };
+    // clang-format on
 
     // The window's timers; a started one calls PlayerController::onTimer(id) every period.
     enum Timer : int { SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ClearBusy = 14 };
