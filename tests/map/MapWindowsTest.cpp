@@ -56,7 +56,6 @@ protected:
     {
         tiles = new TileServer;
         ASSERT_TRUE(tiles->start());
-        tiles->fixPort();
         folder = new QTemporaryDir;
         MapTileSettings settings;
         settings.tiles1 = settings.tiles2 = settings.hybrid = settings.hybridLabels = tiles->tileTemplate();

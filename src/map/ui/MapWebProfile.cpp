@@ -9,6 +9,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <unistd.h>
+
 namespace {
 const char *const kCallbackSchemes[] = {"changezoom", "changescroll", "changestyle", "changemode"};
 
@@ -27,6 +29,13 @@ void MapWebProfile::registerCallbackSchemes()
     if (done)
         return;
     done = true;
+    // The engine will not start its sandbox for root (containers, CI machines) and stops
+    // instead; there it runs without one, as its own documentation requires.
+    if (::geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    }
     for (const char *name : kCallbackSchemes) {
         if (QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) {
             QWebEngineUrlScheme scheme(name);

@@ -12,7 +12,8 @@ class MapWebProfile {
 public:
     static constexpr qint64 kCacheBytes = 64 * 1024 * 1024;
 
-    // Registers the callback schemes. Must run before the first web-engine object is made;
+    // Registers the callback schemes (and, for root, turns the engine's sandbox off, which it
+    // cannot start there). Must run before the first web-engine object is made;
     // later calls do nothing. CExplorer1 calls it, so only code that makes other web-engine
     // objects earlier needs to call it first.
     static void registerCallbackSchemes();

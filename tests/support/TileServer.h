@@ -24,15 +24,19 @@ public:
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
         });
     }
-    bool start() { return m_server.listen(QHostAddress::LocalHost, m_port); }
+    // The first start picks a free port; later starts (after stop()) take the same one.
+    bool start()
+    {
+        if (!m_server.listen(QHostAddress::LocalHost, m_port))
+            return false;
+        m_port = m_server.serverPort();
+        return true;
+    }
     void stop() { m_server.close(); }
     quint16 port() const { return m_server.serverPort(); }
     QString tileTemplate() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_port); }
     int requests() const { return m_requests; }
     const QByteArray &lastUserAgent() const { return m_userAgent; }
-
-    // Keeps the port across stop() and start().
-    void fixPort() { m_port = port(); }
 
 private:
     void answer(QTcpSocket *socket)

@@ -1,0 +1,2 @@
+# The player owns the small and large map windows.
+target_link_libraries(norvane_player PUBLIC norvane_map_ui)
