@@ -34,6 +34,11 @@ void MapTileSettings::load(const std::function<QString(const QString &)> &read)
     take("HYBRID", hybrid, true);
     take("HYBRID_LABELS", hybridLabels, true);
     take("HYBRID_ATTRIBUTION", hybridAttribution, false);
+
+    // Tests and offline set-ups send every layer to one server of their own.
+    const QString override = qEnvironmentVariable(kOverrideVar).trimmed();
+    if (isTemplate(override))
+        tiles1 = tiles2 = hybrid = hybridLabels = override;
 }
 
 QByteArray MapTileSettings::toJson() const

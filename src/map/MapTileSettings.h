@@ -10,6 +10,8 @@
 // a labels layer. Templates use {z}, {x}, {y} and optionally {s}. Window-free.
 struct MapTileSettings {
     static constexpr const char *kSection = "MAP";
+    // An environment variable whose template, when set, replaces every layer's.
+    static constexpr const char *kOverrideVar = "NORVANE_TILES";
 
     QString tiles1 = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
     QString attribution1 = QStringLiteral(
@@ -28,7 +30,8 @@ struct MapTileSettings {
 
     // Reads TILES1, ATTRIBUTION1, TILES2, ATTRIBUTION2, HYBRID, HYBRID_LABELS and
     // HYBRID_ATTRIBUTION through `read(key)`; an empty value keeps the default, and a template
-    // without {z}, {x} and {y} is refused (the default stays) with a warning on stderr.
+    // without {z}, {x} and {y} is refused (the default stays) with a warning on stderr. Then
+    // NORVANE_TILES, when set, takes every layer.
     void load(const std::function<QString(const QString &key)> &read);
     // The settings as one JSON object for the page.
     QByteArray toJson() const;

@@ -62,6 +62,8 @@ TEST(MapPageWriter, KoreanPageHasBothServicesEnglishOne)
 
 TEST(MapPageWriter, TileSettingsReachThePageAsJson)
 {
+    const QByteArray override = qgetenv(MapTileSettings::kOverrideVar);
+    qunsetenv(MapTileSettings::kOverrideVar);
     MapTileSettings tiles;
     tiles.load([](const QString &key) {
         const QMap<QString, QString> ini{
@@ -81,6 +83,18 @@ TEST(MapPageWriter, TileSettingsReachThePageAsJson)
     EXPECT_EQ(o["service1"].toObject()["tiles"].toString(), tiles.tiles1);
     EXPECT_EQ(o["service1"].toObject()["attribution"].toString(), "Test tiles");
     EXPECT_TRUE(o["hybrid"].toObject()["labels"].toString().contains("{z}"));
+
+    // The environment's template takes every layer.
+    qputenv(MapTileSettings::kOverrideVar, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+    MapTileSettings all;
+    all.load([](const QString &) { return QString(); });
+    for (const QString &t : {all.tiles1, all.tiles2, all.hybrid, all.hybridLabels})
+        EXPECT_EQ(t, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+    EXPECT_EQ(all.attribution1, MapTileSettings().attribution1);
+    if (override.isNull())
+        qunsetenv(MapTileSettings::kOverrideVar);
+    else
+        qputenv(MapTileSettings::kOverrideVar, override);
 }
 
 TEST(MapTileSettings, DefaultsAreUsableTemplatesWithAttribution)

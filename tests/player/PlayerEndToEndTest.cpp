@@ -10,6 +10,7 @@
 #include "CExplorer1.h"
 #include "CLargeMapDlg.h"
 #include "CSmallMapDlg.h"
+#include "MapTileSettings.h"
 #include "MapWindows.h"
 #include "TileServer.h"
 #include "FrameBarcode.h"
@@ -87,9 +88,7 @@ protected:
         environment.setProgramPath(QCoreApplication::applicationFilePath());
         // Every map tile comes from the local tile server (or nowhere), never from the network.
         ASSERT_TRUE(m_tiles.start());
-        CIniFile ini(environment.settingsFilePath());
-        for (const char *key : {"TILES1", "TILES2", "HYBRID", "HYBRID_LABELS"})
-            ini.writeString(QStringLiteral("MAP"), QLatin1String(key), m_tiles.tileTemplate());
+        qputenv(MapTileSettings::kOverrideVar, m_tiles.tileTemplate().toUtf8());
         m_player = std::make_unique<TestPlayer>(environment);
         m_player->initialise(1);
         m_player->show();
