@@ -1,14 +1,12 @@
 #pragma once
 
+#include "CLargeMapDlg.h"
+#include "CSmallMapDlg.h"
 #include "MapViewState.h"
 
 #include <QObject>
 #include <QPointer>
 
-class CLargeMapDlg;
-class CMapDlgBase;
-class CSmallMapDlg;
-class QWidget;
 
 // The player's two map windows and the view they share: which one is the active map, the
 // switch between them through the page's size buttons and the large window's close button,
