@@ -4,6 +4,9 @@
 //    file into two surfaces of the same sizes (median of nine each, the two taking turns).
 // 2. max_ui_gap_ms: the longest time between two turns of the UI event loop while the player
 //    plays, seeks with the position slider and scans a folder of 400 recordings.
+// 3. map_ui_gap_ms: the longest such gap while the HD sample plays with the small map shown and
+//    following the car (tiles from a local tile server); total_rss_mb: the resident memory of
+//    the viewer plus its web engine helper processes at that moment (their PSS is printed too).
 // The 60 s two-channel HD sample (1920x1080 + 1280x720) is written into a temporary folder, or
 // into FILE when --sample names a file that does not exist yet.
 #include "CIconListBox.h"
@@ -16,6 +19,8 @@
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "SampleCard.h"
+#include "MapWindows.h"
+#include "TileServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +81,40 @@ private:
     double m_overall = 0;
 };
 
+// Resident and proportional memory (kB) of this process and every process below it.
+std::pair<long, long> processTreeMemoryKb()
+{
+    const auto field = [](const QString &file, const char *name) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0L;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(name))
+                return line.mid(int(strlen(name))).trimmed().split(' ').first().toLong();
+        return 0L;
+    };
+    QList<long> tree{long(QCoreApplication::applicationPid())};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const long pid = entry.toLong(&number);
+            if (!number || tree.contains(pid))
+                continue;
+            if (tree.contains(field(QStringLiteral("/proc/%1/status").arg(pid), "PPid:"))) {
+                tree.append(pid);
+                grew = true;
+            }
+        }
+    }
+    long rss = 0, pss = 0;
+    for (long pid : tree) {
+        rss += field(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
+        pss += field(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+    }
+    return {rss, pss};
+}
+
 bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer t;
@@ -131,10 +170,15 @@ int main(int argc, char **argv)
         QFile::link(sample, name);
     }
 
+    TileServer tiles;
+    if (!tiles.start())
+        return 1;
+    qputenv("NORVANE_TILES", tiles.tileTemplate().toUtf8());
+
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
     AppSession session(environment);
-    session.open(1);
+    session.open();
     CTallisDlg player(session);
     player.initialise(1);
     player.show();
@@ -207,6 +251,20 @@ int main(int argc, char **argv)
         QTest::qWait(300);
     }
     const double seekGap = monitor.phase();
+
+    // -- Playing with the map shown and following the car.
+    MapWindows *maps = player.mapWindows();
+    waitFor([&] { return maps->loadedMapCount() >= 2; }, 60000);
+    c.seekAndPause(5);
+    c.play();
+    maps->setActiveVisible(true);
+    QTest::qWait(500);
+    monitor.phase();
+    QTest::qWait(5000);
+    const double mapGap = monitor.phase();
+    const auto [rssKb, pssKb] = processTreeMemoryKb();
+    std::printf("map: ui gap %.1f ms while playing with the map (%d tiles served), memory %ld MB resident, %ld MB proportional\n",
+                mapGap, tiles.requests(), rssKb / 1024, pssKb / 1024);
     QElapsedTimer scan;
     scan.start();
     c.openFolder(big);
@@ -216,7 +274,8 @@ int main(int argc, char **argv)
     const double scanGap = monitor.phase();
     std::printf("ui gaps: playing %.1f ms, seeking %.1f ms (10 slider clicks), scanning %zu recordings in %.0f ms %.1f ms\n",
                 playGap, seekGap, c.recordings().size(), scanMs, scanGap);
-    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f\n", openRatio, monitor.overallMs());
+    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f map_ui_gap_ms=%.1f total_rss_mb=%ld\n", openRatio,
+                monitor.overallMs(), mapGap, rssKb / 1024);
     player.releaseTemporaryFiles();
     return 0;
 }

@@ -52,7 +52,7 @@ int CTallisApp::run(const QStringList &arguments)
         language = parser.value(langOption) == QLatin1String("ko") ? 0 : 1;
 
     AppSession session(environment);
-    session.open(language);
+    session.open();
     CTallisDlg dialog(session);
     dialog.initialise(language);
     dialog.show();

@@ -9,8 +9,7 @@ AppSession::AppSession(StartupEnvironment environment)
 {
 }
 
-void AppSession::open(int languageIndex)
+void AppSession::open()
 {
-    m_tempFiles.extractMapFiles(languageIndex);
     m_settings.load(m_ini);
 }

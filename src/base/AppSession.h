@@ -12,8 +12,8 @@ class AppSession {
 public:
     explicit AppSession(StartupEnvironment environment);
 
-    // Reads the settings file and writes the map files for the interface language.
-    void open(int languageIndex);
+    // Reads the settings file.
+    void open();
 
     const StartupEnvironment &environment() const { return m_environment; }
     CIniFile &iniFile() { return m_ini; }

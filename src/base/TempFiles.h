@@ -16,8 +16,6 @@ public:
         const char *resource;  // Qt resource path
     };
 
-    // The eleven map files; the page itself depends on the language (Korean page for 0).
-    static std::vector<Entry> mapFiles(int languageIndex);
     // The six report images.
     static std::span<const Entry> reportImages();
     // Everything the report step leaves behind besides its images.
@@ -35,13 +33,11 @@ public:
     // Creates the folder and writes each entry; entries that cannot be written are skipped.
     // Returns how many were written.
     int extract(std::span<const Entry> entries) const;
-    int extractMapFiles(int languageIndex) const { return extract(mapFiles(languageIndex)); }
     int extractReportImages() const { return extract(reportImages()); }
 
     // Deletes a file, and again while deleting succeeds; a missing or locked file is skipped
     // silently. The folder itself stays.
     void deleteFile(const QString &fileName) const;
-    void deleteMapFiles() const;
     void deleteReportFiles() const;
 
 private:

@@ -15,6 +15,10 @@
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
+#include "CLargeMapDlg.h"
+#include "CSmallMapDlg.h"
+#include "MapPageWriter.h"
+#include "MapWindows.h"
 #include "PlaybackEngine.h"
 #include "PlaybackEngineAdapter.h"
 #include "PlayerController.h"
@@ -74,6 +78,12 @@ void CTallisDlg::initialise(int languageOverride)
     move(0, 0);
     setFixedSize(L::kWindowSize);
 
+    // The map page takes its tile services from the settings file's [MAP] section.
+    MapTileSettings tiles;
+    tiles.load([this](const QString &key) { return iniFile().readString(QLatin1String(MapTileSettings::kSection), key); });
+    tempFiles().ensureFolder();
+    MapPageWriter(tiles).writeFiles(tempFiles().folder(), languageIndex());
+
     buildPlayer();
 }
 
@@ -92,6 +102,7 @@ void CTallisDlg::buildPlayer()
     m_fullPort = std::make_unique<PlaybackEngineAdapter>(m_full->engine());
     m_list = new CRecListDlg(this, m_texts, m_screenClass);
     m_list->hide();
+    buildMaps();
     m_engine = std::make_unique<PlaybackEngine>();
     m_engine->AttachWindows(m_videoView, m_rear->surface());
     m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
@@ -119,6 +130,20 @@ void CTallisDlg::buildPlayer()
             [this](QWidget *source, QPointF at) { m_dragger->start(source, at); });
     qApp->installEventFilter(this);
     m_controller->start();
+}
+
+void CTallisDlg::buildMaps()
+{
+    m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
+    connect(m_maps, &MapWindows::mapFilesExpired, this, [this] { MapPageWriter::deleteFiles(tempFiles().folder()); });
+    connect(m_maps, &MapWindows::relocateRequested, this, [this] { placeCompanions(); });
+    // Timer 6: the small map docks and shows as remembered; timer 5: every page counts as loaded.
+    QTimer::singleShot(500, this, [this] {
+        m_maps->smallWindow()->move(m_maps->smallWindow()->dockedPosition(frameGeometry().topLeft()));
+        if (!m_maps->state().largeIsActive())
+            m_maps->setActiveVisible(settings().mapVisible != 0);
+    });
+    QTimer::singleShot(10000, this, [this] { m_maps->setLoadedMapCount(3); });
 }
 
 void CTallisDlg::connectControls()
@@ -159,6 +184,7 @@ void CTallisDlg::connectControls()
     on(L::Slower, [&c] { c.slower(); });
     on(L::Faster, [&c] { c.faster(); });
     on(L::RateLabel, [&c] { c.normalSpeed(); });
+    on(L::MapSwitch, [&c] { c.mapCommand(); });
     // Map, capture, print and the settings editor arrive with their own windows.
 
     CMySliderCtrl *position = m_controls->positionSlider();
@@ -196,6 +222,9 @@ void CTallisDlg::connectControls()
     connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
     connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
+    connect(m_maps, &MapWindows::enterPressed, this, [&c] { c.keyPressed(PlayerController::Key::Enter); });
+    connect(m_maps, &MapWindows::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
+    connect(m_maps, &MapWindows::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
 }
 
 void CTallisDlg::placeCompanions()
@@ -209,6 +238,18 @@ void CTallisDlg::placeCompanions()
     }
     if (m_rear && m_rear->isVisible())
         m_rear->placeBy(frameGeometry());
+    if (m_maps) {
+        L::Companions companions;
+        companions.loadedMapCount = m_maps->loadedMapCount();
+        companions.smallMapVisible = m_maps->smallVisible();
+        companions.largeMapVisible = m_maps->largeVisible();
+        companions.largeMapLockShown = m_maps->largeDocked();
+        const L::Placement place = L::dock(frameGeometry().topLeft(), companions);
+        if (place.smallMap)
+            m_maps->smallWindow()->move(place.smallMap->topLeft());
+        if (place.largeMap)
+            m_maps->largeWindow()->move(place.largeMap->topLeft());
+    }
 }
 
 // ---- PlayerViewPort -------------------------------------------------------------------------
@@ -363,6 +404,27 @@ void CTallisDlg::setFullScreenVisible(bool visible)
     m_full->setVisible(visible);
     if (!visible)
         activateWindow();
+    // The map stays out of the way of full screen and comes back after it.
+    if (m_maps)
+        m_maps->setActiveVisible(!visible && settings().mapVisible != 0);
+}
+
+void CTallisDlg::setMapVisible(bool visible)
+{
+    if (m_maps)
+        m_maps->setActiveVisible(visible && !fullScreenVisible());
+}
+
+void CTallisDlg::showMapPosition(double latitude, double longitude)
+{
+    if (m_maps)
+        m_maps->showPosition(latitude, longitude);
+}
+
+void CTallisDlg::mapFolderOpened()
+{
+    if (m_maps)
+        m_maps->folderOpened();
 }
 
 void CTallisDlg::switchFullScreenCamera()
@@ -483,6 +545,8 @@ void CTallisDlg::changeEvent(QEvent *event)
     // takes the keyboard, so Space, Enter and the camera keys act on it at once.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         setFocus(Qt::ActiveWindowFocusReason);
+    if (event->type() == QEvent::ActivationChange && m_maps)
+        m_maps->setEnabledWithPlayer(isActiveWindow());
 }
 
 void CTallisDlg::mousePressEvent(QMouseEvent *event)
@@ -537,12 +601,21 @@ bool CTallisDlg::saveScreenshot(const QString &file)
         const QString rear = info.dir().filePath(info.completeBaseName() + QStringLiteral("-rear.png"));
         saved = m_rear->grab().save(rear, "PNG") && saved;
     }
+    if (m_maps) {
+        for (QWidget *map : {static_cast<QWidget *>(m_maps->smallWindow()), static_cast<QWidget *>(m_maps->largeWindow())}) {
+            if (!map->isVisible())
+                continue;
+            const QFileInfo info(file);
+            const QString path = info.dir().filePath(info.completeBaseName() + QStringLiteral("-map.png"));
+            saved = map->grab().save(path, "PNG") && saved;
+        }
+    }
     return saved;
 }
 
 void CTallisDlg::releaseTemporaryFiles()
 {
-    tempFiles().deleteMapFiles();
+    MapPageWriter::deleteFiles(tempFiles().folder());
     tempFiles().deleteReportFiles();
 }
 

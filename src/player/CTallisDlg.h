@@ -18,6 +18,7 @@ class CRecListDlg;
 class CVideo2Dlg;
 class CFullScreenDlg;
 class MainWindowControls;
+class MapWindows;
 class PlaybackEngine;
 class PlaybackEngineAdapter;
 class PlayerController;
@@ -67,6 +68,7 @@ public:
     CRecListDlg *recordingList() const { return m_list; }
     CVideo2Dlg *rearWindow() const { return m_rear; }
     CFullScreenDlg *fullScreenWindow() const { return m_full; }
+    MapWindows *mapWindows() const { return m_maps; }
 
     // PlayerViewPort
     void setButtonVisible(int id, bool visible) override;
@@ -98,6 +100,9 @@ public:
     void editMemo(const QString &text, const std::function<void(const QString &)> &save) override;
     void showAbout() override;
     void minimise() override;
+    void setMapVisible(bool visible) override;
+    void showMapPosition(double latitude, double longitude) override;
+    void mapFolderOpened() override;
 
     // PlayerClockPort
     void start(int id, int periodMs) override;
@@ -125,6 +130,7 @@ private:
     CColorToolTip *sliderTip(Slider slider) const;
     void connectControls();
     void placeCompanions();
+    void buildMaps();
 
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<PlaybackEngineAdapter> m_mainPort;
@@ -135,6 +141,7 @@ private:
     CRecListDlg *m_list = nullptr;                 // owned through the Qt parent
     CVideo2Dlg *m_rear = nullptr;
     CFullScreenDlg *m_full = nullptr;
+    MapWindows *m_maps = nullptr;                  // child QObject; its windows are the player's
     QHash<int, QTimer *> m_timers;
     int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
     QPoint m_lastMouse;                            // last mouse position in window coordinates

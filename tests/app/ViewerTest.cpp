@@ -48,20 +48,20 @@ void answerNextQuestion(bool yes)
     });
 }
 
-// What the program hands the player window, opened in the interface language.
-std::unique_ptr<AppSession> openSession(int languageIndex)
+// What the program hands the player window, read from the settings file.
+std::unique_ptr<AppSession> openSession()
 {
     StartupEnvironment env;
     env.setProgramPath(QCoreApplication::applicationFilePath());
     auto session = std::make_unique<AppSession>(env);
-    session->open(languageIndex);
+    session->open();
     return session;
 }
 }  // namespace
 
 TEST_F(ViewerTest, PlayerWindowStartsFramelessAtItsSize)
 {
-    const auto session = openSession(0);
+    const auto session = openSession();
     CTallisDlg dlg(*session);
     dlg.initialise(0);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tallis"));
@@ -75,7 +75,7 @@ TEST_F(ViewerTest, PlayerWindowStartsFramelessAtItsSize)
 
 TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
 {
-    const auto session = openSession(1);
+    const auto session = openSession();
     CTallisDlg dlg(*session);
     dlg.initialise(1);
     dlg.show();
@@ -87,7 +87,7 @@ TEST_F(ViewerTest, AnsweringNoKeepsThePlayerAndWritesNothing)
 
 TEST_F(ViewerTest, ConfirmedCloseWritesSettingsAndLeavesNoTemporaryFiles)
 {
-    const auto session = openSession(1);
+    const auto session = openSession();
     CTallisDlg dlg(*session);
     dlg.initialise(1);
     dlg.show();

@@ -52,13 +52,11 @@ TEST(TempFiles, DeletionRemovesEverythingItOwnsAndStopsAtAFailureSilently)
     TempFiles files(dir.filePath(QStringLiteral("temp")));
     ASSERT_TRUE(files.ensureFolder());
     QStringList owned;
-    for (const TempFiles::Entry &e : TempFiles::mapFiles(0))
-        owned << QString::fromLatin1(e.fileName);
     for (const TempFiles::Entry &e : TempFiles::reportImages())
         owned << QString::fromLatin1(e.fileName);
     for (const char *name : TempFiles::reportOutputs())
         owned << QString::fromLatin1(name);
-    ASSERT_EQ(owned.size(), 22);
+    ASSERT_EQ(owned.size(), 11);
     for (const QString &name : owned) {
         QFile f(files.path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -69,9 +67,8 @@ TEST(TempFiles, DeletionRemovesEverythingItOwnsAndStopsAtAFailureSilently)
     QFile unrelated(files.path(QStringLiteral("user-notes.txt")));
     ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
 
-    files.deleteMapFiles();
     files.deleteReportFiles();
-    files.deleteMapFiles();  // again: missing files are skipped silently
+    files.deleteReportFiles();  // again: missing files are skipped silently
 
     for (const QString &name : owned) {
         if (name != QLatin1String("_dot.gif")) {
@@ -83,14 +80,7 @@ TEST(TempFiles, DeletionRemovesEverythingItOwnsAndStopsAtAFailureSilently)
     EXPECT_TRUE(QFileInfo(files.folder()).isDir());  // the folder itself stays
 }
 
-TEST(TempFiles, MapPageDependsOnLanguage)
+TEST(TempFiles, ReportImagesAreSix)
 {
-    const auto korean = TempFiles::mapFiles(0);
-    const auto english = TempFiles::mapFiles(1);
-    ASSERT_EQ(korean.size(), 11u);
-    ASSERT_EQ(english.size(), 11u);
-    EXPECT_STREQ(korean[0].fileName, "_map.html");
-    EXPECT_EQ(korean[0].resourceId, 200);
-    EXPECT_EQ(english[0].resourceId, 201);
     EXPECT_EQ(TempFiles::reportImages().size(), 6u);
 }

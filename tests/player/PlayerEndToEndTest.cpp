@@ -8,6 +8,12 @@
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
+#include "CExplorer1.h"
+#include "CLargeMapDlg.h"
+#include "CSmallMapDlg.h"
+#include "MapTileSettings.h"
+#include "MapWindows.h"
+#include "TileServer.h"
 #include "FrameBarcode.h"
 #include "MainWindowControls.h"
 #include "PlaybackEngine.h"
@@ -17,6 +23,7 @@
 #include "TripStatsText.h"
 
 #include <QApplication>
+#include <QWebEnginePage>
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -79,8 +86,11 @@ protected:
         ASSERT_TRUE(copyTree(card, m_card));
         StartupEnvironment environment;
         environment.setProgramPath(QCoreApplication::applicationFilePath());
+        // Every map tile comes from the local tile server (or nowhere), never from the network.
+        ASSERT_TRUE(m_tiles.start());
+        qputenv(MapTileSettings::kOverrideVar, m_tiles.tileTemplate().toUtf8());
         m_session = std::make_unique<AppSession>(environment);
-        m_session->open(1);
+        m_session->open();
         m_player = std::make_unique<TestPlayer>(*m_session);
         m_player->initialise(1);
         m_player->show();
@@ -130,6 +140,21 @@ protected:
         return -1;
     }
 
+    // A page script's answer.
+    QVariant evaluate(CMapDlgBase *window, const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        window->explorer()->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            return {};
+        return result;
+    }
+
+    TileServer m_tiles;
     QTemporaryDir m_dir;
     QString m_card;
     std::unique_ptr<AppSession> m_session;
@@ -379,4 +404,77 @@ TEST_F(PlayerEndToEnd, SliderTipsFollowTheMovedWindow)
     const QPoint sliderTop = volume->mapToGlobal(QPoint(0, 0));
     EXPECT_NEAR(tip->geometry().bottom(), sliderTop.y() - 3, 2);
     EXPECT_NEAR(tip->geometry().center().x(), sliderTop.x() + 50, 4);
+}
+
+TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
+{
+    MapWindows *maps = m_player->mapWindows();
+    CSmallMapDlg *small = maps->smallWindow();
+    CLargeMapDlg *large = maps->largeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->loadedMapCount() >= 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small->isVisible(); }, 2000)) << "mapVisible starts set";
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    TelemetryTrack track;
+    ASSERT_TRUE(TrackFileLoader::load(c().recordingPath(0), track));
+
+    // The marker is where the track puts the car at the current second (give or take the tick).
+    const auto markerOnTrack = [&] {
+        const QVariantList at =
+            evaluate(small, "map_google.hasLayer(marker_google) ? [marker_google.getLatLng().lat, "
+                            "marker_google.getLatLng().lng] : []")
+                .toList();
+        if (at.size() != 2)
+            return false;
+        for (int s = std::max(0, c().currentSecond() - 2); s <= c().currentSecond(); ++s) {
+            const GeoPoint p = track.positionAt(s);
+            if (p.hasFix() && std::abs(p.latitude - at[0].toDouble()) < 1e-5
+                && std::abs(p.longitude - at[1].toDouble()) < 1e-5)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().currentSecond() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(markerOnTrack, 5000));
+    clickSlider(40 * 12);  // a seek moves the map at once
+    EXPECT_GE(c().currentSecond(), 35);
+    EXPECT_TRUE(QTest::qWaitFor(markerOnTrack, 3000));
+    EXPECT_TRUE(m_tiles.requests() > 0);
+
+    // Space in the map window acts on the player.
+    QTest::keyClick(small, Qt::Key_Space);
+    EXPECT_EQ(c().mode(), Mode::Paused);
+    QTest::keyClick(small, Qt::Key_Space);
+    EXPECT_EQ(c().mode(), Mode::Playing);
+
+    // Moving the player takes the small window along.
+    m_player->move(m_player->pos() + QPoint(40, 30));
+    EXPECT_EQ(small->pos(), m_player->frameGeometry().topLeft() + QPoint(110, 42));
+    // The large window follows while docked, not while floating.
+    small->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
+    m_player->move(m_player->pos() + QPoint(-20, 10));
+    EXPECT_EQ(large->pos(), m_player->frameGeometry().topLeft() + QPoint(-501, 0));
+    QTest::mouseClick(large->button(CLargeMapDlg::MapLock), Qt::LeftButton);
+    const QPoint floating = large->pos();
+    m_player->move(m_player->pos() + QPoint(25, 25));
+    EXPECT_EQ(large->pos(), floating);
+
+    // Full screen hides the active map; leaving it shows the map again.
+    click(L::FullScreen);
+    ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
+    EXPECT_FALSE(large->isVisible());
+    QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(large->isVisible());
+
+    // The map command hides and shows it, and the screenshot takes the visible map along.
+    click(L::MapSwitch);
+    EXPECT_FALSE(large->isVisible());
+    EXPECT_EQ(m_player->settings().mapVisible, 0);
+    click(L::MapSwitch);
+    EXPECT_TRUE(large->isVisible());
+    const QString shot = m_dir.filePath(QStringLiteral("shot.png"));
+    EXPECT_TRUE(m_player->saveScreenshot(shot));
+    EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("shot-map.png"))).size(), QSize(500, 600));
 }

@@ -118,6 +118,8 @@ void PlayerController::setMode(Mode mode)
         m_view.setButtonEnabled(Id::Memo, false);
         resetTexts();
     }
+    if (mode == Mode::Empty)
+        m_view.setMapVisible(false);
     if (mode == Mode::Empty) {
         m_index.close();
         m_track.clear();
@@ -206,6 +208,7 @@ void PlayerController::openFolder(const QString &chosen)
         m_recordings = std::move(*found);
         refill();
         setMode(Mode::Listing);
+        m_view.mapFolderOpened();
     }
 }
 
@@ -356,6 +359,7 @@ void PlayerController::showStatistics()
     m_clock.start(MainTick, 1000);
     m_clock.start(MapTick, 1000);
     applyEnabling();
+    m_view.setMapVisible(m_settings.mapVisible != 0);
 }
 
 // ---- transport ----------------------------------------------------------------------------------
@@ -418,6 +422,7 @@ void PlayerController::stop()
     m_view.setSliderValue(View::Slider::Position, 0);
     m_currentSecond = 0;
     m_sliderThumbPixel = 0;
+    moveMapsTo(0);
 }
 
 void PlayerController::seekBoth(int second)
@@ -434,6 +439,22 @@ void PlayerController::moveTo(int second)
     m_sliderThumbPixel = m_slider.pixel(second);
     m_clock.start(SliderRedraw, 100);
     m_view.setText(View::Text::Time, PlayerRules::timeText(second, m_durationSeconds));
+    moveMapsTo(second);
+}
+
+void PlayerController::moveMapsTo(int second)
+{
+    if (second > m_durationSeconds && m_durationSeconds >= 0)
+        return;
+    const GeoPoint at = m_track.positionAt(second);
+    if (at.hasFix())
+        m_view.showMapPosition(at.latitude, at.longitude);
+}
+
+void PlayerController::mapCommand()
+{
+    m_settings.mapVisible = m_settings.mapVisible ? 0 : 1;
+    m_view.setMapVisible(m_settings.mapVisible != 0);
 }
 
 void PlayerController::previousStep()
@@ -829,6 +850,7 @@ void PlayerController::positionDragEnd()
     m_clock.start(SliderRedraw, 100);
     if (engineOpen())
         seekBoth(m_dragTargetSecond);
+    moveMapsTo(m_dragTargetSecond);
     m_currentSecond = m_dragTargetSecond;
     m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
 }
@@ -869,7 +891,8 @@ void PlayerController::onTimer(int id)
             m_view.setRearVisible(true);
         break;
     case MapTick:
-        break;  // the maps follow the car once they exist
+        moveMapsTo(m_currentSecond);
+        break;
     case ClearBusy:
         m_clock.stop(ClearBusy);
         m_busy = false;

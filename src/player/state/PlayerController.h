@@ -57,6 +57,8 @@ public:
 
     // Folder choice: the dialog (folder command) or a folder given at start.
     void folderCommand();
+    // The map button (1004): flips mapVisible and shows or hides the active map.
+    void mapCommand();
     void openFolder(const QString &folder);
 
     // Play list.
@@ -162,6 +164,7 @@ private:
     void mainTick();
     void seekBoth(int second);
     void moveTo(int second);  // seek, thumb, timer 1, time text
+    void moveMapsTo(int second);
     void applyVolume();
     void setOutputLevel(int level);
     void applyRate();

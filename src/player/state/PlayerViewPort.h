@@ -62,4 +62,10 @@ public:
     virtual void editMemo(const QString &text, const std::function<void(const QString &)> &save) = 0;
     virtual void showAbout() = 0;
     virtual void minimise() = 0;
+
+    // Map windows: the active one shown or hidden, the car's position to both (a 0 coordinate
+    // means no fix), and both set up for a newly opened folder. Without maps they do nothing.
+    virtual void setMapVisible(bool /*visible*/) {}
+    virtual void showMapPosition(double /*latitude*/, double /*longitude*/) {}
+    virtual void mapFolderOpened() {}
 };

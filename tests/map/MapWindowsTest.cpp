@@ -1,0 +1,304 @@
+#include "CExplorer1.h"
+#include "CLargeMapDlg.h"
+#include "CSmallMapDlg.h"
+#include "CWebPage.h"
+#include "CxSkinButton.h"
+#include "MapPageWriter.h"
+#include "MapWindows.h"
+#include "TileServer.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+constexpr int kLoadMs = 60000;
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return {};
+    return result;
+}
+
+QVariant evaluate(CMapDlgBase *window, const QString &script)
+{
+    return evaluate(window->explorer()->page(), script);
+}
+
+bool anyDialogShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QDialog *>(w))
+            return true;
+    return false;
+}
+
+// Both map windows over a stand-in player, on the Korean page, with every tile layer served
+// by the local tile server. Made once: each window is a web engine page, heavy on two cores.
+class MapWindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tiles = new TileServer;
+        ASSERT_TRUE(tiles->start());
+        folder = new QTemporaryDir;
+        MapTileSettings settings;
+        settings.tiles1 = settings.tiles2 = settings.hybrid = settings.hybridLabels = tiles->tileTemplate();
+        settings.attribution1 = QStringLiteral("Test tiles one");
+        ASSERT_GE(MapPageWriter(settings).writeFiles(folder->path(), 0), 11);
+        player = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        player->setGeometry(600, 100, 1024, 600);
+        player->show();
+        maps = new MapWindows(player, QDir(folder->path()).filePath(QStringLiteral("_map.html")));
+        ASSERT_TRUE(QTest::qWaitFor([] { return maps->loadedMapCount() == 2; }, kLoadMs));
+    }
+    static void TearDownTestSuite()
+    {
+        delete maps;
+        delete player;
+        delete folder;
+        delete tiles;
+    }
+
+    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 15000); }
+
+    static inline TileServer *tiles = nullptr;
+    static inline QTemporaryDir *folder = nullptr;
+    static inline QWidget *player = nullptr;
+    static inline MapWindows *maps = nullptr;
+};
+
+TEST_F(MapWindowsTest, PageLoadsWithTilesAttributionAndUserAgent)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    maps->setActiveVisible(true);
+    EXPECT_TRUE(small->isVisible());
+    EXPECT_FALSE(maps->largeWindow()->isVisible());
+    EXPECT_EQ(small->pos(), player->frameGeometry().topLeft() + QPoint(110, 42));
+    EXPECT_EQ(small->size(), QSize(300, 150));
+    EXPECT_EQ(small->explorer()->geometry(), QRect(3, 3, 294, 144));
+
+    ASSERT_TRUE(waitFor([] { return tiles->requests() > 0; }));
+    EXPECT_TRUE(tiles->lastUserAgent().startsWith("NorvaneViewer/1.0")) << tiles->lastUserAgent().constData();
+    // The grabbed window shows the tile colour in the middle of the map.
+    EXPECT_TRUE(waitFor([small] {
+        const QImage shot = small->grab().toImage();
+        return shot.pixelColor(150, 100) == TileServer::kTileColour;
+    }));
+    EXPECT_EQ(evaluate(small, "document.querySelector('#map_google_canvas .leaflet-control-attribution').textContent")
+                  .toString()
+                  .contains("Test tiles one"),
+              true);
+    // Ready pages got setMarker("0"), the map sync set the stored level 3 (zoom 17) on service 2.
+    EXPECT_EQ(evaluate(small, "map_marker").toString(), "1");  // the sync restores the stored marker
+    EXPECT_EQ(evaluate(small, "map_daum.getZoom()").toInt(), 17);
+}
+
+TEST_F(MapWindowsTest, EveryCallbackUpdatesTheSharedView)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    MapViewState &state = maps->state();
+    const struct {
+        const char *function;
+        const char *argument;
+        QString MapViewState::*field;
+    } cases[] = {
+        {"changeMapStyle", "1", &MapViewState::mapStyle},  {"changeMapScroll", "0", &MapViewState::mapScroll},
+        {"changeMapMode", "1", &MapViewState::mapMode},    {"changeMapMode", "0", &MapViewState::mapMode},
+        {"changeMapScroll", "1", &MapViewState::mapScroll}, {"changeMapStyle", "0", &MapViewState::mapStyle},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.function);
+        ASSERT_TRUE(small->callPage(QString::fromLatin1(c.function), {QString::fromLatin1(c.argument)}));
+        EXPECT_TRUE(waitFor([&] { return state.*c.field == QLatin1String(c.argument); }));
+    }
+    // Two calls in a row: both callbacks arrive.
+    small->callPage("changeMapStyle", {"1"});
+    small->callPage("changeMapScroll", {"0"});
+    EXPECT_TRUE(waitFor([&] { return state.mapStyle == "1" && state.mapScroll == "0"; }));
+    small->callPage("changeMapStyle", {"0"});
+    small->callPage("changeMapScroll", {"1"});
+    EXPECT_TRUE(waitFor([&] { return state.mapStyle == "0" && state.mapScroll == "1"; }));
+
+    // The page's own zoom button: service 1 zoom 15 -> 16, service 2 level stays 3.
+    small->callPage("setZoomIn");
+    EXPECT_TRUE(waitFor([&] { return state.googleZoom == "16"; }));
+    EXPECT_EQ(state.daumLevel, "3");
+}
+
+TEST_F(MapWindowsTest, SwitchingWindowsCarriesTheZoom)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    CLargeMapDlg *large = maps->largeWindow();
+    maps->setActiveVisible(true);
+    small->callPage("changeZoom", {"13", "6"});
+    ASSERT_TRUE(waitFor([] { return maps->state().googleZoom == "13" && maps->state().daumLevel == "6"; }));
+
+    // The page's "large map" button.
+    small->callPage("changeMapSize", {"1"});
+    ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
+    EXPECT_FALSE(small->isVisible());
+    EXPECT_EQ(maps->state().mapSize, "1");
+    EXPECT_EQ(large->pos(), player->frameGeometry().topLeft() + QPoint(-501, 0));
+    EXPECT_TRUE(large->isDocked());
+    EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_google.getZoom()").toInt() == 13; }));
+    EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_daum.getZoom()").toInt() == 20 - 6; }));
+    // First showing: the large window's options (zoom buttons of the map, size button swapped).
+    EXPECT_TRUE(waitFor([&] {
+        return evaluate(large, "document.getElementById('btnLargeMap').style.visibility").toString() == "hidden";
+    }));
+    EXPECT_EQ(evaluate(large, "document.querySelectorAll('#map_google_canvas .leaflet-control-zoom').length").toInt(), 1);
+
+    // "map lock" floats the window, hiding and showing docks it again.
+    QTest::mouseClick(large->button(CLargeMapDlg::MapLock), Qt::LeftButton);
+    EXPECT_FALSE(large->isDocked());
+    EXPECT_TRUE(large->button(CLargeMapDlg::MapUnlock)->isVisible());
+    maps->setActiveVisible(false);
+    maps->setActiveVisible(true);
+    EXPECT_TRUE(large->isDocked());
+
+    // The page's "small map" button goes back; "changeLargeMap" in the large window is ignored.
+    large->callPage("changeMapSize", {"1"});
+    QTest::qWait(300);
+    EXPECT_TRUE(large->isVisible());
+    large->callPage("changeMapSize", {"0"});
+    ASSERT_TRUE(waitFor([&] { return small->isVisible() && !large->isVisible(); }));
+    EXPECT_EQ(maps->state().mapSize, "0");
+
+    // The close button also returns to the small window.
+    small->callPage("changeMapSize", {"1"});
+    ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
+    QTest::mouseClick(large->button(CLargeMapDlg::Close), Qt::LeftButton);
+    EXPECT_TRUE(small->isVisible());
+    EXPECT_FALSE(large->isVisible());
+    EXPECT_EQ(maps->state().mapSize, "0");
+}
+
+TEST_F(MapWindowsTest, TheMarkerFollowsThePositions)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    maps->setActiveVisible(true);
+    maps->folderOpened();
+    EXPECT_TRUE(waitFor([&] { return evaluate(small, "map_google.hasLayer(marker_google)").toBool(); }));
+    EXPECT_NEAR(evaluate(small, "map_google.getCenter().lat").toDouble(), 37.5016902, 1e-4);  // whole pixels
+
+    const auto markerAt = [&](double lat, double lng) {
+        return waitFor([&] {
+            const QVariantList p = evaluate(small, "[marker_google.getLatLng().lat, marker_google.getLatLng().lng]").toList();
+            return p.size() == 2 && std::abs(p[0].toDouble() - lat) < 1e-6 && std::abs(p[1].toDouble() - lng) < 1e-6;
+        });
+    };
+    maps->showPosition(37.505, 126.795);
+    EXPECT_TRUE(markerAt(37.505, 126.795));
+    // The map pans to the car.
+    EXPECT_TRUE(waitFor([&] { return std::abs(evaluate(small, "map_google.getCenter().lat").toDouble() - 37.505) < 1e-4; }));
+    EXPECT_TRUE(markerAt(37.505, 126.795));
+    // Either coordinate exactly 0: no call.
+    maps->showPosition(0, 126.7);
+    maps->showPosition(37.4, 0);
+    QTest::qWait(300);
+    EXPECT_TRUE(markerAt(37.505, 126.795));
+    // The large window's page follows too.
+    EXPECT_TRUE(waitFor([&] {
+        return std::abs(evaluate(maps->largeWindow(), "marker_google.getLatLng().lat").toDouble() - 37.505) < 1e-6;
+    }));
+}
+
+TEST_F(MapWindowsTest, KeysActOnThePlayerOrAreSwallowed)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    maps->setActiveVisible(true);
+    QSignalSpy space(maps, &MapWindows::spacePressed);
+    QSignalSpy enter(maps, &MapWindows::enterPressed);
+    QSignalSpy camera(maps, &MapWindows::cameraKey);
+    QTest::keyClick(small, Qt::Key_Space);
+    QTest::keyClick(small, Qt::Key_Return);
+    QTest::keyClick(small, Qt::Key_2);
+    QTest::keyClick(small, Qt::Key_A);
+    // The same keys typed into the page itself.
+    if (QWidget *proxy = small->explorer()->focusProxy())
+        QTest::keyClick(proxy, Qt::Key_Space);
+    EXPECT_EQ(space.count(), small->explorer()->focusProxy() ? 2 : 1);
+    EXPECT_EQ(enter.count(), 1);
+    ASSERT_EQ(camera.count(), 1);
+    EXPECT_EQ(camera.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(MapWindowsTest, WithoutTheTileServerThePageStillWorks)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    maps->setActiveVisible(true);
+    tiles->stop();
+    maps->showPosition(35.1, 129.0);  // far away: tiles nobody has
+    small->callPage("changeMapStyle", {"1"});
+    EXPECT_TRUE(waitFor([] { return maps->state().mapStyle == "1"; }));
+    bool ran = false;
+    small->callPage("setZoomOut", {}, [&](bool r, const QVariant &) { ran = r; });
+    EXPECT_TRUE(waitFor([&] { return ran; }));
+    QTest::qWait(500);
+    EXPECT_FALSE(anyDialogShown());
+    small->callPage("changeMapStyle", {"0"});
+    EXPECT_TRUE(waitFor([] { return maps->state().mapStyle == "0"; }));
+    ASSERT_TRUE(tiles->start());
+}
+
+TEST_F(MapWindowsTest, ScriptCallsReportWhatTheyCould)
+{
+    CWebPage page;
+    EXPECT_FALSE(page.callJScript("setMarker", "1"));
+    EXPECT_EQ(page.lastError(), "JSCall Error:\nCannot GetScript");
+    EXPECT_FALSE(page.setDocument(nullptr));
+    EXPECT_EQ(page.lastError(), "JSCall Error:\nNULL pointer");
+
+    CSmallMapDlg *small = maps->smallWindow();
+    ASSERT_TRUE(page.setDocument(small->explorer()->page()));
+    bool answered = false, ran = true;
+    page.callJScript("noSuchFunction", [&](bool r, const QVariant &) { answered = true; ran = r; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(page.lastError(), "JSCall Error:\nNULL pointer") << "unchanged";
+
+    // Two arguments arrive in order, as text, whatever they contain.
+    evaluate(small, "window.echo = function (a, b) { return a + '|' + b + '|' + typeof a; }");
+    QVariant value;
+    answered = false;
+    page.callJScript("echo", "it's \"1\"\\", "</script>2", [&](bool r, const QVariant &v) {
+        answered = r;
+        value = v;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(value.toString(), "it's \"1\"\\|</script>2|string");
+}
+
+TEST_F(MapWindowsTest, WithoutTheMapLibraryThePageSaysNoMap)
+{
+    QTemporaryDir bare;
+    ASSERT_GE(MapPageWriter().writeFiles(bare.path(), 1), 11);
+    QFile::remove(QDir(bare.path()).filePath("leaflet.js"));
+    CExplorer1 explorer;
+    explorer.resize(300, 150);
+    explorer.navigate(QDir(bare.path()).filePath("_map.html"));
+    ASSERT_TRUE(waitFor([&] { return explorer.readyState() >= CExplorer1::Interactive; }));
+    EXPECT_EQ(evaluate(explorer.page(), "document.body.textContent").toString(), "No Map");
+    CWebPage page;
+    ASSERT_TRUE(page.setDocument(explorer.document()));
+    page.callJScript("moveMap", "37.5", "126.8");
+    QTest::qWait(300);
+    EXPECT_FALSE(anyDialogShown());
+}
+}  // namespace
