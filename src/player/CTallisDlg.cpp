@@ -18,9 +18,11 @@
 #include "PlaybackEngine.h"
 #include "PlaybackEngineAdapter.h"
 #include "PlayerController.h"
+#include "ScreenFit.h"
 #include "Skin.h"
 #include "TrackFileLoader.h"
 #include "WindowDragger.h"
+#include "X11DefaultColormap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,13 +74,18 @@ void CTallisDlg::initialise(int languageOverride)
     m_texts.setLanguageIndex(languageOverride >= 0 ? languageOverride
                                                    : StartupEnvironment::languageIndexFromEnvironment());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // The screen that holds the mouse is the one the user looks at.
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         m_screenWidth = screen->size().width();
         m_screenHeight = screen->size().height();
     }
     m_screenClass = StartupEnvironment::screenClassFor(m_screenWidth, m_screenHeight);
     const QRect geometry = kWindowGeometry[m_screenClass];
-    move(geometry.topLeft());
+    // The table's place (the corner) suits only a screen of the window's size: centre it.
+    move(screen ? ScreenFit::centred(geometry.size(), screen->availableGeometry()).topLeft() : geometry.topLeft());
     setFixedSize(geometry.size());
 
     m_tempFiles.extractMapFiles(languageIndex());
@@ -93,6 +100,8 @@ void CTallisDlg::buildPlayer()
 {
     if (m_controller)
         return;
+    // Before any window of ours reaches the X server (see the class for why).
+    X11DefaultColormap::install();
     m_controls = new MainWindowControls(this, m_texts, m_screenClass);
     m_videoView = new COstrelVideoView(QStringLiteral("Video window 1"), this);
     m_videoView->setGeometry(L::area(L::VideoView, m_screenClass));
@@ -547,6 +556,23 @@ bool CTallisDlg::closeCommand()
     emit shutDown();
     close();
     return true;
+}
+
+void CTallisDlg::bringToFront(const QString &folder)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A box that is up keeps the player disabled: it stays in front and keeps the keyboard, and
+    // the folder is not opened under it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    if (!folder.isEmpty() && m_controller && !m_controller->busy())
+        m_controller->openFolder(folder);
 }
 
 bool CTallisDlg::saveScreenshot(const QString &file)

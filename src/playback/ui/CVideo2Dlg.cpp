@@ -3,6 +3,7 @@
 #include "COstrelVideoView.h"
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
+#include "ScreenFit.h"
 #include "Skin.h"
 #include "SkinFonts.h"
 #include "WindowDragger.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -145,6 +147,12 @@ QRect CVideo2Dlg::playerRect() const
     return m_playerRect.value_or(QRect(0, 0, 1024, 600));
 }
 
+QRect CVideo2Dlg::availableArea() const
+{
+    const QScreen *screen = m_player ? m_player->window()->screen() : this->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void CVideo2Dlg::placeBy(const QRect &playerScreenRect)
 {
     m_playerRect = playerScreenRect;
@@ -174,7 +182,12 @@ void CVideo2Dlg::applyLayout()
     } else {
         m_placedDetached = false;
     }
-    setGeometry(QRect(topLeft, l.window.size()));
+    QRect window(topLeft, l.window.size());
+    // Docked beside the player, the zoomed window must not leave the screen: its buttons are
+    // the way back.
+    if (m_expanded && m_zoomed && !detachedZoomed)
+        window = ScreenFit::keepDockedOnScreen(window, player, availableArea());
+    setGeometry(window);
 
     const bool resized = m_surface->size() != l.surface.size();
     m_surface->setGeometry(l.surface);

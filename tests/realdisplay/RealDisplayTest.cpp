@@ -1,0 +1,295 @@
+// Every kind of window the viewer opens, on a real X server: each window's area of the root
+// window must show the window's own picture (what the widget paints), not black or whatever
+// lay there before. The same in Korean and English; the ctest pair runs it without and with a
+// window manager.
+#include "CAboutDlg.h"
+#include "CFullScreenDlg.h"
+#include "CLoadRecDlg.h"
+#include "CMemoDlg.h"
+#include "CMsgBoxDlg.h"
+#include "COstrelVideoView.h"
+#include "CRecListDlg.h"
+#include "CTallisDlg.h"
+#include "CVideo2Dlg.h"
+#include "CxSkinButton.h"
+#include "MainWindowControls.h"
+#include "PlayerController.h"
+#include "ScreenFit.h"
+#include "XvfbServer.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool g_withWindowManager = false;
+QString g_skipReason;
+
+// Time for a window's first paint to reach the server after it is exposed.
+constexpr int kSettleMs = 250;
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+QImage rootWindow()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of pixels (0..1) whose colour differs clearly between two pictures of one size.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > 40 || std::abs(qGreen(ra[x]) - qGreen(rb[x])) > 40
+                || std::abs(qBlue(ra[x]) - qBlue(rb[x])) > 40)
+                ++differing;
+        }
+    }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+// The window's area on the X server holds the window's own picture.
+void expectShownOnScreen(QWidget *window, const QString &what)
+{
+    ASSERT_NE(window, nullptr) << qPrintable(what);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << qPrintable(what);
+    QTest::qWait(kSettleMs);
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage root = rootWindow();
+    const QRect area = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).intersected(root.rect());
+    ASSERT_FALSE(area.isEmpty()) << qPrintable(what) << " lies off the screen";
+    const QImage seen = root.copy(area);
+    const QImage expected = own.copy(QRect(area.topLeft() - window->mapToGlobal(QPoint(0, 0)), area.size()));
+    const double share = differingShare(seen, expected);
+    EXPECT_LT(share, 0.05) << qPrintable(what) << ": " << int(share * 100) << "% of its "
+                           << area.width() << "x" << area.height() << " area at " << area.x() << ","
+                           << area.y() << " differs from its own picture";
+    if (share >= 0.05 && qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
+        const QString base = qEnvironmentVariable("NORVANE_REALDISPLAY_KEEP") + QLatin1Char('/') + what;
+        root.save(base + QStringLiteral("-root.png"));
+        own.save(base + QStringLiteral("-own.png"));
+    }
+}
+
+QWidget *visibleTopLevel(const char *className)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits(className))
+            return w;
+    return nullptr;
+}
+
+class TestPlayer : public CTallisDlg {
+public:
+    using CTallisDlg::CTallisDlg;
+    QString folderAnswer;
+    QString chooseFolder(const QString &title, const QString &last) override
+    {
+        return folderAnswer.isEmpty() ? CTallisDlg::chooseFolder(title, last) : folderAnswer;
+    }
+};
+
+// The loading window stays up showing its result until the test has looked at it.
+class HeldLoadingWindow : public CLoadRecDlg {
+public:
+    using CLoadRecDlg::CLoadRecDlg;
+    bool finished = false;
+    void done(int) override { finished = true; }
+};
+
+class RealDisplay : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        if (!g_skipReason.isEmpty())
+            GTEST_SKIP() << qPrintable(g_skipReason);
+        const QString card = QStringLiteral(NORVANE_BINARY_DIR "/testdata/card");
+        if (!QFileInfo(card).isDir())
+            GTEST_SKIP() << "sample card missing: " << card.toStdString();
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("NORVANE_RUNTIME_DIR", (m_dir.path() + QStringLiteral("/runtime")).toUtf8());
+        qputenv("NORVANE_CONFIG_DIR", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+        m_card = m_dir.path() + QStringLiteral("/card");
+        ASSERT_TRUE(copyTree(card, m_card));
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+        StartupEnvironment environment;
+        environment.setProgramPath(QCoreApplication::applicationFilePath());
+        m_player = std::make_unique<TestPlayer>(environment);
+        m_player->initialise(GetParam());
+        m_player->show();
+        m_player->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_player.get(), 5000));
+    }
+    void TearDown() override
+    {
+        if (m_player)
+            m_player->releaseTemporaryFiles();
+        m_player.reset();
+    }
+
+    QString lang() const { return GetParam() == 0 ? QStringLiteral("ko") : QStringLiteral("en"); }
+    PlayerController &c() { return m_player->controller(); }
+
+    // Opens a modal window with `open` (which returns when it closes), checks it from inside
+    // its loop, closes it with `close`, and checks that the player has the keyboard again.
+    void checkModal(const QString &what, const std::function<void()> &open,
+                    const std::function<void(QWidget *)> &close = [](QWidget *w) { w->close(); })
+    {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = nullptr;
+            QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); }, 5000);
+            expectShownOnScreen(box, what + QLatin1Char('-') + lang());
+            checked = true;
+            if (box)
+                close(box);
+        });
+        open();
+        EXPECT_TRUE(checked) << qPrintable(what);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000))
+            << qPrintable(what) << ": the player did not get the keyboard back";
+    }
+
+    void playTwoChannelsPaused()
+    {
+        m_player->folderAnswer = m_card;
+        c().folderCommand();
+        ASSERT_EQ(c().mode(), PlayerController::Mode::Listing);
+        c().playListItem(0);
+        ASSERT_EQ(m_player->engine().VideoChannelCount(), 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->rearWindow()->isVisible(); }, 3000));
+        QTest::qWait(300);
+        c().pause();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_card;
+    std::unique_ptr<TestPlayer> m_player;
+};
+
+TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(m_player->geometry(), ScreenFit::centred(m_player->size(), available));
+    expectShownOnScreen(m_player.get(), QStringLiteral("player-") + lang());
+
+    checkModal(QStringLiteral("about"), [&] { c().aboutCommand(); });
+    const TextTables &texts = m_player->texts();
+    struct Box {
+        const char *name;
+        int kind;
+    } boxes[] = {{"warning", CMsgBoxDlg::Warning}, {"notice", CMsgBoxDlg::Notice},
+                 {"question", CMsgBoxDlg::YesNo}, {"ok-cancel", CMsgBoxDlg::OkCancel}};
+    for (const Box &box : boxes)
+        checkModal(QString::fromLatin1(box.name), [&] {
+            CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind);
+        });
+    checkModal(QStringLiteral("memo"), [&] {
+        m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) {});
+    });
+    checkModal(QStringLiteral("folder-chooser"),
+               [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });
+
+    HeldLoadingWindow loading(m_player.get(), texts, 0, m_card);
+    loading.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.finished; }, 10000));
+    expectShownOnScreen(&loading, QStringLiteral("loading-") + lang());
+}
+
+TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
+{
+    playTwoChannelsPaused();
+    expectShownOnScreen(m_player->recordingList()->window(), QStringLiteral("list-") + lang());
+    CVideo2Dlg *rear = m_player->rearWindow();
+    expectShownOnScreen(rear, QStringLiteral("rear-") + lang());
+    // the front picture keeps its 16:9 shape in the 4:3 view
+    EXPECT_EQ(m_player->videoView()->pictureRect().size(), QSize(600, 338));
+
+    rear->button(CVideo2Dlg::ZoomId)->click();
+    ASSERT_TRUE(rear->zoomed());
+    const QRect available = rear->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(rear->geometry())) << "the zoomed rear window left the screen";
+    expectShownOnScreen(rear, QStringLiteral("rear-zoomed-") + lang());
+    rear->button(CVideo2Dlg::ZoomId)->click();
+
+    using Slider = PlayerViewPort::Slider;
+    MainWindowControls &controls = m_player->controls();
+    m_player->showSliderTip(Slider::Position, QStringLiteral("00:05"));
+    expectShownOnScreen(controls.positionTip(), QStringLiteral("position-tip-") + lang());
+    m_player->hideSliderTip(Slider::Position);
+    m_player->showSliderTip(Slider::Volume, QStringLiteral("50"));
+    expectShownOnScreen(controls.volumeTip(), QStringLiteral("volume-tip-") + lang());
+    m_player->hideSliderTip(Slider::Volume);
+
+    QToolTip::showText(m_player->mapToGlobal(QPoint(500, 300)), m_player->texts().text(TextTables::TipVolume),
+                       m_player.get());
+    QTest::qWaitFor([] { return visibleTopLevel("QTipLabel") != nullptr; }, 3000);
+    expectShownOnScreen(visibleTopLevel("QTipLabel"), QStringLiteral("tool-tip-") + lang());
+    QToolTip::hideText();
+
+    c().fullScreenCommand();
+    ASSERT_TRUE(m_player->fullScreenVisible());
+    expectShownOnScreen(m_player->fullScreenWindow(), QStringLiteral("full-screen-") + lang());
+    c().fullScreenCommand();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000))
+        << "the player did not get the keyboard back from full screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealDisplay, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 0 ? "Korean" : "English"; });
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> args(argv, argv + argc);
+    const auto wm = std::find(args.begin(), args.end(), std::string_view("--window-manager"));
+    g_withWindowManager = wm != args.end();
+    if (g_withWindowManager)
+        args.erase(wm);
+    argc = int(args.size());
+    args.push_back(nullptr);
+
+    testsupport::XvfbServer server;
+    const QString display = server.start();
+    if (display.isEmpty())
+        g_skipReason = QStringLiteral("Xvfb is not installed or did not start");
+    else if (g_withWindowManager && !server.startWindowManager())
+        g_skipReason = QStringLiteral("no window manager (openbox) to run");
+    if (!display.isEmpty()) {
+        qputenv("DISPLAY", display.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qunsetenv("WAYLAND_DISPLAY");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, args.data());
+    testing::InitGoogleTest(&argc, args.data());
+    return RUN_ALL_TESTS();
+}
