@@ -401,7 +401,10 @@ void CTallisDlg::warn(TextTables::Msg message)
 
 QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder)
 {
-    return QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
+    // Without a window manager nobody gives the keyboard back when the chooser goes.
+    activateWindow();
+    return folder;
 }
 
 std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString &folder)

@@ -1,8 +1,9 @@
 // Every kind of window the viewer opens, on a real X server: each window's area of the root
-// window must show the window's own picture (what the widget paints), not black or whatever
-// lay there before. The same in Korean and English; the ctest pair runs it without and with a
+// window, as the server holds it and as `xwd -root` reads it, must show the window's own
+// picture (what the widget paints), not black or whatever lay there before. The same in Korean and English; the ctest pair runs it without and with a
 // window manager.
 #include "CAboutDlg.h"
+#include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
@@ -13,6 +14,7 @@
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
+#include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "ScreenFit.h"
 #include "XvfbServer.h"
@@ -20,6 +22,9 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -56,6 +64,46 @@ QImage rootWindow()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+quint32 bigEndian32(const QByteArray &data, int field)
+{
+    return qFromBigEndian<quint32>(data.constData() + 4 * field);
+}
+
+// The root window as `xwd -root` reads it: per window, honouring each window's visual and
+// colormap (a 24-bit TrueColor ZPixmap is all this reader takes). Null when xwd is missing or
+// its picture is of another kind.
+QImage rootWindowByXwd()
+{
+    const QString xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    if (xwd.isEmpty())
+        return {};
+    QProcess p;
+    p.start(xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    const QByteArray data = p.readAllStandardOutput();
+    if (data.size() < 100)
+        return {};
+    // XWDFileHeader: 25 big-endian 32-bit fields.
+    const quint32 headerSize = bigEndian32(data, 0), format = bigEndian32(data, 2), width = bigEndian32(data, 4),
+                  height = bigEndian32(data, 5), byteOrder = bigEndian32(data, 7), bitsPerPixel = bigEndian32(data, 11),
+                  bytesPerLine = bigEndian32(data, 12), redMask = bigEndian32(data, 14),
+                  greenMask = bigEndian32(data, 15), blueMask = bigEndian32(data, 16), colours = bigEndian32(data, 19);
+    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+    if (format != 2 || bitsPerPixel != 32 || redMask != 0xff0000 || greenMask != 0xff00 || blueMask != 0xff
+        || data.size() < start + qint64(bytesPerLine) * height)
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (int y = 0; y < int(height); ++y) {
+        const char *row = data.constData() + start + qint64(bytesPerLine) * y;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < int(width); ++x)
+            out[x] = 0xff000000u | (byteOrder == 0 ? qFromLittleEndian<quint32>(row + 4 * x)
+                                                    : qFromBigEndian<quint32>(row + 4 * x));
+    }
+    return image;
+}
+
 // Share of pixels (0..1) whose colour differs clearly between two pictures of one size.
 double differingShare(const QImage &a, const QImage &b)
 {
@@ -74,6 +122,25 @@ double differingShare(const QImage &a, const QImage &b)
     return double(differing) / (double(a.width()) * a.height());
 }
 
+// Where the X server has the widget's top-left: under a window manager Qt learns a window's
+// place only when the manager tells it, so the test asks the server.
+QPoint serverPosition(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return widget->mapToGlobal(QPoint(0, 0));
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(top->winId()), root, 0, 0), nullptr);
+    if (!reply)
+        return widget->mapToGlobal(QPoint(0, 0));
+    const QPoint at(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return at + widget->mapTo(top, QPoint(0, 0));
+}
+
 // The window's area on the X server holds the window's own picture.
 void expectShownOnScreen(QWidget *window, const QString &what)
 {
@@ -81,19 +148,26 @@ void expectShownOnScreen(QWidget *window, const QString &what)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << qPrintable(what);
     QTest::qWait(kSettleMs);
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage root = rootWindow();
-    const QRect area = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).intersected(root.rect());
-    ASSERT_FALSE(area.isEmpty()) << qPrintable(what) << " lies off the screen";
-    const QImage seen = root.copy(area);
-    const QImage expected = own.copy(QRect(area.topLeft() - window->mapToGlobal(QPoint(0, 0)), area.size()));
-    const double share = differingShare(seen, expected);
-    EXPECT_LT(share, 0.05) << qPrintable(what) << ": " << int(share * 100) << "% of its "
-                           << area.width() << "x" << area.height() << " area at " << area.x() << ","
-                           << area.y() << " differs from its own picture";
-    if (share >= 0.05 && qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
-        const QString base = qEnvironmentVariable("NORVANE_REALDISPLAY_KEEP") + QLatin1Char('/') + what;
-        root.save(base + QStringLiteral("-root.png"));
-        own.save(base + QStringLiteral("-own.png"));
+    const QPoint origin = serverPosition(window);
+    // The server's own picture, and the one a colormap-aware reader such as xwd makes of it.
+    const std::pair<const char *, QImage> readings[] = {{"screen", rootWindow()}, {"xwd", rootWindowByXwd()}};
+    for (const auto &[reader, root] : readings) {
+        if (root.isNull())
+            continue;
+        const QRect area = QRect(origin, window->size()).intersected(root.rect());
+        ASSERT_FALSE(area.isEmpty()) << qPrintable(what) << " lies off the screen";
+        const QImage seen = root.copy(area);
+        const QImage expected = own.copy(QRect(area.topLeft() - origin, area.size()));
+        const double share = differingShare(seen, expected);
+        EXPECT_LT(share, 0.05) << qPrintable(what) << " (" << reader << "): " << int(share * 100) << "% of its "
+                               << area.width() << "x" << area.height() << " area at " << area.x() << ","
+                               << area.y() << " differs from its own picture";
+        if (share >= 0.05 && qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
+            const QString base = qEnvironmentVariable("NORVANE_REALDISPLAY_KEEP") + QLatin1Char('/') + what
+                                 + QLatin1Char('-') + QLatin1String(reader);
+            root.save(base + QStringLiteral("-root.png"));
+            own.save(base + QStringLiteral("-own.png"));
+        }
     }
 }
 
@@ -164,7 +238,9 @@ protected:
         bool checked = false;
         QTimer::singleShot(0, [&] {
             QWidget *box = nullptr;
-            QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); }, 5000);
+            const bool up =
+                QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); }, 5000);
+            EXPECT_TRUE(up) << qPrintable(what) << " did not open";
             expectShownOnScreen(box, what + QLatin1Char('-') + lang());
             checked = true;
             if (box)
@@ -196,7 +272,7 @@ protected:
 TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(m_player->geometry(), ScreenFit::centred(m_player->size(), available));
+    EXPECT_EQ(QRect(serverPosition(m_player.get()), m_player->size()), ScreenFit::centred(m_player->size(), available));
     expectShownOnScreen(m_player.get(), QStringLiteral("player-") + lang());
 
     checkModal(QStringLiteral("about"), [&] { c().aboutCommand(); });
@@ -210,9 +286,9 @@ TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
         checkModal(QString::fromLatin1(box.name), [&] {
             CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind);
         });
-    checkModal(QStringLiteral("memo"), [&] {
-        m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) {});
-    });
+    checkModal(
+        QStringLiteral("memo"), [&] { m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) {}); },
+        [](QWidget *memo) { static_cast<CMemoDlg *>(memo)->cancelButton()->click(); });
     checkModal(QStringLiteral("folder-chooser"),
                [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });
 
@@ -225,7 +301,7 @@ TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
 TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
 {
     playTwoChannelsPaused();
-    expectShownOnScreen(m_player->recordingList()->window(), QStringLiteral("list-") + lang());
+    expectShownOnScreen(m_player->recordingList(), QStringLiteral("list-") + lang());
     CVideo2Dlg *rear = m_player->rearWindow();
     expectShownOnScreen(rear, QStringLiteral("rear-") + lang());
     // the front picture keeps its 16:9 shape in the 4:3 view
@@ -234,7 +310,8 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
     rear->button(CVideo2Dlg::ZoomId)->click();
     ASSERT_TRUE(rear->zoomed());
     const QRect available = rear->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(rear->geometry())) << "the zoomed rear window left the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(QRect(serverPosition(rear), rear->size())); }, 2000))
+        << "the zoomed rear window left the screen";
     expectShownOnScreen(rear, QStringLiteral("rear-zoomed-") + lang());
     rear->button(CVideo2Dlg::ZoomId)->click();
 
@@ -249,7 +326,7 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
 
     QToolTip::showText(m_player->mapToGlobal(QPoint(500, 300)), m_player->texts().text(TextTables::TipVolume),
                        m_player.get());
-    QTest::qWaitFor([] { return visibleTopLevel("QTipLabel") != nullptr; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleTopLevel("QTipLabel") != nullptr; }, 3000));
     expectShownOnScreen(visibleTopLevel("QTipLabel"), QStringLiteral("tool-tip-") + lang());
     QToolTip::hideText();
 
@@ -261,8 +338,25 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
         << "the player did not get the keyboard back from full screen";
 }
 
+// A second start hands over: the running player comes to the front and opens the folder.
+TEST_P(RealDisplay, HandOverBringsThePlayerToTheFrontWithTheFolder)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(m_player->geometry().adjusted(100, 100, -100, -100));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 5000));
+
+    m_player->bringToFront(m_card);
+    EXPECT_EQ(c().mode(), PlayerController::Mode::Listing);
+    EXPECT_EQ(QDir::cleanPath(c().recordingFolder()), QDir::cleanPath(m_card));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000));
+    expectShownOnScreen(m_player.get(), QStringLiteral("player-in-front-") + lang());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RealDisplay, ::testing::Values(0, 1),
-                         [](const auto &info) { return info.param == 0 ? "Korean" : "English"; });
+                         [](const ::testing::TestParamInfo<int> &param) { return param.param == 0 ? "Korean" : "English"; });
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // A private X server for a test: Xvfb on a display number it picks itself, optionally with a
 // window manager, stopped when the object goes.
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
 #include <QThread>
 
 namespace testsupport {
@@ -23,14 +25,24 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return {};
-        // -displayfd: the server takes the first free display and writes its number to stdout.
+        // -displayfd: the server takes the first free display and writes its number to that
+        // descriptor, here its standard output redirected to a file: the server runs before
+        // any event loop could empty a pipe, and a full pipe would stall it.
+        m_numberFile.setFileTemplate(QDir::tempPath() + QStringLiteral("/norvane-xvfb-XXXXXX"));
+        if (!m_numberFile.open())
+            return {};
+        m_server.setStandardOutputFile(m_numberFile.fileName());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                               QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000))
             return {};
         QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
+        for (int i = 0; i < 200 && !number.contains('\n') && m_server.state() == QProcess::Running; ++i) {
+            QThread::msleep(50);
+            m_numberFile.seek(0);
+            number = m_numberFile.readAll();
+        }
         number = number.trimmed();
         if (number.isEmpty())
             return {};
@@ -47,6 +59,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_wm.setProcessEnvironment(env);
+        m_wm.setStandardOutputFile(QProcess::nullDevice());
+        m_wm.setStandardErrorFile(QProcess::nullDevice());
         m_wm.start(openbox, {QStringLiteral("--sm-disable")});
         if (!m_wm.waitForStarted(10000))
             return false;
@@ -68,6 +82,7 @@ public:
     }
 
 private:
+    QTemporaryFile m_numberFile;
     QProcess m_server;
     QProcess m_wm;
     QString m_display;

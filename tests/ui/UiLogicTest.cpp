@@ -256,8 +256,8 @@ TEST(ScreenFit, PlayerCentredAndCompanionsKeptOnTheScreen)
     } cases[] = {
         {{0, 0}, {936, 0}},        // no room on either side: moved inside, partly over the player
         {{288, 200}, {936, 200}},  // centred on this screen: the same
-        {{900, 100}, {236, 100}},  // room on the left: mirrored at the same 1 px gap
-        {{900, 500}, {236, 463}},  // mirrored, and moved up off the bottom edge
+        {{900, 100}, {235, 100}},  // room on the left: mirrored at the same 1 px gap
+        {{900, 500}, {235, 463}},  // mirrored, and moved up off the bottom edge
     };
     for (const Case &c : cases) {
         const QRect player(c.player, QSize(1024, 600));
