@@ -70,18 +70,21 @@ quint32 bigEndian32(const QByteArray &data, int field)
 }
 
 // The root window as `xwd -root` reads it: per window, honouring each window's visual and
-// colormap (a 24-bit TrueColor ZPixmap is all this reader takes). Null when xwd is missing or
-// its picture is of another kind.
-QImage rootWindowByXwd()
+// colormap (a 24-bit TrueColor ZPixmap is all this reader takes). Null when xwd is missing;
+// `error` says why a picture could not be had.
+QImage rootWindowByXwd(QString &error)
 {
     const QString xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
     if (xwd.isEmpty())
         return {};
     QProcess p;
     p.start(xwd, {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error = QStringLiteral("xwd failed: ") + QString::fromLocal8Bit(p.readAllStandardError()).simplified();
         return {};
+    }
     const QByteArray data = p.readAllStandardOutput();
+    error = QStringLiteral("xwd gave a picture of a kind this test does not read");
     if (data.size() < 100)
         return {};
     // XWDFileHeader: 25 big-endian 32-bit fields.
@@ -90,16 +93,23 @@ QImage rootWindowByXwd()
                   bytesPerLine = bigEndian32(data, 12), redMask = bigEndian32(data, 14),
                   greenMask = bigEndian32(data, 15), blueMask = bigEndian32(data, 16), colours = bigEndian32(data, 19);
     const qint64 start = qint64(headerSize) + qint64(colours) * 12;
-    if (format != 2 || bitsPerPixel != 32 || redMask != 0xff0000 || greenMask != 0xff00 || blueMask != 0xff
-        || data.size() < start + qint64(bytesPerLine) * height)
+    // A plain read gives 32 bits per pixel; its multi-visual reader 24 (in padded lines).
+    const quint32 step = bitsPerPixel / 8;
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || bytesPerLine < step * width || redMask != 0xff0000
+        || greenMask != 0xff00 || blueMask != 0xff || data.size() < start + qint64(bytesPerLine) * height)
         return {};
+    error.clear();
     QImage image(int(width), int(height), QImage::Format_RGB32);
     for (int y = 0; y < int(height); ++y) {
-        const char *row = data.constData() + start + qint64(bytesPerLine) * y;
+        const auto *row = reinterpret_cast<const uchar *>(data.constData() + start + qint64(bytesPerLine) * y);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < int(width); ++x)
-            out[x] = 0xff000000u | (byteOrder == 0 ? qFromLittleEndian<quint32>(row + 4 * x)
-                                                    : qFromBigEndian<quint32>(row + 4 * x));
+        for (int x = 0; x < int(width); ++x) {
+            const uchar *pixel = row + step * x;
+            quint32 value = 0;
+            for (quint32 b = 0; b < step; ++b)
+                value |= quint32(pixel[b]) << (8 * (byteOrder == 0 ? b : step - 1 - b));
+            out[x] = 0xff000000u | (value & 0xffffffu);
+        }
     }
     return image;
 }
@@ -150,7 +160,9 @@ void expectShownOnScreen(QWidget *window, const QString &what)
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = serverPosition(window);
     // The server's own picture, and the one a colormap-aware reader such as xwd makes of it.
-    const std::pair<const char *, QImage> readings[] = {{"screen", rootWindow()}, {"xwd", rootWindowByXwd()}};
+    QString xwdError;
+    const std::pair<const char *, QImage> readings[] = {{"screen", rootWindow()}, {"xwd", rootWindowByXwd(xwdError)}};
+    EXPECT_TRUE(xwdError.isEmpty()) << qPrintable(what) << ": " << qPrintable(xwdError);
     for (const auto &[reader, root] : readings) {
         if (root.isNull())
             continue;
@@ -162,7 +174,7 @@ void expectShownOnScreen(QWidget *window, const QString &what)
         EXPECT_LT(share, 0.05) << qPrintable(what) << " (" << reader << "): " << int(share * 100) << "% of its "
                                << area.width() << "x" << area.height() << " area at " << area.x() << ","
                                << area.y() << " differs from its own picture";
-        if (share >= 0.05 && qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
+        if (qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
             const QString base = qEnvironmentVariable("NORVANE_REALDISPLAY_KEEP") + QLatin1Char('/') + what
                                  + QLatin1Char('-') + QLatin1String(reader);
             root.save(base + QStringLiteral("-root.png"));
