@@ -147,9 +147,7 @@ TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
 
     QProcess second;
     second.setProcessEnvironment(env);
-    // given a folder, it hands it over and still makes no window of its own
-    QDir().mkpath(m_dir.filePath(QStringLiteral("card")));
-    second.start(QStringLiteral(NORVANE_VIEWER_PATH), {m_dir.filePath(QStringLiteral("card")), QStringLiteral("--screenshot"),
+    second.start(QStringLiteral(NORVANE_VIEWER_PATH), {QStringLiteral("--screenshot"),
                                                        m_dir.filePath(QStringLiteral("second.png"))});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);

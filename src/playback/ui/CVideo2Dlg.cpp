@@ -172,6 +172,10 @@ void CVideo2Dlg::applyLayout()
     const QRect player = m_playerRect.value_or(playerRect());
     const bool detachedZoomed = m_expanded && m_zoomed && !m_locked;
     QPoint topLeft = player.topLeft() + l.window.topLeft();
+    // Docked beside the player, the zoomed window must not leave the screen: its buttons are
+    // the way back. A window just detached starts from that place too.
+    if (m_expanded && m_zoomed)
+        topLeft = ScreenFit::keepDockedOnScreen(QRect(topLeft, l.window.size()), player, availableArea()).topLeft();
     if (detachedZoomed) {
         // the user owns a detached window's place; only its first placement is beside the player
         if (m_placedDetached)
@@ -182,12 +186,7 @@ void CVideo2Dlg::applyLayout()
     } else {
         m_placedDetached = false;
     }
-    QRect window(topLeft, l.window.size());
-    // Docked beside the player, the zoomed window must not leave the screen: its buttons are
-    // the way back.
-    if (m_expanded && m_zoomed && !detachedZoomed)
-        window = ScreenFit::keepDockedOnScreen(window, player, availableArea());
-    setGeometry(window);
+    setGeometry(QRect(topLeft, l.window.size()));
 
     const bool resized = m_surface->size() != l.surface.size();
     m_surface->setGeometry(l.surface);
