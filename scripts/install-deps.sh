@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev
   libgl-dev libvulkan-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsqlite3-dev sqlite3
@@ -13,7 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
-  xvfb xauth
+  xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
   geographiclib-tools gpsbabel
 )
 

@@ -3,6 +3,7 @@
 #include "AppSession.h"
 #include "CTallisDlg.h"
 #include "PlayerController.h"
+#include "SingleInstance.h"
 #include "StartupEnvironment.h"
 
 #include <QApplication>
@@ -41,8 +42,12 @@ int CTallisApp::run(const QStringList &arguments)
     QDir().mkpath(StartupEnvironment::runtimeFolder());
     QLockFile lock(lockFilePath());
     lock.setStaleLockTime(0);  // a lock left by a crashed run is stale as soon as its process is gone
-    if (!lock.tryLock(0))
+    const QStringList folders = parser.positionalArguments();
+    SingleInstance instance(SingleInstance::socketPathBeside(lockFilePath()));
+    if (!lock.tryLock(0)) {
+        instance.handOver(folders.isEmpty() ? QString() : QDir(folders.first()).absolutePath());
         return 0;
+    }
 
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
@@ -57,7 +62,10 @@ int CTallisApp::run(const QStringList &arguments)
     dialog.initialise(language);
     dialog.show();
 
-    const QStringList folders = parser.positionalArguments();
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
+                     [&dialog](const QString &folder) { dialog.bringToFront(folder); });
+
     const int playLine = parser.isSet(playOption) ? parser.value(playOption).toInt() : -1;
     const QString screenshot = parser.value(screenshotOption);
     const double after = parser.value(afterOption).toDouble();

@@ -31,7 +31,7 @@ public:
     }
     // Replaces the file through a temporary file; false when it cannot be written.
     template <class Settings>
-    static bool write(Settings &settings, const QString &path)
+    static bool write(Settings &&settings, const QString &path)
     {
         return SettingsFileText::replaceFile(path, Form::toBytes(settings));
     }

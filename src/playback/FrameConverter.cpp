@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 
 namespace {
 // Pictures a converter keeps for reuse: those queued, on show and being converted.
@@ -54,12 +55,37 @@ void FrameConverter::applyEffects(QImage &image, int brightness, bool mirror)
     }
 }
 
+QSize FrameConverter::fittedSize(QSize picture, double pixelAspect, QSize box)
+{
+    if (box.width() <= 0 || box.height() <= 0 || picture.isEmpty())
+        return picture;
+    if (!(pixelAspect > 0.0))
+        pixelAspect = 1.0;
+    const double aspect = picture.width() * pixelAspect / picture.height();
+    // Fill the width unless that makes the picture too tall; round to whole pixels.
+    int w = box.width();
+    int h = int(std::lround(w / aspect));
+    if (h > box.height()) {
+        h = box.height();
+        w = int(std::lround(h * aspect));
+    }
+    return QSize(std::clamp(w, 1, box.width()), std::clamp(h, 1, box.height()));
+}
+
+QSize FrameConverter::fittedSize(const AVFrame *frame, QSize box)
+{
+    if (!frame)
+        return box;
+    const AVRational sar = frame->sample_aspect_ratio;
+    const double pixelAspect = sar.num > 0 && sar.den > 0 ? double(sar.num) / sar.den : 1.0;
+    return fittedSize(QSize(frame->width, frame->height), pixelAspect, box);
+}
+
 QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness, bool mirror)
 {
     if (!frame || frame->width <= 0 || frame->height <= 0 || frame->format < 0)
         return {};
-    if (size.width() <= 0 || size.height() <= 0)
-        size = QSize(frame->width, frame->height);
+    size = fittedSize(frame, size);
     // Surfaces larger than this are not real; refuse rather than allocate gigabytes.
     if (size.width() > 16384 || size.height() > 16384)
         return {};

@@ -19,9 +19,15 @@ public:
     FrameConverter(const FrameConverter &) = delete;
     FrameConverter &operator=(const FrameConverter &) = delete;
 
-    // Any thread (one converter per thread). An empty or invalid size means the frame's own size.
-    // Returns a null image when the frame cannot be converted.
+    // Any thread (one converter per thread). The picture is fitted into `size` keeping its
+    // display aspect ratio (see fittedSize); an empty or invalid size means the frame's own
+    // size. Returns a null image when the frame cannot be converted.
     QImage convert(const AVFrame *frame, QSize size, int brightness, bool mirror);
+    // The largest size inside `box` with the frame's display aspect ratio (its pixel aspect
+    // applied); the frame's own size for an empty box.
+    static QSize fittedSize(const AVFrame *frame, QSize box);
+    // The same for a picture of `picture` pixels with the pixel aspect `pixelAspect`.
+    static QSize fittedSize(QSize picture, double pixelAspect, QSize box);
 
     // Luma offset in 8-bit levels for a brightness setting of -150..150 (0 leaves pixels alone).
     static int lumaOffset(int brightness);

@@ -264,7 +264,8 @@ void MediaGraph::present(int channel, const VideoFrame &frame)
     const VideoDecoder &decoder = *m_video[size_t(channel)];
     m_video[size_t(channel)]->setTargetSize(size);
     // Converted before the surface's size, the brightness or the mirroring last changed.
-    if ((!size.isEmpty() && frame.image.size() != size) || frame.brightness != decoder.brightness()
+    if ((!size.isEmpty() && frame.image.size() != FrameConverter::fittedSize(frame.full.get(), size))
+        || frame.brightness != decoder.brightness()
         || frame.mirror != decoder.mirror())
         reconvert(channel);
     else

@@ -8,8 +8,9 @@
 class VideoSink {
 public:
     virtual ~VideoSink() = default;
-    // UI thread. The size pictures should be scaled to; an empty size means "the video's own".
+    // UI thread. The box pictures are fitted into, keeping their aspect ratio; an empty size
+    // means "the video's own".
     virtual QSize surfaceSize() const = 0;
-    // UI thread. The channel's new current picture (already scaled, brightness and mirror applied).
+    // UI thread. The channel's new current picture (already fitted, brightness and mirror applied).
     virtual void presentFrame(const QImage &frame) = 0;
 };

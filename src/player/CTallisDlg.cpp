@@ -22,9 +22,11 @@
 #include "PlaybackEngine.h"
 #include "PlaybackEngineAdapter.h"
 #include "PlayerController.h"
+#include "ScreenFit.h"
 #include "Skin.h"
 #include "TrackFileLoader.h"
 #include "WindowDragger.h"
+#include "X11DefaultColormap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,13 +71,18 @@ void CTallisDlg::initialise(int languageOverride)
     m_texts.setLanguageIndex(languageOverride >= 0 ? languageOverride
                                                    : StartupEnvironment::languageIndexFromEnvironment());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // The screen that holds the mouse is the one the user looks at.
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         m_screenWidth = screen->size().width();
         m_screenHeight = screen->size().height();
     }
     m_screenClass = StartupEnvironment::screenClassFor(m_screenWidth, m_screenHeight);
-    // One size for every screen-size class.
-    move(0, 0);
+    // One size for every screen-size class. The corner suits only a screen of the window's size:
+    // centre it on the screen the user looks at.
+    move(screen ? ScreenFit::centred(L::kWindowSize, screen->availableGeometry()).topLeft() : QPoint(0, 0));
     setFixedSize(L::kWindowSize);
 
     // The map page takes its tile services from the settings file's [MAP] section.
@@ -91,6 +98,8 @@ void CTallisDlg::buildPlayer()
 {
     if (m_controller)
         return;
+    // Before any window of ours reaches the X server (see the class for why).
+    X11DefaultColormap::install();
     m_controls = new MainWindowControls(this, m_texts, m_screenClass);
     m_videoView = new COstrelVideoView(QStringLiteral("Video window 1"), this);
     m_videoView->setGeometry(L::area(L::VideoView, m_screenClass));
@@ -442,7 +451,10 @@ void CTallisDlg::warn(TextTables::Msg message)
 
 QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder)
 {
-    return QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
+    // Without a window manager nobody gives the keyboard back when the chooser goes.
+    activateWindow();
+    return folder;
 }
 
 std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString &folder)
@@ -591,6 +603,23 @@ bool CTallisDlg::closeCommand()
     emit shutDown();
     close();
     return true;
+}
+
+void CTallisDlg::bringToFront(const QString &folder)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A box that is up keeps the player disabled: it stays in front and keeps the keyboard, and
+    // the folder is not opened under it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    if (!folder.isEmpty() && m_controller && !m_controller->busy())
+        m_controller->openFolder(folder);
 }
 
 bool CTallisDlg::saveScreenshot(const QString &file)

@@ -54,6 +54,9 @@ public:
     // The close command: asks "Do you want to close the program?" and, on yes, writes the
     // settings, releases everything and closes the window. True when the program is closing.
     bool closeCommand();
+    // A second start handed over: come to the front and, when `folder` is given and no box is
+    // up, open it as if chosen with the folder button.
+    void bringToFront(const QString &folder);
     // Clean-up without asking or writing settings (the program is ended another way).
     void releaseTemporaryFiles();
 

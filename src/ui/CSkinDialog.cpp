@@ -3,8 +3,11 @@
 #include "Skin.h"
 #include "WindowDragger.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 CSkinDialog::CSkinDialog(QWidget *owner)
@@ -61,6 +64,20 @@ void CSkinDialog::showEvent(QShowEvent *event)
 {
     disableOwner();
     QDialog::showEvent(event);
+}
+
+void CSkinDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Without a Qt parent Qt hands the keyboard to nobody when the box goes, and without a
+    // window manager nobody else does either: give it back to the owner once the box's caller
+    // has enabled it again, unless another box took over.
+    if (m_owner && !event->spontaneous()) {
+        QTimer::singleShot(0, m_owner.data(), [owner = m_owner] {
+            if (owner && owner->isVisible() && !QApplication::activeModalWidget())
+                owner->activateWindow();
+        });
+    }
 }
 
 void CSkinDialog::paintEvent(QPaintEvent *)

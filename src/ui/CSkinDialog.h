@@ -35,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void disableOwner();
     void restoreOwner();
     WindowDragger *dragger() const { return m_dragger; }

@@ -3,6 +3,7 @@
 #include "CTallisApp.h"
 #include "CTallisDlg.h"
 #include "CxSkinButton.h"
+#include "SingleInstance.h"
 #include "StartupEnvironment.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 // Each test gets private config and runtime folders, as a fresh user would have.
@@ -107,6 +111,32 @@ TEST_F(ViewerTest, ConfirmedCloseWritesSettingsAndLeavesNoTemporaryFiles)
     EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("DIR")), QString());
     const QStringList left = QDir(StartupEnvironment::tempFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char(',')));
+}
+
+// A second start's message reaches the running viewer whole (any folder name), and a start
+// with nobody listening gives up after its wait.
+TEST_F(ViewerTest, SecondStartHandsItsFolderToTheRunningViewer)
+{
+    QDir().mkpath(StartupEnvironment::runtimeFolder());
+    const QString socket = SingleInstance::socketPathBeside(CTallisApp::lockFilePath());
+    EXPECT_TRUE(socket.endsWith(QStringLiteral("Norvane Viewer.socket")));
+    SingleInstance running(socket);
+    ASSERT_TRUE(running.listen());
+    QStringList received;
+    QObject::connect(&running, &SingleInstance::activationRequested,
+                     [&received](const QString &folder) { received << folder; });
+    const QStringList folders = {QStringLiteral("/media/user/카드 1/DCIM\nx%20"), QString()};
+    for (const QString &folder : folders) {
+        std::atomic<int> handed{-1};
+        // The second start blocks while it waits for the answer, as the real one does.
+        std::thread second([&] { handed = SingleInstance(socket).handOver(folder) ? 1 : 0; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handed != -1; }, 5000));
+        second.join();
+        EXPECT_EQ(handed, 1);
+    }
+    EXPECT_EQ(received, folders);
+
+    EXPECT_FALSE(SingleInstance(m_dir.filePath(QStringLiteral("nobody.socket"))).handOver(QStringLiteral("/x"), 300));
 }
 
 #ifdef NORVANE_VIEWER_PATH

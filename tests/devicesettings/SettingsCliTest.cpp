@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,4 +57,31 @@ TEST(SettingsCli, ShowsChangesAndSavesThroughTheEditorsProcedures)
         EXPECT_EQ(r.code, 2) << bad;
     }
     EXPECT_EQ(testsupport::readAll(cfg), KoreanSettingsForm::toBytes(expected));
+}
+
+// A card copied into an ordinary folder keeps its files in SYSTEM/; one --set takes several pairs.
+TEST(SettingsCli, CopiedCardUsesItsSystemFolderAndOneSetTakesSeveralPairs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("SYSTEM"));
+    const QString cfg = dir.filePath("SYSTEM/Setting.cfg");
+    ASSERT_TRUE(KoreanSettingsForm::write(testsupport::editorDefaults(), cfg));
+
+    CliRun r = cli({dir.path(), "--set", "DRIVE_SHOCK_SENSITIVITY=3", "PARKING_SHOCK_SENSITIVITY=2", "--clock"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("FILE=%1\n").arg(cfg))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("SYSTEM")) << "says which file it used";
+    EXPECT_TRUE(r.out.contains("DRIVE_SHOCK_SENSITIVITY=3 present=1\n"));
+    EXPECT_TRUE(r.out.contains("PARKING_SHOCK_SENSITIVITY=2 present=1\n"));
+    EXPECT_EQ(testsupport::readAll(dir.filePath("SYSTEM/time.cfg")).size(), 20);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Setting.cfg")));
+
+    // The folder's own file wins over SYSTEM/.
+    ASSERT_TRUE(KoreanSettingsForm::write(testsupport::editorDefaults(), dir.filePath("Setting.cfg")));
+    r = cli({dir.path()});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("FILE=%1\n").arg(dir.filePath("Setting.cfg")))) << r.out.toStdString();
+
+    // A malformed pair after --set is refused, not taken for the folder.
+    r = cli({dir.path(), "--set", "DRIVE_SHOCK_SENSITIVITY=4", "GMT_OFFSET=99"});
+    EXPECT_EQ(r.code, 2);
 }

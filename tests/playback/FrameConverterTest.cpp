@@ -73,3 +73,31 @@ TEST(FrameConverterTest, ReusesOnlyPicturesNobodyHolds)
         EXPECT_EQ(greyOf(held[size_t(i)]) > 128, i % 2 == 0) << i;
     EXPECT_GT(greyOf(second), darkGrey + 100);
 }
+
+// Pictures keep their display shape in any surface: 16:9 and 4:3 cameras, stored pixel aspects.
+TEST(FrameConverterTest, FitsThePictureKeepingItsDisplayAspect)
+{
+    struct Case {
+        QSize picture;
+        double pixelAspect;
+        QSize box;
+        QSize fitted;
+    } cases[] = {
+        {{1920, 1080}, 1.0, {600, 450}, {600, 338}},    // 16:9 front in the 4:3 player view
+        {{1280, 720}, 1.0, {220, 165}, {220, 124}},     // 16:9 rear in the small window
+        {{320, 240}, 1.0, {220, 165}, {220, 165}},      // 4:3 fills a 4:3 view
+        {{640, 480}, 1.0, {1600, 982}, {1309, 982}},    // 4:3 in a wide full screen: bands left and right
+        {{720, 576}, 64.0 / 45.0, {600, 450}, {600, 338}},  // anamorphic 16:9 PAL
+        {{640, 360}, 0.0, {600, 450}, {600, 338}},      // unknown pixel aspect counts as square
+        {{640, 360}, 1.0, {}, {640, 360}},              // no box: the picture's own size
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrameConverter::fittedSize(c.picture, c.pixelAspect, c.box), c.fitted)
+            << c.picture.width() << "x" << c.picture.height() << " in " << c.box.width() << "x" << c.box.height();
+
+    FrameConverter converter;
+    const FramePtr grey = greyFrame(128);  // 64x48
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(converter.convert(grey.get(), QSize(100, 100), 0, false).size(), QSize(100, 75));
+    EXPECT_EQ(converter.convert(grey.get(), QSize(), 0, false).size(), QSize(64, 48));
+}

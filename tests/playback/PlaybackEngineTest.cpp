@@ -55,14 +55,14 @@ protected:
 
 QTemporaryDir *PlaybackEngineTest::s_dir = nullptr;
 
-TEST_F(PlaybackEngineTest, OpenCuesFirstPicturesOfBothChannelsAtSurfaceSize)
+TEST_F(PlaybackEngineTest, OpenCuesFirstPicturesOfBothChannelsFittedToTheSurfaces)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     EXPECT_EQ(m_engine.state(), 2);
     EXPECT_EQ(m_engine.VideoChannelCount(), 2);
     EXPECT_NEAR(double(m_engine.Duration()), 14000.0, 50.0);
     EXPECT_EQ(m_engine.PositionMs(), 0);
-    EXPECT_EQ(m_front.frame().size(), QSize(600, 450));
+    EXPECT_EQ(m_front.frame().size(), QSize(600, 338));  // 16:9 fitted into the 4:3 surface
     EXPECT_EQ(m_rear.frame().size(), QSize(220, 165));
     EXPECT_EQ(m_front.frameIndex(), 0);
     EXPECT_EQ(m_front.channel(), 0);

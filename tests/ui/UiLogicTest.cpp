@@ -2,6 +2,7 @@
 #include "MaskRegion.h"
 #include "MemoLength.h"
 #include "PlaybackKeys.h"
+#include "ScreenFit.h"
 #include "ScrollBarGeometry.h"
 #include "Skin.h"
 #include "SliderGeometry.h"
@@ -252,4 +253,38 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST(ScreenFit, PlayerCentredAndCompanionsKeptOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    EXPECT_EQ(ScreenFit::centred({1024, 600}, screen), QRect(288, 200, 1024, 600));
+    EXPECT_EQ(ScreenFit::centred({1024, 600}, QRect(1600, 0, 1280, 720)), QRect(1728, 60, 1024, 600));
+    // a screen smaller than the window: its top-left stays on the screen
+    EXPECT_EQ(ScreenFit::centred({1024, 600}, QRect(0, 0, 800, 480)), QRect(0, 0, 1024, 600));
+
+    // The zoomed rear window (664x537) docks 1 px right of the player.
+    const QSize rear(664, 537);
+    struct Case {
+        QPoint player;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0}, {936, 0}},        // no room on either side: moved inside, partly over the player
+        {{288, 200}, {936, 200}},  // centred on this screen: the same
+        {{900, 100}, {235, 100}},  // room on the left: mirrored at the same 1 px gap
+        {{900, 500}, {235, 463}},  // mirrored, and moved up off the bottom edge
+    };
+    for (const Case &c : cases) {
+        const QRect player(c.player, QSize(1024, 600));
+        const QRect docked(player.topLeft() + QPoint(1025, 0), rear);
+        const QRect placed = ScreenFit::keepDockedOnScreen(docked, player, screen);
+        EXPECT_TRUE(screen.contains(placed)) << c.player.x() << "," << c.player.y();
+        EXPECT_EQ(placed.topLeft(), c.expected) << c.player.x() << "," << c.player.y();
+    }
+    // A window that fits stays where it docked; one docked on the left mirrors to the right.
+    const QRect wide(0, 0, 3000, 1000);
+    EXPECT_EQ(ScreenFit::keepDockedOnScreen(QRect(1025, 0, 664, 537), QRect(0, 0, 1024, 600), wide),
+              QRect(1025, 0, 664, 537));
+    EXPECT_EQ(ScreenFit::keepDockedOnScreen(QRect(-301, 10, 300, 400), QRect(0, 0, 1024, 600), wide),
+              QRect(1025, 10, 300, 400));
 }

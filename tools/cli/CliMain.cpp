@@ -56,30 +56,43 @@ QString jsonString(const QString &text)
 }
 }  // namespace cli
 
-static void usage()
+static void usage(std::FILE *to)
 {
-    std::fprintf(stderr, "usage: norvane-cli COMMAND [ARGS]\n");
+    std::fprintf(to, "usage: norvane-cli COMMAND [ARGS]\n");
     auto cmds = CliRegistry::commands();
     std::sort(cmds.begin(), cmds.end(),
               [](const CliCommand &a, const CliCommand &b) { return qstrcmp(a.name, b.name) < 0; });
     for (const CliCommand &c : cmds)
-        std::fprintf(stderr, "  norvane-cli %s\n", c.usage);
+        std::fprintf(to, "  norvane-cli %s\n", c.usage);
+    std::fprintf(to, "norvane-cli COMMAND --help shows one command's usage.\n");
+}
+
+static bool isHelp(const QString &arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        usage();
+    // Asked-for help is output (stdout, 0); a missing command is a usage error (stderr, 2).
+    if (args.isEmpty() || isHelp(args[0])) {
+        usage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
     const QString name = args.takeFirst();
     for (const CliCommand &c : CliRegistry::commands()) {
-        if (name == QLatin1String(c.name))
-            return c.run(args);
+        if (name != QLatin1String(c.name))
+            continue;
+        // "--help" anywhere, or "-h" first: "-h" later may be a value (a memo text).
+        if (args.contains(QLatin1String("--help")) || (!args.isEmpty() && isHelp(args[0]))) {
+            std::fprintf(stdout, "usage: norvane-cli %s\n", c.usage);
+            return 0;
+        }
+        return c.run(args);
     }
     std::fprintf(stderr, "norvane-cli: unknown command '%s'\n", name.toUtf8().constData());
-    usage();
+    usage(stderr);
     return 2;
 }

@@ -9,13 +9,15 @@
 #include "SettingsUserPort.h"
 #include "TimeSettingsRows.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
 namespace {
 const char *const kUsage =
-    "settings FOLDER [--json] [--set NAME=VALUE ...] [--create korean|english] [--clock]";
+    "settings FOLDER [--json] [--set NAME=VALUE [NAME=VALUE ...]] [--create korean|english] [--clock]";
 
 // Non-interactive answers: the creation question is answered by --create, messages go to
 // stderr, and there is no folder picker.
@@ -133,23 +135,58 @@ QString applySet(DeviceSettings &s, const QString &assignment)
     return {};
 }
 
+// Every NAME=VALUE after each "--set" (also "--set=NAME=VALUE"), in order; removed from args.
+QStringList takeAssignments(QStringList &args)
+{
+    static const QRegularExpression assignment(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*="));
+    QStringList sets;
+    for (int i = 0; i < args.size();) {
+        if (args[i].startsWith(QLatin1String("--set="))) {
+            sets << args[i].mid(6);
+            args.removeAt(i);
+            continue;
+        }
+        if (args[i] != QLatin1String("--set")) {
+            ++i;
+            continue;
+        }
+        args.removeAt(i);
+        // The first value is taken whatever it looks like, so a malformed one is reported.
+        if (i < args.size() && !args[i].startsWith(QLatin1String("--")))
+            sets << args.takeAt(i);
+        while (i < args.size() && assignment.match(args[i]).hasMatch())
+            sets << args.takeAt(i);
+    }
+    return sets;
+}
+
+// A card copied into an ordinary folder keeps its files in SYSTEM/ like the card itself; the
+// folder's own Setting.cfg, when there is one, still wins.
+bool isCopiedCard(const QString &folder)
+{
+    const QDir dir(folder);
+    return !DeviceSettingsFiles::isCardRoot(folder) && !dir.exists(QStringLiteral("Setting.cfg"))
+           && QFileInfo(dir.filePath(QStringLiteral("SYSTEM"))).isDir();
+}
+
 int runSettings(const QStringList &arguments)
 {
     QStringList args = arguments;
     const bool json = cli::takeFlag(args, QStringLiteral("--json"));
     const bool clock = cli::takeFlag(args, QStringLiteral("--clock"));
     const QString create = cli::takeOption(args, QStringLiteral("--create"));
-    QStringList sets;
-    for (QString set = cli::takeOption(args, QStringLiteral("--set")); !set.isNull();
-         set = cli::takeOption(args, QStringLiteral("--set")))
-        sets << set;
+    const QStringList sets = takeAssignments(args);
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
         return cli::fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
     if (!create.isNull() && create != u"korean" && create != u"english")
         return cli::fail(QStringLiteral("--create takes korean or english"));
-    const QString folder = args.first();
+    QString folder = args.first();
     if (!QFileInfo(folder).isDir())
         return cli::fail(QStringLiteral("folder does not exist: %1").arg(folder));
+    if (isCopiedCard(folder)) {
+        folder = QDir(folder).filePath(QStringLiteral("SYSTEM"));
+        std::fprintf(stderr, "norvane-cli: a copied card: using its SYSTEM folder\n");
+    }
 
     const bool change = clock || !create.isNull() || !sets.isEmpty();
     // The form of a new file follows the interface language, as in the editor.

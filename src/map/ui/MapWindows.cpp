@@ -86,9 +86,9 @@ void MapWindows::folderOpened()
 
 void MapWindows::setEnabledWithPlayer(bool playerActive)
 {
-    const QWidget *active = QApplication::activeWindow();
-    const bool ours = active && (active == m_small || active == m_large);
-    const bool enabled = playerActive || ours || !active;
+    // Only a box over the player takes the maps out of use; a companion window (the rear camera,
+    // a tip) or another program in front leaves them usable.
+    const bool enabled = playerActive || !QApplication::activeModalWidget();
     m_small->setEnabled(enabled);
     m_large->setEnabled(enabled);
 }

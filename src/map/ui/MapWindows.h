@@ -41,7 +41,7 @@ public:
     void showPosition(double lat, double lng);
     // A recording folder was opened: the marker as stored, both maps on the start position.
     void folderOpened();
-    // Follows the player's activation; not while one of the map windows itself is active.
+    // Follows the player's activation: out of use only while a box over the player is open.
     void setEnabledWithPlayer(bool playerActive);
 
 signals:

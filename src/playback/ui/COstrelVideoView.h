@@ -2,11 +2,13 @@
 
 #include "VideoSink.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
-// A video surface: shows its channel's current picture stretched to the whole widget and
-// paints nothing else. The engine delivers pictures already scaled to this widget's size.
+// A video surface: shows its channel's current picture centred and as large as fits while
+// keeping its aspect ratio, the free bands in the panel colour. The engine delivers pictures
+// already fitted to this widget's size.
 class COstrelVideoView : public QWidget, public VideoSink {
     Q_OBJECT
 public:
@@ -18,10 +20,14 @@ public:
     void presentFrame(const QImage &frame) override;
 
     const QImage &currentFrame() const { return m_frame; }
+    // Where the picture is drawn (empty before the first one).
+    QRect pictureRect() const;
+    void setBandColour(const QColor &colour) { m_bandColour = colour; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage m_frame;
+    QColor m_bandColour{25, 25, 25};
 };

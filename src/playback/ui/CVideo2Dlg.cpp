@@ -4,6 +4,7 @@
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
 #include "PlaybackKeys.h"
+#include "ScreenFit.h"
 #include "Skin.h"
 #include "SkinFonts.h"
 #include "WindowDragger.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -146,6 +148,12 @@ QRect CVideo2Dlg::playerRect() const
     return m_playerRect.value_or(QRect(0, 0, 1024, 600));
 }
 
+QRect CVideo2Dlg::availableArea() const
+{
+    const QScreen *screen = m_player ? m_player->window()->screen() : this->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void CVideo2Dlg::placeBy(const QRect &playerScreenRect)
 {
     m_playerRect = playerScreenRect;
@@ -165,6 +173,10 @@ void CVideo2Dlg::applyLayout()
     const QRect player = m_playerRect.value_or(playerRect());
     const bool detachedZoomed = m_expanded && m_zoomed && !m_locked;
     QPoint topLeft = player.topLeft() + l.window.topLeft();
+    // Docked beside the player, the zoomed window must not leave the screen: its buttons are
+    // the way back. A window just detached starts from that place too.
+    if (m_expanded && m_zoomed)
+        topLeft = ScreenFit::keepDockedOnScreen(QRect(topLeft, l.window.size()), player, availableArea()).topLeft();
     if (detachedZoomed) {
         // the user owns a detached window's place; only its first placement is beside the player
         if (m_placedDetached)

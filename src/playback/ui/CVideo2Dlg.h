@@ -87,6 +87,8 @@ private:
     void relayout();
     void applyLayout();
     QRect playerRect() const;
+    // The available area of the player's screen (empty when unknown).
+    QRect availableArea() const;
 
     QWidget *m_player = nullptr;
     TextTables m_texts;

@@ -1,9 +1,12 @@
 #include "COstrelVideoView.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
+#include "ScreenFit.h"
 #include "TextTables.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -16,7 +19,15 @@ namespace {
 const QRect kPlayer(100, 50, 1024, 600);
 const QRect kOverlay(100 + 486, 50 + 306, 224, 186);
 const QRect kCollapsed(100 + 486, 50 + 474, 224, 18);
-const QRect kZoomed(100 + 1025, 50, 664, 537);
+// Zoomed, it docks right of the player; the test screen (offscreen, 800x600) has no room
+// there nor on the left, so it is moved inside the screen.
+QRect zoomedPlace()
+{
+    const QRect place = ScreenFit::keepDockedOnScreen(QRect(100 + 1025, 50, 664, 537), kPlayer,
+                                                      QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(place));
+    return place;
+}
 
 struct Video2Window {
     TextTables texts{1};
@@ -73,7 +84,7 @@ TEST(Video2Dlg, PlusTwiceReturnsToTheSmallOverlayAndStaysLocked)
 
     w.click(CVideo2Dlg::ZoomId);
     EXPECT_TRUE(w.dlg.zoomed());
-    EXPECT_EQ(w.dlg.geometry(), kZoomed);
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace());
     EXPECT_EQ(w.dlg.surface()->geometry(), QRect(2, 40, 660, 495));
     EXPECT_EQ(w.dlg.button(CVideo2Dlg::TitleId)->geometry(), QRect(260, 10, 104, 18));
     EXPECT_EQ(w.dlg.button(CVideo2Dlg::ZoomId)->geometry(), QRect(601, 12, 24, 16));
@@ -118,7 +129,7 @@ TEST(Video2Dlg, CollapseAndExpandKeepTheZoomedState)
 
     w.click(CVideo2Dlg::ExpandId);
     EXPECT_TRUE(w.dlg.expanded());
-    EXPECT_EQ(w.dlg.geometry(), kZoomed);
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace());
     EXPECT_TRUE(w.dlg.button(CVideo2Dlg::ZoomId)->isEnabled());
     EXPECT_FALSE(w.shown(CVideo2Dlg::ExpandId));
 
@@ -141,7 +152,7 @@ TEST(Video2Dlg, OnlyADetachedZoomedWindowDragsByAnyClientPoint)
 
     w.click(CVideo2Dlg::ZoomId);
     w.drag(QPoint(300, 300), by);
-    EXPECT_EQ(w.dlg.geometry(), kZoomed) << "locked zoomed window moved";
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace()) << "locked zoomed window moved";
 
     w.click(CVideo2Dlg::LockId);
     struct Point {
@@ -149,7 +160,7 @@ TEST(Video2Dlg, OnlyADetachedZoomedWindowDragsByAnyClientPoint)
         QPoint at;
     };
     const Point points[] = {{"picture", {300, 300}}, {"title strip background", {100, 20}}, {"bottom edge", {600, 536}}};
-    QPoint expected = kZoomed.topLeft();
+    QPoint expected = zoomedPlace().topLeft();
     for (const Point &p : points) {
             w.drag(p.at, by);
         expected += by;
@@ -163,7 +174,7 @@ TEST(Video2Dlg, OnlyADetachedZoomedWindowDragsByAnyClientPoint)
     w.click(CVideo2Dlg::CollapseId);
     EXPECT_EQ(w.dlg.geometry(), kCollapsed.translated(50, 50));
     w.click(CVideo2Dlg::ExpandId);
-    EXPECT_EQ(w.dlg.geometry(), QRect(expected, kZoomed.size()));
+    EXPECT_EQ(w.dlg.geometry(), QRect(expected, zoomedPlace().size()));
 
     // locked again: it goes back beside the player and no longer drags
     QSignalSpy relocate(&w.dlg, &CVideo2Dlg::relocateRequested);
@@ -171,9 +182,9 @@ TEST(Video2Dlg, OnlyADetachedZoomedWindowDragsByAnyClientPoint)
     EXPECT_EQ(relocate.count(), 1);
     EXPECT_TRUE(w.dlg.locked());
     w.dlg.placeBy(kPlayer);
-    EXPECT_EQ(w.dlg.geometry(), kZoomed);
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace());
     w.drag(QPoint(300, 300), by);
-    EXPECT_EQ(w.dlg.geometry(), kZoomed);
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace());
 }
 
 TEST(Video2Dlg, LockedWindowsFollowThePlayer)
@@ -184,7 +195,7 @@ TEST(Video2Dlg, LockedWindowsFollowThePlayer)
     EXPECT_EQ(w.dlg.geometry(), kOverlay.translated(-60, 25));
     w.click(CVideo2Dlg::ZoomId);
     w.dlg.placeBy(kPlayer);
-    EXPECT_EQ(w.dlg.geometry(), kZoomed);
+    EXPECT_EQ(w.dlg.geometry(), zoomedPlace());
 }
 
 TEST(Video2Dlg, KeysGoUpAsSignalsAndAreAllConsumed)
