@@ -14,7 +14,7 @@ PACKAGES=(
   fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
   xvfb xauth
-  geographiclib-tools gpsbabel
+  geographiclib-tools libgeographiclib-dev gpsbabel ffmpeg
 )
 
 missing=()
