@@ -39,8 +39,10 @@ function(norvane_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${labels}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
-  # Map pages in tests take their tiles from a closed local port unless a test serves them.
-  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "NORVANE_TILES=http://127.0.0.1:9/{z}/{x}/{y}.png")
+  # Map pages in tests take their tiles from a closed local port unless a test serves them; the
+  # web engine runs as root in CI, without a GPU.
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "NORVANE_TILES=http://127.0.0.1:9/{z}/{x}/{y}.png"
+    "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
   if(T_FIXTURES)
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()

@@ -14,7 +14,7 @@ PACKAGES=(
   fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
   xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
-  geographiclib-tools gpsbabel
+  geographiclib-tools libgeographiclib-dev gpsbabel ffmpeg
 )
 
 missing=()

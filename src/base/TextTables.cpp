@@ -69,6 +69,9 @@ const TextTables::Record kRecords[] = {
     {u8"　 이벤트", u8"　 E", u8"　 Event", u8"　 E", u8""},  // KindEvent
     {u8"　 주차", u8"　 P", u8"　 Parking", u8"　 P", u8""},  // KindParking
     {u8"[ ESC ] 전체화면 종료         [ 스페이스바 ] 일시정지 / 재생        [ 엔 터 ] 카메라 전환", u8"[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change ", u8"[ ESC ] Exit          [ SPACE ] Pause / Play          [ ENTER ] Camera 1 / Camera 2", u8"[ ESC ] 退出全部画面  [ SPACE ] 暂停/播放             [ ENTER ] 摄像头 1/摄像头 2", u8""},  // FullScreenHelp
+    {u8"카메라 시계: UTC%1", u8"Camera clock: UTC%1", u8"Camera clock: UTC%1", u8"摄像头时钟: UTC%1", u8""},  // CameraClock
+    {u8"%1초 빠름", u8"%1 s fast", u8"%1 s fast", u8"快 %1 秒", u8""},  // ClockFast
+    {u8"%1초 느림", u8"%1 s slow", u8"%1 s slow", u8"慢 %1 秒", u8""},  // ClockSlow
 };
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace

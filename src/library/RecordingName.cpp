@@ -106,6 +106,26 @@ const char *RecordingName::kindName(RecordingKind kind)
     return "normal";
 }
 
+QDateTime RecordingName::startTime(const QString &fileName)
+{
+    if (!isAccepted(fileName))
+        return {};
+    const DigitPositions at = digitPositions(layoutOf(fileName));
+    const QString digits = fileName.mid(at.date, 6) + fileName.mid(at.time, 6);
+    if (digits.size() != 12)
+        return {};
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return {};
+    }
+    auto two = [&](int i) { return digits.mid(i, 2).toInt(); };
+    const QDate date(2000 + two(0), two(2), two(4));
+    const QTime time(two(6), two(8), two(10));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 std::optional<RecordingName::Parsed> RecordingName::parse(const QString &fileName)
 {
     if (!isAccepted(fileName))

@@ -2,6 +2,7 @@
 
 #include "RecordingRecord.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -40,4 +41,8 @@ public:
     // RecId as twelve digits with leading zeros, as stored in the index files.
     static QString formatRecId(double recId);
     static const char *kindName(RecordingKind kind);  // "normal", "event", "parking"
+    // The recording's start as its name gives it (the camera's own clock, zone unknown), as a
+    // UTC QDateTime so that adding seconds never meets a daylight-saving jump; invalid when
+    // the name is not a recording name or its twelve digits are not a date and time.
+    static QDateTime startTime(const QString &fileName);
 };

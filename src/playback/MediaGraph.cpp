@@ -3,6 +3,8 @@
 #include "AudioDecoder.h"
 #include "AudioOutput.h"
 #include "AudioRing.h"
+#include "MediaTimeBase.h"
+#include "TelemetryStream.h"
 #include "VideoDecoder.h"
 #include "VideoSink.h"
 
@@ -65,10 +67,21 @@ bool MediaGraph::openFile(const QString &path)
         m_format = nullptr;  // freed by avformat_open_input on failure
         return false;
     }
+    // The time base comes from the header, before probing, as the metadata reader takes it.
+    const MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
     if (avformat_find_stream_info(m_format, nullptr) < 0)
         return false;
-    if (m_format->start_time != AV_NOPTS_VALUE && m_format->start_time > 0)
-        m_startOffsetUs = m_format->start_time;
+    m_startOffsetUs = base.startUs;
+    m_durationUs = base.durationUs;
+    if (m_durationUs <= 0 && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0) {
+        // A header without durations (a stream format): what probing found.
+        m_durationUs = m_format->duration;
+        if (m_format->start_time != AV_NOPTS_VALUE && m_format->start_time > 0)
+            m_startOffsetUs = m_format->start_time;
+    }
+    // The telemetry stream is read by the metadata reader; the demuxer drops it and every
+    // stream it does not play.
+    const int telemetry = TelemetryStream::find(m_format);
 
     int videoCount = 0;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
@@ -107,14 +120,11 @@ bool MediaGraph::openFile(const QString &path)
         }
     }
 
-    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0) {
-        m_durationUs = m_format->duration;
-    } else {
-        for (unsigned i = 0; i < m_format->nb_streams; ++i) {
-            const AVStream *st = m_format->streams[i];
-            if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-                m_durationUs = std::max(m_durationUs, av_rescale_q(st->duration, st->time_base, AVRational{1, 1000000}));
-        }
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const int index = int(i);
+        const bool played = index == m_videoStream[0] || index == m_videoStream[1] || index == m_audioStream;
+        if (!played || index == telemetry)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
     }
     return true;
 }

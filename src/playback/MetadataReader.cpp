@@ -1,5 +1,8 @@
 #include "MetadataReader.h"
 
+#include "MediaTimeBase.h"
+#include "TelemetryStream.h"
+
 #include <QFile>
 
 extern "C" {
@@ -20,6 +23,7 @@ void MetadataReader::close()
     m_stream = -1;
     m_lengthPrefixed = false;
     m_durationMs = 0;
+    m_startUs = 0;
 }
 
 bool MetadataReader::open(const QString &path)
@@ -44,28 +48,15 @@ bool MetadataReader::open(const QString &path)
         close();
         return false;
     }
-    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
-        AVStream *st = m_format->streams[i];
-        const AVMediaType type = st->codecpar->codec_type;
-        if (m_stream < 0 && (type == AVMEDIA_TYPE_SUBTITLE || type == AVMEDIA_TYPE_DATA)) {
-            m_stream = int(i);
-            m_lengthPrefixed = st->codecpar->codec_id == AV_CODEC_ID_MOV_TEXT;
-            st->discard = AVDISCARD_DEFAULT;
-        } else {
-            st->discard = AVDISCARD_ALL;
-        }
-    }
+    m_stream = TelemetryStream::find(m_format);
+    m_lengthPrefixed = TelemetryStream::lengthPrefixed(m_format, m_stream);
+    for (unsigned i = 0; i < m_format->nb_streams; ++i)
+        m_format->streams[i]->discard = int(i) == m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 
-    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0) {
-        m_durationMs = m_format->duration / (AV_TIME_BASE / 1000);
-    } else {
-        // Without stream probing the container may leave its total unset; take the longest stream.
-        for (unsigned i = 0; i < m_format->nb_streams; ++i) {
-            const AVStream *st = m_format->streams[i];
-            if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-                m_durationMs = std::max<qint64>(m_durationMs, av_rescale_q(st->duration, st->time_base, AVRational{1, 1000}));
-        }
-    }
+    // The engine's time base, so the track's seconds are the player's.
+    const MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
+    m_durationMs = base.durationUs / 1000;
+    m_startUs = base.startUs;
     return true;
 }
 
@@ -100,7 +91,7 @@ bool MetadataReader::next(MetadataLine &line)
         }
         const int64_t ts = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
         line.bytes = QByteArray(reinterpret_cast<const char *>(data), size);
-        line.ms = ts == AV_NOPTS_VALUE ? 0 : std::max<int64_t>(0, av_rescale_q(ts, st->time_base, AVRational{1, 1000}));
+        line.ms = ts == AV_NOPTS_VALUE ? 0 : MediaTimeBase{m_startUs, 0}.msFromStreamTime(ts, st->time_base.num, st->time_base.den);
         av_packet_unref(m_packet);
         return true;
     }

@@ -9,13 +9,13 @@ struct AVFormatContext;
 struct AVPacket;
 
 // One metadata line of a recording: its bytes as the camera wrote them and its time in ms
-// from the start of the recording.
+// from the start of the recording (the engine's time 0; negative for a line before it).
 struct MetadataLine {
     QByteArray bytes;
     qint64 ms = 0;
 };
 
-// Reads a recording's metadata stream (the first subtitle or data stream: "$GPRMC" sentences,
+// Reads a recording's metadata stream (the one TelemetryStream chooses: "$GPRMC" sentences,
 // G-sensor lines, binary 'M' records), one line per packet, in file order. Every other stream is
 // discarded so the demuxer skips their bytes, and the file is read in 4 KB blocks: the reader
 // touches a few percent of the file. The mov_text length prefix is removed.
@@ -31,7 +31,7 @@ public:
     // stream (next() then returns false at once). Closes what was open before.
     bool open(const QString &path);
     bool hasMetadataStream() const { return m_stream >= 0; }
-    // The container's duration in ms (0 when unknown).
+    // The recording's duration in ms as the engine has it (MediaTimeBase; 0 when unknown).
     qint64 durationMs() const { return m_durationMs; }
     // Next line in file order; false at the end or on a read error.
     bool next(MetadataLine &line);
@@ -46,4 +46,5 @@ private:
     int m_stream = -1;
     bool m_lengthPrefixed = false;  // mov_text: 2-byte big-endian length before the text
     qint64 m_durationMs = 0;
+    qint64 m_startUs = 0;  // the container's start time, subtracted from every line's time
 };

@@ -1,5 +1,8 @@
 #include "RecordingInfo.h"
 
+#include "MediaTimeBase.h"
+#include "TelemetryStream.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -18,14 +21,18 @@ RecordingInfo RecordingInfo::probe(const QString &path)
     const QByteArray local = QFile::encodeName(path);
     if (avformat_open_input(&format, local.constData(), nullptr, nullptr) < 0)
         return info;
+    // The engine's duration: from the header, before probing.
+    const MediaTimeBase base = MediaTimeBase::fromHeader(format);
     if (avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);
         return info;
     }
     info.ok = true;
     info.container = QString::fromLatin1(format->iformat->name);
-    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+    info.durationMs = base.durationUs / 1000;
+    if (info.durationMs <= 0 && format->duration != AV_NOPTS_VALUE && format->duration > 0)
         info.durationMs = format->duration / 1000;
+    info.hasMetadataStream = TelemetryStream::find(format) >= 0;
     bool soundSeen = false;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream *st = format->streams[i];
@@ -45,14 +52,21 @@ RecordingInfo RecordingInfo::probe(const QString &path)
                 info.soundChannels = par->ch_layout.nb_channels;
             }
             break;
-        case AVMEDIA_TYPE_SUBTITLE:
-        case AVMEDIA_TYPE_DATA:
-            info.hasMetadataStream = true;
-            break;
         default:
             break;
         }
     }
     avformat_close_input(&format);
     return info;
+}
+
+QString RecordingInfo::problem() const
+{
+    if (!ok)
+        return QStringLiteral("not a media file");
+    if (channels.empty())
+        return QStringLiteral("no video stream");
+    if (channels.size() > 2)
+        return QStringLiteral("more than two video streams");
+    return {};
 }

@@ -24,4 +24,7 @@ struct RecordingInfo {
 
     // Probes `path`; ok is false when it is not a readable media file.
     static RecordingInfo probe(const QString &path);
+    // Why the file is not a recording the player plays (the engine's rule: a media file with
+    // one or two video streams), or empty when it is one.
+    QString problem() const;
 };

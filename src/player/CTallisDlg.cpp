@@ -43,6 +43,17 @@
 namespace {
 const QColor kPanel(25, 25, 25);
 using L = MainWindowLayout;
+
+// The layout area of a text field other than the memo.
+L::Area textArea(PlayerViewPort::Text field)
+{
+    using Text = PlayerViewPort::Text;
+    return field == Text::Time         ? L::TimeText
+           : field == Text::Title      ? L::TitleText
+           : field == Text::Speed      ? L::SpeedText
+           : field == Text::Distance   ? L::DistanceText
+                                       : L::AverageText;
+}
 }  // namespace
 
 CTallisDlg::CTallisDlg(AppSession &session, QWidget *parent)
@@ -287,13 +298,16 @@ void CTallisDlg::setText(Text field, const QString &text)
         m_controls->memoDisplay()->setText(text);
         return;
     }
-    const L::Area area = field == Text::Time         ? L::TimeText
-                         : field == Text::Title      ? L::TitleText
-                         : field == Text::Speed      ? L::SpeedText
-                         : field == Text::Distance   ? L::DistanceText
-                                                     : L::AverageText;
-    if (CSkinStatic *s = m_controls->text(area))
+    if (CSkinStatic *s = m_controls->text(textArea(field)))
         s->setText(text);
+}
+
+void CTallisDlg::setTextTip(Text field, const QString &tip)
+{
+    if (field == Text::Memo)
+        m_controls->memoDisplay()->setToolTip(tip);
+    else if (CSkinStatic *s = m_controls->text(textArea(field)))
+        s->setToolTipText(tip);
 }
 
 CMySliderCtrl *CTallisDlg::sliderControl(Slider slider) const

@@ -78,6 +78,7 @@ public:
     void setButtonEnabled(int id, bool enabled) override;
     void setButtonText(int id, const QString &text) override;
     void setText(Text field, const QString &text) override;
+    void setTextTip(Text field, const QString &tip) override;
     void setSliderValue(Slider slider, int value) override;
     void showSliderTip(Slider slider, const QString &text) override;
     void hideSliderTip(Slider slider) override;

@@ -22,7 +22,9 @@ void TelemetryTrack::clear()
     std::vector<GeoPoint>().swap(m_positions);
     std::vector<std::int32_t>().swap(m_gMagnitude);
     std::vector<std::int32_t>().swap(m_speedKmh);
+    std::vector<std::int64_t>().swap(m_gpsTime);
     m_durationSeconds = -1;
+    m_cameraStart.reset();
     m_distanceMeters = 0.0;
     m_averageSpeedKmh = 0;
     m_maxSpeedKmh = 0;
@@ -53,4 +55,28 @@ GSample TelemetryTrack::gSampleAt(int second) const
 int TelemetryTrack::gMagnitudeAt(int second) const
 {
     return second >= 0 && second < slotCount() ? m_gMagnitude[std::size_t(second)] : 0;
+}
+
+std::optional<std::int64_t> TelemetryTrack::gpsTimeAt(int second) const
+{
+    if (second < 0 || second >= int(m_gpsTime.size()) || m_gpsTime[std::size_t(second)] == kNoGpsTime)
+        return std::nullopt;
+    return m_gpsTime[std::size_t(second)];
+}
+
+std::optional<std::int64_t> TelemetryTrack::clockOffsetSeconds() const
+{
+    if (!m_cameraStart)
+        return std::nullopt;
+    std::vector<std::int64_t> offsets;
+    for (std::size_t s = 0; s < m_gpsTime.size(); ++s) {
+        if (m_gpsTime[s] != kNoGpsTime)
+            offsets.push_back(*m_cameraStart + std::int64_t(s) - m_gpsTime[s]);
+    }
+    if (offsets.empty())
+        return std::nullopt;
+    // The median: a sentence or two from a receiver still settling does not move it.
+    const auto middle = offsets.begin() + std::ptrdiff_t((offsets.size() - 1) / 2);
+    std::nth_element(offsets.begin(), middle, offsets.end());
+    return *middle;
 }

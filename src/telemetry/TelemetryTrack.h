@@ -4,12 +4,14 @@
 #include "GeoPoint.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class MetadataLineSource;
 
 // Per-second track of one recording, built once from its metadata lines when it is opened:
-// G axes and impact magnitude, position and speed per second, and the trip totals.
+// G axes and impact magnitude, position, speed and satellite (UTC) time per second, and the
+// trip totals.
 // Readers index the arrays with a second from 0 to durationSeconds(); when durationSeconds()
 // is 0 or less there are no arrays and the track counts as empty.
 // Thread contract: not thread-safe; build and read it on one thread (the player's).
@@ -41,6 +43,18 @@ public:
     GeoPoint positionAt(int second) const;
     GSample gSampleAt(int second) const;
     int gMagnitudeAt(int second) const;
+    // UTC time of `second` from its RMC sentence, in seconds since 1970; nothing for a second
+    // without a fix or whose sentence has no valid date and time.
+    std::optional<std::int64_t> gpsTimeAt(int second) const;
+
+    // The camera's clock at second 0 (the start its file name gives), as seconds since 1970 of
+    // that wall-clock time read as if it were UTC; nothing when the name gives none. build()
+    // and clear() forget it; the file loader sets it after building.
+    std::optional<std::int64_t> cameraStart() const { return m_cameraStart; }
+    void setCameraStart(std::optional<std::int64_t> start) { m_cameraStart = start; }
+    // Camera clock minus GPS time (the camera's time zone plus its drift), the median over
+    // the seconds with a GPS time; nothing without such a second or without a camera start.
+    std::optional<std::int64_t> clockOffsetSeconds() const;
 
     double distanceMeters() const { return m_distanceMeters; }
     int averageSpeedKmh() const { return m_averageSpeedKmh; }
@@ -48,12 +62,15 @@ public:
 
 private:
     friend class TrackBuilder;
+    static constexpr std::int64_t kNoGpsTime = INT64_MIN;
 
     std::int32_t m_durationSeconds = -1;
     std::vector<GSample> m_gSamples;
     std::vector<GeoPoint> m_positions;
     std::vector<std::int32_t> m_gMagnitude;
     std::vector<std::int32_t> m_speedKmh;
+    std::vector<std::int64_t> m_gpsTime;  // kNoGpsTime where unknown
+    std::optional<std::int64_t> m_cameraStart;
     double m_distanceMeters = 0.0;
     std::int32_t m_averageSpeedKmh = 0;
     std::int32_t m_maxSpeedKmh = 0;

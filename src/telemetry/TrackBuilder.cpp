@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -152,13 +153,67 @@ private:
         ++m_count;
     }
 
-    static constexpr std::size_t kKept = 8;  // fields 0..7 are all the track reads
+    static constexpr std::size_t kKept = 10;  // fields 0..9 are all the track reads
     // Left uninitialised on purpose: only the first m_count entries are ever read, and this
     // runs for every sentence.
     const char *m_begin[kKept];
     std::size_t m_size[kKept];
     std::size_t m_count = 0;
-};}  // namespace
+};
+
+// "$GPRMC", or "$GNRMC" from a receiver that also follows other constellations.
+bool isRmc(std::string_view text)
+{
+    for (std::size_t at = text.find("RMC"); at != std::string_view::npos; at = text.find("RMC", at + 1)) {
+        if (at >= 3 && text[at - 3] == '$' && text[at - 2] == 'G' && (text[at - 1] == 'P' || text[at - 1] == 'N'))
+            return true;
+    }
+    return false;
+}
+
+// `count` decimal digits at the start of `s`, or -1.
+int digitsAt(std::string_view s, std::size_t at, std::size_t count)
+{
+    if (s.size() < at + count)
+        return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        value = value * 10 + (s[i] - '0');
+    }
+    return value;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return std::int64_t(era) * 146097 + dayOfEra - 719468;
+}
+
+// UTC of an RMC sentence from its time (hhmmss[.ss]) and date (ddmmyy) fields, as seconds
+// since 1970; nothing when either is missing or impossible. Fractions of a second are dropped.
+std::optional<std::int64_t> rmcUtc(std::string_view time, std::string_view date)
+{
+    const int hh = digitsAt(time, 0, 2), mm = digitsAt(time, 2, 2), ss = digitsAt(time, 4, 2);
+    if (hh < 0 || mm < 0 || ss < 0 || hh > 23 || mm > 59 || ss > 59 || (time.size() > 6 && time[6] != '.'))
+        return std::nullopt;
+    const int day = digitsAt(date, 0, 2), month = digitsAt(date, 2, 2), yy = digitsAt(date, 4, 2);
+    if (date.size() != 6 || day < 1 || month < 1 || month > 12 || yy < 0)
+        return std::nullopt;
+    const int year = 2000 + yy;  // two digits; receivers in use are all from this century
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kDays[month - 1] + (month == 2 && leap))
+        return std::nullopt;
+    return daysFromCivil(year, month, day) * 86400 + hh * 3600 + mm * 60 + ss;
+}
+}  // namespace
 
 TrackBuilder::TrackBuilder(TelemetryTrack &track, int durationSeconds) : m_track(track)
 {
@@ -168,6 +223,7 @@ TrackBuilder::TrackBuilder(TelemetryTrack &track, int durationSeconds) : m_track
         return;
     }
     m_track.m_durationSeconds = durationSeconds;
+    m_track.m_cameraStart.reset();
     m_track.m_distanceMeters = 0.0;
     m_track.m_averageSpeedKmh = 0;
     m_track.m_maxSpeedKmh = 0;
@@ -179,6 +235,7 @@ TrackBuilder::TrackBuilder(TelemetryTrack &track, int durationSeconds) : m_track
         m_track.m_positions.assign(slots, GeoPoint{});
         m_track.m_gMagnitude.assign(slots, 0);
         m_track.m_speedKmh.assign(slots, 0);
+        m_track.m_gpsTime.assign(slots, TelemetryTrack::kNoGpsTime);
         m_hasSlots = true;
     } catch (const std::bad_alloc &) {
         m_track.clear();
@@ -226,10 +283,10 @@ void TrackBuilder::addLine(const char *bytes, std::size_t size, std::int64_t ms)
         }
     }
 
-    // Only a line with a '$' can hold "$GPRMC".
+    // Only a line with a '$' can hold an RMC sentence.
     if (buffered > 0 && std::memchr(bytes, '$', buffered) != nullptr) {
         const std::string_view text(bytes, textLength());
-        if (text.find("$GPRMC") != std::string_view::npos) {
+        if (isRmc(text)) {
             addGps(text.data(), text.size(), second);
             return;
         }
@@ -254,7 +311,7 @@ void TrackBuilder::addAll(MetadataLineSource &source)
 void TrackBuilder::addGps(const char *text, std::size_t length, int second)
 {
     const Fields f(trimmed(std::string_view(text, length)));
-    if (f[0].find("$GPRMC") == std::string_view::npos)
+    if (!isRmc(f[0]))
         return;
     // The status is compared as text: an empty one (or anything sorting before "A") drops the
     // sentence, while "V" (void) is still taken, as the camera always did.
@@ -269,15 +326,15 @@ void TrackBuilder::addGps(const char *text, std::size_t length, int second)
     if (f[6] == "W")
         point.longitude = -point.longitude;
 
-    // Only a fix with both values can start or end a measured hop, so only such a fix needs
-    // its reduced latitude.
     const bool measurable = latInt != 0 && lonInt != 0;
-    const Geodesic::Point here = measurable ? Geodesic::point(point.latitude, point.longitude)
-                                            : Geodesic::Point{point.latitude, point.longitude, 0.0, 1.0};
+    const Geodesic::Point here = Geodesic::point(point.latitude, point.longitude);
     if (m_previous.latitude != 0.0 && m_previous.longitude != 0.0 && measurable)
         m_track.m_distanceMeters += Geodesic::distanceMeters(m_previous, here);
     m_track.m_positions[std::size_t(second)] = point;
     m_previous = here;
+    // The checksum is not checked: cameras write odd ones, and a wrong time shows in the date.
+    const std::optional<std::int64_t> utc = point.hasFix() ? rmcUtc(f[1], f[9]) : std::nullopt;
+    m_track.m_gpsTime[std::size_t(second)] = utc ? *utc : TelemetryTrack::kNoGpsTime;
 
     const std::string_view knots = f[7];
     std::int32_t speed = 0;

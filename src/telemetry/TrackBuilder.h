@@ -10,10 +10,10 @@
 class MetadataLineSource;
 class TelemetryTrack;
 
-// Turns metadata lines into a TelemetryTrack: "$GPRMC" sentences give position, speed and
-// distance, "x ..." text lines and 7-byte 'M' records give the G axes. Lines must arrive in
-// file order; a line whose second has no slot (beyond durationSeconds, or a negative time)
-// is skipped. Thread contract: one thread, the track untouched by others until finish().
+// Turns metadata lines into a TelemetryTrack: "$GPRMC" and "$GNRMC" sentences give position,
+// speed, distance and UTC time, "x ..." text lines and 7-byte 'M' records give the G axes.
+// Lines must arrive in file order; a line whose second has no slot (beyond durationSeconds, or
+// a negative time) is skipped. Thread contract: one thread, the track untouched by others until finish().
 class TrackBuilder {
 public:
     // Empties `track` and gives it durationSeconds + 1 zeroed slots when durationSeconds > 0.

@@ -68,6 +68,7 @@ struct FakeView : PlayerViewPort {
     QHash<int, bool> visible, enabled;
     QHash<int, QString> buttonText;
     QHash<int, QString> texts;
+    QHash<int, QString> tips;
     QHash<int, int> sliders;
     int gauge = 0;
     bool mainVideo = false, rear = false, list = false, listEnabled = true, full = false, hasFull = true;
@@ -88,6 +89,7 @@ struct FakeView : PlayerViewPort {
     void setButtonEnabled(int id, bool e) override { enabled[id] = e; }
     void setButtonText(int id, const QString &t) override { buttonText[id] = t; }
     void setText(Text field, const QString &t) override { texts[int(field)] = t; }
+    void setTextTip(Text field, const QString &t) override { tips[int(field)] = t; }
     void setSliderValue(Slider s, int v) override { sliders[int(s)] = v; }
     void showSliderTip(Slider, const QString &) override {}
     void hideSliderTip(Slider) override {}

@@ -1,8 +1,11 @@
 #include "AppSettings.h"
 #include "FakePorts.h"
+#include "MemoryLineSource.h"
 #include "PlayerController.h"
+#include "TelemetryTrack.h"
 #include "TextTables.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,13 @@ protected:
         ports.mainEngine = &m_main;
         ports.fullScreenEngine = &m_full;
         ports.storage = &m_storage;
+        ports.loadTrack = [this](const QString &, TelemetryTrack &track) {
+            MemoryLineSource lines;
+            lines.add(m_trackLine, 1000);
+            track.build(60, lines);
+            track.setCameraStart(QDateTime(QDate(2014, 5, 21), QTime(9, 0, 0), Qt::UTC).toSecsSinceEpoch());
+            return true;
+        };
         m_player = std::make_unique<PlayerController>(ports, m_texts, m_settings, nullptr);
         m_player->start();
     }
@@ -51,6 +61,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_folder;
+    std::string m_trackLine;  // the one metadata line of every recording, at second 1
     TextTables m_texts{1};
     AppSettings m_settings;
     FakeView m_view;
@@ -96,6 +107,18 @@ TEST_F(PlayerControllerTest, ControlsFollowTheModes)
     EXPECT_FALSE(m_clock.isActive(PlayerController::MainTick));
     EXPECT_TRUE(m_view.visible.value(1042));
     EXPECT_FALSE(m_view.visible.value(1026));
+}
+
+// The time text's tip tells the camera clock's error where the satellites gave it.
+TEST_F(PlayerControllerTest, CameraClockTip)
+{
+    listFolder(2);
+    m_trackLine = "$GPRMC,235956.00,A,3730.0982,N,12647.3600,E,10.5,0.0,200514,,,A*00";  // camera 09:00:01
+    m_player->playListItem(0);
+    EXPECT_EQ(m_view.tips.value(int(PlayerViewPort::Text::Time)), QStringLiteral("Camera clock: UTC+09:00, 5 s fast"));
+    m_trackLine = "$GPRMC,,V,,,,,,,,,,N";
+    m_player->playListItem(1);
+    EXPECT_EQ(m_view.tips.value(int(PlayerViewPort::Text::Time)), m_texts.text(TextTables::TipPlayTime));
 }
 
 TEST_F(PlayerControllerTest, RateStepsAndSoundOnlyAtNormalSpeed)

@@ -48,6 +48,30 @@ TEST(PlayerRules, GaugeFrameWheelAndOutputLevel)
     EXPECT_EQ(PlayerRules::timeText(75, 3600 + 5), QStringLiteral("01:15 / 60:05"));
 }
 
+// Zone to the nearest quarter hour, the rest as drift; both languages.
+TEST(PlayerRules, CameraClockText)
+{
+    const TextTables english(1), korean(0);
+    struct Case {
+        std::int64_t offset;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {32400, "Camera clock: UTC+09:00"},
+        {32405, "Camera clock: UTC+09:00, 5 s fast"},
+        {32390, "Camera clock: UTC+09:00, 10 s slow"},
+        {19800 + 61, "Camera clock: UTC+05:30, 61 s fast"},
+        {-18000 - 3, "Camera clock: UTC-05:00, 3 s slow"},
+        {449, "Camera clock: UTC+00:00, 449 s fast"},
+        {-450, "Camera clock: UTC-00:15, 450 s fast"},
+        {0, "Camera clock: UTC+00:00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlayerRules::cameraClockText(c.offset, english).toStdString(), c.text) << c.offset;
+    EXPECT_EQ(PlayerRules::cameraClockText(32405, korean), QStringLiteral("카메라 시계: UTC+09:00, 5초 빠름"));
+    EXPECT_EQ(PlayerRules::cameraClockText(32395, korean), QStringLiteral("카메라 시계: UTC+09:00, 5초 느림"));
+}
+
 TEST(SliderPixelTable, ClickHoverAndShortRecordings)
 {
     SliderPixelTable t;

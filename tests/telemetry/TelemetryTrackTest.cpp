@@ -4,8 +4,11 @@
 #include "TrackBuilder.h"
 #include "TripStatsText.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -330,4 +333,72 @@ TEST(TripStatisticsTest, DistanceChainAndTexts)
     const TelemetryTrack driving = buildTrack(2, {{rmc("A", "3730.0982", "N", "12647.3600", "E", "10.5"), 1000}});
     EXPECT_EQ(TripStatsText::currentSpeed(driving, 1), "19 km/h");
     EXPECT_EQ(TripStatsText::currentSpeed(driving, 99), "0 km/h");
+}
+
+// The satellites' UTC time per second: each sentence's own time and date (so the date moves
+// on at midnight), $GNRMC read as $GPRMC, a wrong checksum still read, an impossible date or
+// time leaving the second without one, and none for a sentence without a fix.
+TEST(TelemetryTrackTest, GpsTimeTable)
+{
+    auto sentence = [](const std::string &talker, const std::string &time, const std::string &date,
+                       const std::string &checksum = "*00") {
+        return "$" + talker + "RMC," + time + ",A,3730.0982,N,12647.3600,E,10.5,0.0," + date + ",,,A" + checksum;
+    };
+    struct Case {
+        std::string line;
+        const char *utc;  // nullptr: no gpsTime
+    };
+    const std::vector<Case> cases = {
+        {sentence("GP", "235959.00", "311226"), "2026-12-31T23:59:59Z"},
+        {sentence("GN", "000000.00", "010127"), "2027-01-01T00:00:00Z"},  // past midnight: the next day
+        {sentence("GN", "003016", "290224", "*FF"), "2024-02-29T00:30:16Z"},  // leap day, wrong checksum
+        {sentence("GP", "120000.50", "290223"), nullptr},                   // no 29 February in 2023
+        {sentence("GP", "120000.00", "321226"), nullptr},
+        {sentence("GP", "120000.00", "151326"), nullptr},
+        {sentence("GP", "246000.00", "151226"), nullptr},
+        {sentence("GP", "12:00:00", "151226"), nullptr},
+        {sentence("GP", "", ""), nullptr},
+        {rmc("V", "", "", "", "", ""), nullptr},  // a dated sentence without a fix
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const TelemetryTrack t = buildTrack(2, {{c.line, 1000}});
+        EXPECT_TRUE(t.positionAt(1).hasFix() || c.utc == nullptr);
+        const std::optional<std::int64_t> utc = t.gpsTimeAt(1);
+        ASSERT_EQ(utc.has_value(), c.utc != nullptr);
+        if (utc) {
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(*utc, Qt::UTC).toString(Qt::ISODate).toStdString(), c.utc);
+        }
+        EXPECT_FALSE(t.gpsTimeAt(0));
+        EXPECT_FALSE(t.gpsTimeAt(5));
+    }
+}
+
+// Camera clock minus GPS time, the median over the seconds with a GPS time.
+TEST(TelemetryTrackTest, ClockOffset)
+{
+    const std::int64_t start = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 15), Qt::UTC).toSecsSinceEpoch();
+    auto fix = [](const std::string &time) {
+        return "$GPRMC," + time + ",A,3730.0982,N,12647.3600,E,10.5,0.0,151226,,,A*00";
+    };
+    struct Case {
+        const char *name;
+        std::vector<Line> lines;
+        bool withStart;
+        std::optional<std::int64_t> offset;
+    };
+    const std::vector<Case> cases = {
+        {"Korean time, right clock", {{fix("003016.00"), 1000}, {fix("003017.00"), 2000}}, true, 32400},
+        {"five seconds fast", {{fix("003011.00"), 1000}}, true, 32405},
+        {"one odd second", {{fix("003016.00"), 1000}, {fix("003017.00"), 2000}, {fix("013018.00"), 3000}}, true, 32400},
+        {"no fix", {{rmc("V", "", "", "", "", ""), 1000}}, true, std::nullopt},
+        {"no start from the name", {{fix("003016.00"), 1000}}, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TelemetryTrack t = buildTrack(4, c.lines);
+        if (c.withStart)
+            t.setCameraStart(start);
+        EXPECT_EQ(t.clockOffsetSeconds(), c.offset);
+    }
 }

@@ -101,14 +101,20 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
             rows.push_back(l);
     }
     ASSERT_EQ(rows.size(), track.slotCount() + 1);
-    EXPECT_EQ(rows[0], "second,time,latitude,longitude,speed_kmh,g_x,g_y,g_z,g_magnitude");
+    EXPECT_EQ(rows[0], "second,time,latitude,longitude,speed_kmh,g_x,g_y,g_z,g_magnitude,gps_time");
     const QList<QByteArray> second5 = rows[6].split(',');
-    ASSERT_EQ(second5.size(), 9);
+    ASSERT_EQ(second5.size(), 10);
     EXPECT_EQ(second5[0], "5");
     EXPECT_EQ(QString::fromLatin1(second5[1]), rec.start.addSecs(5).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     EXPECT_EQ(second5[4].toInt(), track.speedAt(5));
     EXPECT_EQ(second5[8].toInt(), track.gMagnitudeAt(5));
     EXPECT_TRUE(csv.out.contains(QStringLiteral("# max_kmh: %1\n").arg(track.maxSpeedKmh()).toUtf8()));
+    // The sample camera keeps local time, nine hours ahead of the satellites' UTC.
+    const int offset = rec.spec.drive.utcOffsetSeconds;
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("# clock_offset_s: %1\n").arg(offset).toUtf8())) << csv.out.toStdString();
+    const QString utcOfFix = rec.start.addSecs(fixes.at(0) - offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    EXPECT_EQ(QString::fromLatin1(rows[fixes.at(0) + 1].split(',').value(9)), utcOfFix);
+    EXPECT_EQ(rows[1].split(',').value(9), track.positionAt(0).hasFix() ? utcOfFix.toLatin1() : QByteArray());
 
     // JSON: every second, null positions where there is no fix.
     const ProcessRun json = runCli({QStringLiteral("track"), path, QStringLiteral("--format=json")});
@@ -119,12 +125,14 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     EXPECT_EQ(doc.value(QStringLiteral("start")).toString(), start);
     EXPECT_EQ(doc.value(QStringLiteral("maxSpeedKmh")).toInt(), track.maxSpeedKmh());
     EXPECT_NEAR(doc.value(QStringLiteral("distanceMeters")).toDouble(), track.distanceMeters(), 0.01);
+    EXPECT_EQ(doc.value(QStringLiteral("clockOffsetSeconds")).toInt(), offset);
     const QJsonArray seconds = doc.value(QStringLiteral("seconds")).toArray();
     ASSERT_EQ(seconds.size(), track.slotCount());
     for (int s = 0; s < track.slotCount(); ++s) {
         const QJsonObject o = seconds[s].toObject();
         EXPECT_EQ(o.value(QStringLiteral("latitude")).isNull(), !track.positionAt(s).hasFix()) << s;
         EXPECT_EQ(o.value(QStringLiteral("gZ")).toInt(), track.gSampleAt(s).z) << s;
+        EXPECT_EQ(o.value(QStringLiteral("gpsTime")).isNull(), !track.positionAt(s).hasFix()) << s;
     }
 
     // GeoJSON: the route as a line plus one point per second with a fix, [longitude, latitude].
@@ -155,8 +163,8 @@ TEST(TrackCliTest, BadArguments)
     const std::vector<Case> cases = {
         {{QStringLiteral("track")}, "usage"},
         {{QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("kml")}, "unknown format"},
-        {{QStringLiteral("track"), kCard + QStringLiteral("/no-such.mp4")}, "no such file"},
-        {{QStringLiteral("track"), kCard}, "no such file"},
+        {{QStringLiteral("track"), kCard + QStringLiteral("/no-such.mp4")}, "file does not exist"},
+        {{QStringLiteral("track"), kCard}, "file does not exist"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

@@ -40,4 +40,8 @@ bool takeFlag(QStringList &args, const QString &flag);
 QString takeOption(QStringList &args, const QString &option);
 // Quotes a text as a JSON string.
 QString jsonString(const QString &text);
+// Why `path` is not a recording the player plays ("file does not exist: PATH", "not a media
+// file: PATH", "no video stream: PATH" ...), or empty when it is one. info, track and snapshot
+// all ask here, so they give the same verdict.
+QString recordingProblem(const QString &path);
 }  // namespace cli

@@ -4,8 +4,6 @@
 #include "MetadataReader.h"
 #include "RecordingInfo.h"
 
-#include <QFileInfo>
-
 namespace {
 int runInfo(const QStringList &arguments)
 {
@@ -14,11 +12,10 @@ int runInfo(const QStringList &arguments)
     if (args.size() != 1)
         return cli::fail(QStringLiteral("usage: info FILE [--json]"));
     const QString path = args.first();
-    if (!QFileInfo(path).isFile())
-        return cli::fail(QStringLiteral("file does not exist: %1").arg(path));
+    const QString problem = cli::recordingProblem(path);
+    if (!problem.isEmpty())
+        return cli::fail(problem);
     const RecordingInfo info = RecordingInfo::probe(path);
-    if (!info.ok)
-        return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));
     bool metaOk = false;
     const qsizetype lines = qsizetype(MetadataReader::readAll(path, &metaOk).size());
 

@@ -5,7 +5,6 @@
 #include "VideoSink.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 // The pictures are taken at the video's own size, so the surface only needs to exist.
@@ -27,8 +26,9 @@ int runSnapshot(const QStringList &arguments)
     if (!numeric || ms < 0)
         return cli::fail(QStringLiteral("--at wants milliseconds, got: %1").arg(at));
     const QString path = args.first();
-    if (!QFileInfo(path).isFile())
-        return cli::fail(QStringLiteral("file does not exist: %1").arg(path));
+    const QString problem = cli::recordingProblem(path);
+    if (!problem.isEmpty())
+        return cli::fail(problem);
     if (!QDir().mkpath(outDir))
         return cli::fail(QStringLiteral("cannot create folder: %1").arg(outDir));
 
@@ -39,6 +39,9 @@ int runSnapshot(const QStringList &arguments)
     engine.AttachWindows(&front, &rear);
     if (!engine.Open(path))
         return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));
+    // A picture past the end would silently be the last frame; say so instead.
+    if (ms > engine.Duration())
+        return cli::fail(QStringLiteral("position past the end (duration %1 ms)").arg(engine.Duration()));
     engine.Seek(ms);
     const QDir dir(outDir);
     const char *names[] = {"front.jpg", "rear.jpg"};

@@ -85,6 +85,7 @@ void PlayerController::resetTexts()
     m_memo.clear();
     m_view.setText(View::Text::Memo, QString());
     m_view.setText(View::Text::Time, QString());
+    m_view.setTextTip(View::Text::Time, m_texts.text(TextTables::TipPlayTime));
     m_view.setText(View::Text::Title, QString());
     m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
     m_view.setText(View::Text::Distance, TripStatsText::resetDistance());
@@ -312,6 +313,10 @@ bool PlayerController::openRecording()
     if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
     m_track = track.get();
+    // Where the satellites told the camera clock's error, the time text's tip shows it.
+    const std::optional<std::int64_t> clockOffset = m_track.clockOffsetSeconds();
+    m_view.setTextTip(View::Text::Time, clockOffset ? PlayerRules::cameraClockText(*clockOffset, m_texts)
+                                                    : m_texts.text(TextTables::TipPlayTime));
     loadIndex();
     play();
     m_view.setButtonEnabled(Id::Memo, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextTables.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +34,10 @@ public:
 
     static QString clockText(int seconds);                       // "%02d:%02d"
     static QString timeText(int seconds, int durationSeconds);   // "%02d:%02d / %02d:%02d"
+    // The camera clock's error (camera minus GPS time) as the time text's tool tip: the zone is
+    // the offset rounded to the nearest quarter hour, the rest is the drift, e.g.
+    // "Camera clock: UTC+09:00, 5 s fast"; without drift only the zone.
+    static QString cameraClockText(std::int64_t offsetSeconds, const TextTables &texts);
 
     // Which of the mode-dependent controls are enabled.
     struct Enabling {

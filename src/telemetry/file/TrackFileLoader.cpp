@@ -2,6 +2,7 @@
 
 #include "MetadataLineSource.h"
 #include "MetadataReader.h"
+#include "RecordingName.h"
 #include "TelemetryTrack.h"
 
 #include <QFileInfo>
@@ -45,5 +46,8 @@ bool TrackFileLoader::load(const QString &path, TelemetryTrack &track, QString *
     ReaderLineSource source(reader);
     track.build(TelemetryTrack::durationSecondsFromMs(reader.durationMs()), source);
     reader.close();
+    const QDateTime start = RecordingName::startTime(QFileInfo(path).fileName());
+    if (start.isValid())
+        track.setCameraStart(start.toSecsSinceEpoch());
     return true;
 }

@@ -5,7 +5,7 @@
 class TelemetryTrack;
 
 // Builds the track of a recording file from its metadata stream; the duration (whole seconds,
-// truncated) is the container's. A file without a metadata stream gives a track with empty
+// truncated) is the engine's, and the camera's start comes from the file name. A file without a metadata stream gives a track with empty
 // slots. Thread contract: any one thread; touches only the given track.
 class TrackFileLoader {
 public:

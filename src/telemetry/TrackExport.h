@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class TelemetryTrack;
+
+// The track of one recording as a file for other programs: CSV (totals as "# " lines, one row
+// per second), JSON (totals and every second), GeoJSON (the route and one point per second
+// with a fix) and GPX 1.1 (one segment of the seconds with a fix). Times are the camera's clock
+// (start from the file name plus the second, no zone) and, where a fix gave one, the
+// satellites' UTC time (with "Z"). Output is UTF-8.
+// Thread contract: pure functions, any thread.
+class TrackExport {
+public:
+    enum class Format { Csv, Gpx, GeoJson, Json };
+    // "csv", "gpx", "geojson" or "json"; nothing for any other name.
+    static std::optional<Format> formatNamed(const QString &name);
+
+    // `fileName` is the recording's name, shown in the totals.
+    static QByteArray write(Format format, const TelemetryTrack &track, const QString &fileName);
+    static QByteArray csv(const TelemetryTrack &track, const QString &fileName);
+    static QByteArray json(const TelemetryTrack &track, const QString &fileName);
+    static QByteArray geoJson(const TelemetryTrack &track, const QString &fileName);
+    static QByteArray gpx(const TelemetryTrack &track, const QString &fileName);
+};

@@ -1,0 +1,180 @@
+// Recordings made by the ffmpeg command line rather than our sample generator: the telemetry
+// stream behind a timecode track, a fragmented file, and files that are not recordings.
+#include "MetadataReader.h"
+#include "PlaybackEngine.h"
+#include "ProcessRun.h"
+#include "RecordingInfo.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
+#include "VideoSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+using testsupport::ProcessRun;
+using testsupport::runCli;
+using testsupport::runProcess;
+
+// An RMC sentence at 1.2 s whose UTC is the camera's 09:30:16 on Korean time, and a G line
+// shown from 19.5 s to 26 s, past the pictures' end.
+const char kSubtitles[] = "1\n00:00:01,200 --> 00:00:01,900\n"
+                          "$GPRMC,003016.00,A,3730.0982,N,12647.3600,E,10.5,0.0,151226,,,A*00\n\n"
+                          "2\n00:00:19,500 --> 00:00:26,000\nx +004[0000] y +004[0000] z +128[0000]\n";
+
+class RealRecordingsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "real-recordings-test";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        m_ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (m_ffmpeg.isEmpty())
+            GTEST_SKIP() << "ffmpeg not installed";
+        ASSERT_TRUE(m_dir.isValid());
+        QFile srt(path(QStringLiteral("lines.srt")));
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write(kSubtitles);
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // Runs ffmpeg quietly with `args` ending in the output file's name (made in the temp folder).
+    QString ffmpeg(QStringList args) const
+    {
+        const QString out = path(args.takeLast());
+        const ProcessRun r = runProcess(m_ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+                                                      + args + QStringList{out},
+                                        120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    }
+
+    QStringList pictures(double seconds) const
+    {
+        return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds)};
+    }
+
+    QString m_ffmpeg;
+    QTemporaryDir m_dir;
+};
+
+class NoSink : public VideoSink {
+public:
+    QSize surfaceSize() const override { return {}; }
+    void presentFrame(const QImage &) override {}
+};
+}  // namespace
+
+// The text track is found whether the timecode track comes before or after it; the track
+// then has its fix at second 1 and the camera clock's offset from it.
+TEST_F(RealRecordingsTest, TelemetryStreamBesideATimecodeTrack)
+{
+    const QString timecoded = ffmpeg(pictures(3) + QStringList{"-c:v", "libx264", "-timecode", "01:00:00:00", "tc.mov"});
+    const QString srt = path(QStringLiteral("lines.srt"));
+    struct Case {
+        const char *name;
+        QStringList args;
+    };
+    const std::vector<Case> cases = {
+        {"timecode first", {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "0:d", "-map", "1", "-c:v", "copy", "-c:d",
+                            "copy", "-c:s", "mov_text", "-f", "mov", "261215_093015_NF.mp4"}},
+        {"timecode last", {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "1", "-map", "0:d", "-c:v", "copy", "-c:d",
+                           "copy", "-c:s", "mov_text", "-f", "mov", "261215_093015_EF.mp4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = ffmpeg(c.args);
+        EXPECT_EQ(MetadataReader::readAll(file).size(), 2u);
+        TelemetryTrack track;
+        ASSERT_TRUE(TrackFileLoader::load(file, track));
+        EXPECT_TRUE(track.positionAt(1).hasFix());
+        EXPECT_EQ(track.speedAt(1), 19);
+        EXPECT_EQ(track.clockOffsetSeconds(), 32400);
+        const ProcessRun info = runCli({QStringLiteral("info"), file, QStringLiteral("--json")});
+        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(info.out).object().value(QStringLiteral("metadataLines")).toInt(), 2);
+    }
+}
+
+// A fragmented file whose last line is shown past the pictures' end: the track is as long as
+// the engine's duration, which is also what `info` says.
+TEST_F(RealRecordingsTest, FragmentedFileHasTheEnginesLength)
+{
+    const QString file = ffmpeg(pictures(20.2) + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1",
+                                                             "-c:v", "libx264", "-bf", "0", "-c:s", "mov_text", "-movflags",
+                                                             "frag_keyframe+empty_moov", "frag.mp4"});
+    NoSink front, rear;
+    PlaybackEngine engine;
+    engine.setSoundEnabled(false);
+    engine.AttachWindows(&front, &rear);
+    ASSERT_TRUE(engine.Open(file));
+    const qint64 engineMs = engine.Duration();
+    EXPECT_NEAR(double(engineMs), 20200.0, 100.0);
+
+    TelemetryTrack track;
+    ASSERT_TRUE(TrackFileLoader::load(file, track));
+    EXPECT_EQ(track.durationSeconds(), TelemetryTrack::durationSecondsFromMs(engineMs));
+    EXPECT_EQ(track.gMagnitudeAt(19), 32);  // the late line keeps its second
+    EXPECT_EQ(RecordingInfo::probe(file).durationMs, engineMs);
+
+    // A snapshot past the end is refused with the duration.
+    const ProcessRun snap = runCli({QStringLiteral("snapshot"), file, QStringLiteral("--at"), QStringLiteral("30000"),
+                                    QStringLiteral("--out"), path(QStringLiteral("snap"))});
+    EXPECT_EQ(snap.exitCode, 2);
+    EXPECT_EQ(snap.errText(), QStringLiteral("norvane-cli: position past the end (duration %1 ms)\n").arg(engineMs));
+}
+
+// info, track and snapshot give the same verdict on files that are not recordings.
+TEST_F(RealRecordingsTest, CommandLineVerdicts)
+{
+    QFile text(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a recording\n");
+    text.close();
+    const QString audio = ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "sound.m4a"});
+    const QString whole = ffmpeg(pictures(3) + QStringList{"-c:v", "libx264", "whole.mp4"});
+    QFile source(whole);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile truncated(path(QStringLiteral("truncated.mp4")));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(source.read(source.size() / 2));  // the index (moov) is at the end: lost
+    truncated.close();
+
+    struct Case {
+        QString file;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {text.fileName(), QStringLiteral("not a media file")},
+        {audio, QStringLiteral("no video stream")},
+        {truncated.fileName(), QStringLiteral("not a media file")},
+        {path(QStringLiteral("missing.mp4")), QStringLiteral("file does not exist")},
+    };
+    const QString out = path(QStringLiteral("out"));
+    for (const Case &c : cases) {
+        for (const QStringList &command : {QStringList{"info", c.file}, QStringList{"track", c.file},
+                                           QStringList{"snapshot", c.file, "--at", "0", "--out", out}}) {
+            SCOPED_TRACE(command.join(u' ').toStdString());
+            const ProcessRun r = runCli(command);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(r.errText(), QStringLiteral("norvane-cli: %1: %2\n").arg(c.reason, c.file));
+        }
+    }
+}

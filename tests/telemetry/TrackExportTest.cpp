@@ -1,0 +1,86 @@
+#include "MemoryLineSource.h"
+#include "TelemetryTrack.h"
+#include "TrackExport.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Second 0 without a fix, second 1 with a dated fix, second 2 with a fix whose date is
+// impossible; the camera started at 09:30:15 on Korean time, its clock right.
+TelemetryTrack sampleTrack(bool withStart)
+{
+    MemoryLineSource source;
+    source.add("$GPRMC,003016.00,A,3730.0982,N,12647.3600,E,10.5,0.0,151226,,,A*00", 1000);
+    source.add("$GNRMC,003017.00,A,3730.1000,N,12647.3700,E,10.5,0.0,991226,,,A*00", 2000);
+    TelemetryTrack track;
+    track.build(2, source);
+    if (withStart)
+        track.setCameraStart(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 15), Qt::UTC).toSecsSinceEpoch());
+    return track;
+}
+
+// The <time> of each track point, in order.
+QStringList gpxTimes(const QByteArray &gpx)
+{
+    QStringList times;
+    QXmlStreamReader xml(gpx);
+    bool inPoint = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("trkpt"))
+            inPoint = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("trkpt"))
+            inPoint = false;
+        else if (inPoint && xml.isStartElement() && xml.name() == QLatin1String("time"))
+            times += xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return times;
+}
+}  // namespace
+
+TEST(TrackExportTest, SatelliteTimeAndClockOffset)
+{
+    const TelemetryTrack track = sampleTrack(true);
+    const QJsonObject doc = QJsonDocument::fromJson(TrackExport::json(track, QStringLiteral("a \"b\".mp4"))).object();
+    EXPECT_EQ(doc.value(QStringLiteral("file")).toString(), QStringLiteral("a \"b\".mp4"));
+    EXPECT_EQ(doc.value(QStringLiteral("clockOffsetSeconds")).toInt(), 32400);
+    const QJsonArray seconds = doc.value(QStringLiteral("seconds")).toArray();
+    ASSERT_EQ(seconds.size(), 3);
+    const char *expected[] = {nullptr, "2026-12-15T00:30:16Z", nullptr};
+    for (int s = 0; s < 3; ++s) {
+        const QJsonValue v = seconds[s].toObject().value(QStringLiteral("gpsTime"));
+        EXPECT_EQ(v.isNull(), expected[s] == nullptr) << s;
+        if (expected[s]) {
+            EXPECT_EQ(v.toString(), QLatin1String(expected[s]));
+        }
+    }
+    EXPECT_NEAR(seconds[1].toObject().value(QStringLiteral("latitude")).toDouble(), 37.5016367, 1e-9);
+
+    const QByteArray csv = TrackExport::csv(track, QStringLiteral("x.mp4"));
+    EXPECT_TRUE(csv.contains("# clock_offset_s: 32400\n"));
+    EXPECT_TRUE(csv.contains("\n1,2026-12-15T09:30:16,37.5016367,126.7893333,19,0,0,0,0,2026-12-15T00:30:16Z\n")) << csv.toStdString();
+
+    // GPX: UTC with "Z" where the satellites gave it, the camera's clock otherwise.
+    EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("<x>.mp4"))),
+              QStringList({QStringLiteral("2026-12-15T00:30:16Z"), QStringLiteral("2026-12-15T09:30:17")}));
+}
+
+TEST(TrackExportTest, WithoutAStartFromTheName)
+{
+    const TelemetryTrack track = sampleTrack(false);
+    const QJsonObject doc = QJsonDocument::fromJson(TrackExport::json(track, QStringLiteral("x.mp4"))).object();
+    EXPECT_TRUE(doc.value(QStringLiteral("clockOffsetSeconds")).isNull());
+    EXPECT_TRUE(doc.value(QStringLiteral("start")).isNull());
+    EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# start: unknown\n"));
+    EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# clock_offset_s: unknown\n"));
+    EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("x.mp4"))), QStringList({QStringLiteral("2026-12-15T00:30:16Z")}));
+    const QJsonObject geo = QJsonDocument::fromJson(TrackExport::geoJson(track, QStringLiteral("x.mp4"))).object();
+    EXPECT_EQ(geo.value(QStringLiteral("features")).toArray().size(), 3);  // the line and two points
+}
