@@ -78,6 +78,7 @@ CxSkinButton *CConfigExDlg::pushButton(int id, const QString &text, QRect geomet
 {
     auto *b = new CxSkinButton(this, id);
     b->setSkin(2231, 2232, 2233, 2231);
+    b->setDrawMode(CxSkinButton::Stretched);  // one plate picture for every width
     b->setGeometry(geometry);
     b->setFont(SkinFonts::arial(12, true));
     b->setTextColours(kGrey, kAccent);
@@ -152,7 +153,8 @@ void CConfigExDlg::addOptionGroup(Id item, int labelRow, const QList<int> &ids, 
 {
     int x = kControlX;
     for (int i = 0; i < ids.size(); ++i) {
-        auto *b = pushButton(ids[i], T::valueLabel(labelRow, i, m_language), {x, y, widths[i], 22});
+        // The table's leading spaces leave room for a picture these plates do not have.
+        auto *b = pushButton(ids[i], T::valueLabel(labelRow, i, m_language).trimmed(), {x, y, widths[i], 22});
         connect(b, &QAbstractButton::clicked, this, [this, item, i] { onOption(item, i); });
         attachRow(item, b);
         x += widths[i] + 4;

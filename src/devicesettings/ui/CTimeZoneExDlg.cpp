@@ -17,6 +17,7 @@ CTimeZoneExDlg::CTimeZoneExDlg(QWidget *editor, int languageIndex, int currentOf
         const int offset = CityTable::kMinOffset + i;
         auto *b = new CxSkinButton(this, 3000 + i);
         b->setSkin(2231, 2232, 2233, 2231);
+        b->setDrawMode(CxSkinButton::Stretched);
         b->setGeometry(10, 10 + 20 * i, 260, 20);
         b->setFont(SkinFonts::arial(12, false));
         b->setTextFormat(Qt::AlignLeft | Qt::AlignVCenter);
