@@ -286,6 +286,27 @@ TEST_F(ConfigEditor, FolderQuestionsAndTheMissingFile)
     EXPECT_FALSE(QFile::exists(empty + QStringLiteral("/Setting.cfg")));
 }
 
+TEST_F(ConfigEditor, PulledCardReportsTheFailureAndStaysUsable)
+{
+    auto editor = open();
+    click(editor->button(E::VoiceOff));
+    ASSERT_TRUE(QDir(m_dir.path()).removeRecursively());  // the card is pulled
+    editor->answers = {true};
+    click(editor->button(E::OkId));
+    EXPECT_EQ(editor->shown.size(), 2);
+    EXPECT_EQ(editor->shown.value(1), QStringLiteral("Failed to create setting folder."));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+
+    // The card is back: the same editor saves the user's values.
+    ASSERT_TRUE(DeviceSettingsFiles::writeSampleCardSettings(m_dir.path()));
+    editor->shown.clear();
+    click(editor->button(E::OkId));
+    EXPECT_EQ(editor->shown, QStringList{QStringLiteral("The setting file is saved.")});
+    EXPECT_EQ(readAll(settingsPath()),
+              expected([](DeviceSettings &s) { s.setValue(Id::VOICE_RECORD, QStringLiteral("0")); }));
+}
+
 TEST(TimeZonePicker, ListsEveryOffsetAndIgnoresEnter)
 {
     CTimeZoneExDlg picker(nullptr, 1, 9);
