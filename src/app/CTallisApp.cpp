@@ -7,9 +7,9 @@
 #include "StartupEnvironment.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
 
@@ -38,7 +38,7 @@ int CTallisApp::run(const QStringList &arguments)
                                         QStringLiteral("Play line N of the recording list (0 is the first)."),
                                         QStringLiteral("N"));
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                            QStringLiteral("Open the camera settings editor on FOLDER and exit when it closes."),
+                                            QStringLiteral("Open the camera settings editor on FOLDER, then exit."),
                                             QStringLiteral("FOLDER"));
     parser.addOptions({screenshotOption, langOption, afterOption, playOption, settingsOption});
     parser.process(arguments);

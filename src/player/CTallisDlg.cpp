@@ -1,8 +1,8 @@
 #include "CTallisDlg.h"
 
 #include "CAboutDlg.h"
-#include "CConfigExDlg.h"
 #include "CColorToolTip.h"
+#include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"

@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>

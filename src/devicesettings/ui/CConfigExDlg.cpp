@@ -35,15 +35,24 @@ QString s_lastFolder;  // the folder last chosen in this run
 bool isAllowedKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Escape || key == Qt::Key_Left || key == Qt::Key_Right
-        || key == Qt::Key_Delete || (key >= Qt::Key_0 && key <= Qt::Key_9);
+           || key == Qt::Key_Delete || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
 }  // namespace
 
-QString CConfigExDlg::lastFolder() { return s_lastFolder; }
-void CConfigExDlg::setLastFolder(const QString &folder) { s_lastFolder = folder; }
+QString CConfigExDlg::lastFolder()
+{
+    return s_lastFolder;
+}
+void CConfigExDlg::setLastFolder(const QString &folder)
+{
+    s_lastFolder = folder;
+}
 
 CConfigExDlg::CConfigExDlg(QWidget *owner, int languageIndex, const QString &folder, CIniFile *ini)
-    : CSkinDialog(owner), m_session(*this, languageIndex), m_rows(m_session.settings()), m_ini(ini),
+    : CSkinDialog(owner),
+      m_session(*this, languageIndex),
+      m_rows(m_session.settings()),
+      m_ini(ini),
       m_language(languageIndex)
 {
     setBackgroundBitmap(kBackground);
@@ -58,7 +67,10 @@ CConfigExDlg::~CConfigExDlg()
         qApp->removeEventFilter(this);
 }
 
-QString CConfigExDlg::label(int which) const { return T::label(static_cast<T::Label>(which), m_language); }
+QString CConfigExDlg::label(int which) const
+{
+    return T::label(static_cast<T::Label>(which), m_language);
+}
 
 CSkinStatic *CConfigExDlg::title(const QString &text, int y, int x, int width)
 {
@@ -118,7 +130,10 @@ CSkinEdit *CConfigExDlg::box(int id, QRect geometry, bool readOnly)
     return e;
 }
 
-void CConfigExDlg::attachRow(Id item, QWidget *widget) { m_rowWidgets.insert(item, widget); }
+void CConfigExDlg::attachRow(Id item, QWidget *widget)
+{
+    m_rowWidgets.insert(item, widget);
+}
 
 void CConfigExDlg::addSliderRow(int sliderId, Id item, int labelRow, int y)
 {
@@ -247,8 +262,7 @@ void CConfigExDlg::layOut()
     auto *select = pushButton(SelectId, label(T::Select), {kWidth - 20 - 60, 338, 60, 22});
     connect(select, &QAbstractButton::clicked, this, &CConfigExDlg::onSelect);
     for (QWidget *w : {static_cast<QWidget *>(tzOff), static_cast<QWidget *>(tzOn), static_cast<QWidget *>(suOff),
-                       static_cast<QWidget *>(suOn), static_cast<QWidget *>(m_caption),
-                       static_cast<QWidget *>(select)})
+                       static_cast<QWidget *>(suOn), static_cast<QWidget *>(m_caption), static_cast<QWidget *>(select)})
         attachRow(Id::GMT_SET, w);
 
     attachRow(Id::SYSTEM_OPERATION, title(label(T::SystemRunningMode), 380));
@@ -283,7 +297,10 @@ CSkinEdit *CConfigExDlg::valueBox(int sliderId) const
     return nullptr;
 }
 
-bool CConfigExDlg::openSettings() { return m_session.open() == SettingsSession::LoadResult::Loaded; }
+bool CConfigExDlg::openSettings()
+{
+    return m_session.open() == SettingsSession::LoadResult::Loaded;
+}
 
 int CConfigExDlg::doModal()
 {
@@ -370,9 +387,18 @@ void CConfigExDlg::showVersion()
 
 // ---- SettingsUserPort ----------------------------------------------------------------------
 
-bool CConfigExDlg::askYesNo(const QString &text) { return messageBox(CMsgBoxDlg::YesNo, text) == CMsgBoxDlg::First; }
-void CConfigExDlg::warn(const QString &text) { messageBox(CMsgBoxDlg::Warning, text); }
-void CConfigExDlg::inform(const QString &text) { messageBox(CMsgBoxDlg::Notice, text); }
+bool CConfigExDlg::askYesNo(const QString &text)
+{
+    return messageBox(CMsgBoxDlg::YesNo, text) == CMsgBoxDlg::First;
+}
+void CConfigExDlg::warn(const QString &text)
+{
+    messageBox(CMsgBoxDlg::Warning, text);
+}
+void CConfigExDlg::inform(const QString &text)
+{
+    messageBox(CMsgBoxDlg::Notice, text);
+}
 
 QString CConfigExDlg::chooseFolder()
 {
@@ -387,7 +413,10 @@ QString CConfigExDlg::chooseFolder()
     return chosen;
 }
 
-void CConfigExDlg::showSettingsFilePath(const QString &path) { m_path->setText(path); }
+void CConfigExDlg::showSettingsFilePath(const QString &path)
+{
+    m_path->setText(path);
+}
 
 int CConfigExDlg::messageBox(int kind, const QString &text)
 {

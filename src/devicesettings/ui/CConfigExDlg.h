@@ -23,6 +23,8 @@ class CConfigExDlg : public CSkinDialog, public SettingsUserPort {
 
 public:
     static constexpr int kBackground = 214;
+    // The id table stays packed.
+    // clang-format off
     enum ControlId {
         OkId = 1088, CancelId = 1064, DefaultId = 1089, FolderId = 1090, DriveSlider = 1091, ParkingSlider = 1092,
         MotionSlider = 1093, VoiceOff = 1095, VoiceOn = 1096, EffectOff = 1097, EffectOn = 1098, ModeA = 1099,
@@ -30,6 +32,7 @@ public:
         FactoryNo = 1116, FactoryYes = 1117, VersionId = 1118, TimeZoneUnchecked = 1173, TimeZoneChecked = 1174,
         SummerUnchecked = 1175, SummerChecked = 1176
     };
+    // clang-format on
 
     // `folder` is the owner's settings folder (empty at the first opening of a run); `ini`
     // (may be null) takes the CONFIG key when the user picks a folder.

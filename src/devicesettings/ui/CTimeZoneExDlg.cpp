@@ -58,4 +58,3 @@ void CTimeZoneExDlg::keyPressEvent(QKeyEvent *event)
         return;
     CSkinDialog::keyPressEvent(event);
 }
-
