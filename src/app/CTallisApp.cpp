@@ -1,6 +1,7 @@
 #include "CTallisApp.h"
 
 #include "AppSession.h"
+#include "CConfigExDlg.h"
 #include "CTallisDlg.h"
 #include "PlayerController.h"
 #include "SingleInstance.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
 
@@ -36,7 +38,10 @@ int CTallisApp::run(const QStringList &arguments)
     const QCommandLineOption playOption(QStringLiteral("play"),
                                         QStringLiteral("Play line N of the recording list (0 is the first)."),
                                         QStringLiteral("N"));
-    parser.addOptions({screenshotOption, langOption, afterOption, playOption});
+    const QCommandLineOption settingsOption(QStringLiteral("settings"),
+                                            QStringLiteral("Open the camera settings editor on FOLDER, then exit."),
+                                            QStringLiteral("FOLDER"));
+    parser.addOptions({screenshotOption, langOption, afterOption, playOption, settingsOption});
     parser.process(arguments);
 
     QDir().mkpath(StartupEnvironment::runtimeFolder());
@@ -66,6 +71,9 @@ int CTallisApp::run(const QStringList &arguments)
     QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
                      [&dialog](const QString &folder) { dialog.bringToFront(folder); });
 
+    if (parser.isSet(settingsOption))
+        return runSettingsEditor(dialog, parser.value(settingsOption), parser.value(screenshotOption));
+
     const int playLine = parser.isSet(playOption) ? parser.value(playOption).toInt() : -1;
     const QString screenshot = parser.value(screenshotOption);
     const double after = parser.value(afterOption).toDouble();
@@ -82,6 +90,30 @@ int CTallisApp::run(const QStringList &arguments)
             QCoreApplication::exit(dialog.saveScreenshot(screenshot) ? 0 : 1);
             dialog.releaseTemporaryFiles();
         });
+    });
+    return QApplication::exec();
+}
+
+int CTallisApp::runSettingsEditor(CTallisDlg &dialog, const QString &folder, const QString &screenshot)
+{
+    // As if the folder had been chosen with the editor's folder button.
+    const QString chosen = QFileInfo(folder).absoluteFilePath() + u'/';
+    CConfigExDlg::setLastFolder(chosen);
+    dialog.setSettingsFolder(chosen);
+    int code = 0;
+    QTimer::singleShot(0, &dialog, [&dialog, &code, screenshot] {
+        if (!screenshot.isEmpty()) {
+            // Taken from inside the editor's own loop, once it is laid out and shown.
+            QTimer::singleShot(200, &dialog, [&code, screenshot] {
+                QWidget *editor = QApplication::activeModalWidget();
+                code = editor && editor->grab().save(screenshot, "PNG") ? 0 : 1;
+                if (editor)
+                    editor->close();
+            });
+        }
+        dialog.showSettings();
+        dialog.releaseTemporaryFiles();
+        QCoreApplication::exit(code);
     });
     return QApplication::exec();
 }

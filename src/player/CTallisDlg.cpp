@@ -2,6 +2,7 @@
 
 #include "CAboutDlg.h"
 #include "CColorToolTip.h"
+#include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
@@ -178,6 +179,7 @@ void CTallisDlg::connectControls()
     on(L::Folder, [&c] { c.folderCommand(); });
     on(L::FullScreen, [&c] { c.fullScreenCommand(); });
     on(L::About, [&c] { c.aboutCommand(); });
+    on(L::Settings, [&c] { c.settingsCommand(); });
     on(L::CameraLabel, [&c] { c.mirrorToggle(1); });
     on(L::NormalOn, [&c] { c.kindFilter(RecordingKind::Normal, false); });
     on(L::EventOn, [&c] { c.kindFilter(RecordingKind::Event, false); });
@@ -497,6 +499,13 @@ void CTallisDlg::showAbout()
                    QString::fromLatin1(StartupEnvironment::kProductVersion),
                    QString::fromLatin1(StartupEnvironment::kMakerAddress));
     about.doModal();
+}
+
+void CTallisDlg::showSettings()
+{
+    CConfigExDlg editor(this, languageIndex(), m_settingsFolder, &iniFile());
+    editor.doModal();
+    m_settingsFolder = editor.folder();
 }
 
 void CTallisDlg::minimise()

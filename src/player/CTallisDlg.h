@@ -50,6 +50,10 @@ public:
     AppSettings &settings() { return m_session.settings(); }
     CIniFile &iniFile() { return m_session.iniFile(); }
     const TempFiles &tempFiles() const { return m_session.tempFiles(); }
+    // The camera settings folder of this run (empty until the editor's folder is chosen);
+    // the editor's start-up option sets it before opening the editor.
+    QString settingsFolder() const { return m_settingsFolder; }
+    void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
 
     // The close command: asks "Do you want to close the program?" and, on yes, writes the
     // settings, releases everything and closes the window. True when the program is closing.
@@ -103,6 +107,7 @@ public:
     std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
     void editMemo(const QString &text, const std::function<void(const QString &)> &save) override;
     void showAbout() override;
+    void showSettings() override;
     void minimise() override;
     void setMapVisible(bool visible) override;
     void showMapPosition(double latitude, double longitude) override;
@@ -157,4 +162,5 @@ private:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     bool m_closing = false;  // set once the shutdown is confirmed
+    QString m_settingsFolder;  // the camera settings editor's folder, kept for the run
 };

@@ -97,6 +97,18 @@ QImage windowBackground(int w, int h)
     return image;
 }
 
+// The settings editor: a header strip behind the title and hairlines between its groups of rows.
+QImage configBackground(int w, int h)
+{
+    QImage image = dialogBackground(w, h, false);
+    QPainter p(&image);
+    p.fillRect(QRect(1, 2, w - 2, 28), QColor(47, 47, 47));
+    p.setPen(QColor(60, 60, 60));
+    for (int y : {30, 78, 204, 288, 372, 464, 510})
+        p.drawLine(QPointF(12, y + 0.5), QPointF(w - 12, y + 0.5));
+    return image;
+}
+
 QImage sliderThumbs()
 {
     QImage image(32, 14, QImage::Format_RGB32);
@@ -276,6 +288,8 @@ QHash<int, Entry> buildTable()
     add(2276, {364, 121}, [] { return dialogBackground(364, 121, false); });
     add(2009, {340, 340}, [] { return dialogBackground(340, 340, true, QRectF(12, 30, 316, 270)); });
     add(2274, {364, 148}, [] { return dialogBackground(364, 148, false); });
+    add(214, {680, 560}, [] { return configBackground(680, 560); });
+    add(2286, {280, 540}, [] { return windowBackground(280, 540); });
     add(2284, {224, 186}, [] { return windowBackground(224, 186); });
     add(2285, {664, 537}, [] { return windowBackground(664, 537); });
     add(2010, {128, 20}, [] { return listIcons(0); });

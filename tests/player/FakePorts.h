@@ -124,5 +124,11 @@ struct FakeView : PlayerViewPort {
             save(memoToSave);
     }
     void showAbout() override {}
+    std::function<void()> onSettings;
+    void showSettings() override
+    {
+        if (onSettings)
+            onSettings();
+    }
     void minimise() override {}
 };

@@ -226,6 +226,26 @@ TEST_F(PlayerControllerTest, FullScreenKeepsThePositionBothWays)
     EXPECT_EQ(m_main.posMs, 20000) << "pause and play in the window keep the position";
 }
 
+TEST_F(PlayerControllerTest, SettingsEditorPausesAndLeavesFullScreen)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->keyPressed(PlayerController::Key::Enter);
+    ASSERT_TRUE(m_view.full);
+    int opened = 0;
+    m_view.onSettings = [&] {
+        ++opened;
+        EXPECT_FALSE(m_view.full);
+        EXPECT_EQ(m_player->mode(), Mode::Paused) << "no playback behind the editor";
+    };
+    m_player->settingsCommand();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    m_player->setBusy(true);
+    m_player->settingsCommand();
+    EXPECT_EQ(opened, 1) << "ignored while busy";
+}
+
 TEST_F(PlayerControllerTest, MirrorLabelsAndSettings)
 {
     listFolder(1);

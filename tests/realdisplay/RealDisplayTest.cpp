@@ -116,21 +116,25 @@ QImage rootWindowByXwd(QString &error)
 }
 
 // Share of pixels (0..1) whose colour differs clearly between two pictures of one size.
-double differingShare(const QImage &a, const QImage &b)
+// Share of the pixels outside `covered` that differ.
+double differingShare(const QImage &a, const QImage &b, const QRegion &covered = {})
 {
     if (a.size() != b.size() || a.isNull())
         return 1.0;
-    qint64 differing = 0;
+    qint64 differing = 0, compared = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
+            if (covered.contains(QPoint(x, y)))
+                continue;
+            ++compared;
             if (std::abs(qRed(ra[x]) - qRed(rb[x])) > 40 || std::abs(qGreen(ra[x]) - qGreen(rb[x])) > 40
                 || std::abs(qBlue(ra[x]) - qBlue(rb[x])) > 40)
                 ++differing;
         }
     }
-    return double(differing) / (double(a.width()) * a.height());
+    return compared ? double(differing) / double(compared) : 0.0;
 }
 
 // Where the X server has the widget's top-left: under a window manager Qt learns a window's
@@ -171,7 +175,15 @@ void expectShownOnScreen(QWidget *window, const QString &what)
         ASSERT_FALSE(area.isEmpty()) << qPrintable(what) << " lies off the screen";
         const QImage seen = root.copy(area);
         const QImage expected = own.copy(QRect(area.topLeft() - origin, area.size()));
-        const double share = differingShare(seen, expected);
+        // The player lies under its companions (the docked map, the rear window): their areas
+        // show them, not the player.
+        QRegion covered;
+        if (qobject_cast<CTallisDlg *>(window)) {
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other != window && other->isVisible())
+                    covered += other->frameGeometry().translated(-area.topLeft());
+        }
+        const double share = differingShare(seen, expected, covered);
         EXPECT_LT(share, 0.05) << qPrintable(what) << " (" << reader << "): " << int(share * 100) << "% of its "
                                << area.width() << "x" << area.height() << " area at " << area.x() << ","
                                << area.y() << " differs from its own picture";

@@ -689,6 +689,21 @@ void PlayerController::aboutCommand()
         play();
 }
 
+void PlayerController::settingsCommand()
+{
+    // The same steps as the about box around a different window.
+    if (m_busy)
+        return;
+    if (m_full && m_view.fullScreenVisible())
+        fullScreenCommand();
+    const bool wasRunning = m_mode == Mode::Playing;
+    if (wasRunning)
+        pause();
+    m_view.showSettings();
+    if (wasRunning)
+        play();
+}
+
 void PlayerController::minimiseCommand()
 {
     if (m_busy)

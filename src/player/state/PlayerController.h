@@ -85,6 +85,7 @@ public:
     void kindFilter(RecordingKind kind, bool on);
     void sortCommand();
     void aboutCommand();
+    void settingsCommand();
     void minimiseCommand();
     void memoCommand();
     void setBusy(bool busy, int clearAfterMs = 0);

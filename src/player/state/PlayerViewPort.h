@@ -62,6 +62,8 @@ public:
     // The memo dialog showing `text`; an accepted text goes to `save` before it closes.
     virtual void editMemo(const QString &text, const std::function<void(const QString &)> &save) = 0;
     virtual void showAbout() = 0;
+    // The camera settings editor over the player's settings folder (nothing without windows).
+    virtual void showSettings() {}
     virtual void minimise() = 0;
 
     // Map windows: the active one shown or hidden, the car's position to both (a 0 coordinate
