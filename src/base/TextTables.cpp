@@ -69,6 +69,7 @@ const TextTables::Record kRecords[] = {
     {u8"　 이벤트", u8"　 E", u8"　 Event", u8"　 E", u8""},  // KindEvent
     {u8"　 주차", u8"　 P", u8"　 Parking", u8"　 P", u8""},  // KindParking
     {u8"[ ESC ] 전체화면 종료         [ 스페이스바 ] 일시정지 / 재생        [ 엔 터 ] 카메라 전환", u8"[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change ", u8"[ ESC ] Exit          [ SPACE ] Pause / Play          [ ENTER ] Camera 1 / Camera 2", u8"[ ESC ] 退出全部画面  [ SPACE ] 暂停/播放             [ ENTER ] 摄像头 1/摄像头 2", u8""},  // FullScreenHelp
+    {u8"캡쳐 그림을 저장하지 못했습니다.\n저장 폴더를 확인하십시오.", u8"The captured picture could not be saved.\nPlease check the capture folder.", u8"Capture Failed.", u8"无法保存截图\n请检查保存文件夹", u8""},  // CaptureFailed
 };
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace

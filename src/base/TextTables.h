@@ -78,6 +78,7 @@ public:
         KindEvent,
         KindParking,
         FullScreenHelp,
+        CaptureFailed,
         MsgCount
     };
 
