@@ -154,23 +154,26 @@ void CTallisDlg::buildGraph()
 
 void CTallisDlg::loadGraph()
 {
-    GraphData data;
+    if (!m_graph)
+        return;
+    GraphData graphData;
     const PlayerController &c = *m_controller;
     if (!c.sliderPixels().isEmpty()) {
-        data.durationSeconds = c.durationSeconds();
-        const int units = data.durationSeconds >= 1 ? data.durationSeconds : 100;
+        graphData.durationSeconds = c.durationSeconds();
+        const int units = graphData.durationSeconds >= 1 ? graphData.durationSeconds : 100;
         for (int i = 0; i <= units; ++i)
-            data.sliderPixels.push_back(c.sliderPixels().pixel(i));
-        data.gMagnitude = c.track().gMagnitude();
-        data.speedKmh = c.track().speedKmh();
-        data.bookmarkFlags = c.bookmarkFlags();
+            graphData.sliderPixels.push_back(c.sliderPixels().pixel(i));
+        graphData.gMagnitude = c.track().gMagnitude();
+        graphData.speedKmh = c.track().speedKmh();
+        graphData.bookmarkFlags = c.bookmarkFlags();
     }
-    m_graph->load(data);
+    m_graph->load(graphData);
 }
 
 void CTallisDlg::graphBookmarksChanged()
 {
-    m_graph->updateBookmarks(m_controller->bookmarkFlags());
+    if (m_graph)
+        m_graph->updateBookmarks(m_controller->bookmarkFlags());
 }
 
 void CTallisDlg::setPlayerEnabled(bool enabled)
