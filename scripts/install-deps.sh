@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libvulkan-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsqlite3-dev sqlite3
+  libexiv2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-nanum fonts-liberation

@@ -72,6 +72,7 @@ const TextTables::Record kRecords[] = {
     {u8"카메라 시계: UTC%1", u8"Camera clock: UTC%1", u8"Camera clock: UTC%1", u8"摄像头时钟: UTC%1", u8""},  // CameraClock
     {u8"%1초 빠름", u8"%1 s fast", u8"%1 s fast", u8"快 %1 秒", u8""},  // ClockFast
     {u8"%1초 느림", u8"%1 s slow", u8"%1 s slow", u8"慢 %1 秒", u8""},  // ClockSlow
+    {u8"캡처 그림을 저장하지 못했습니다.\n저장 폴더를 확인하십시오.", u8"The captured picture could not be saved.\nPlease check the capture folder.", u8"Capture Failed.", u8"无法保存截图\n请检查保存文件夹", u8""},  // CaptureFailed
 };
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace

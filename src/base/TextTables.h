@@ -81,6 +81,7 @@ public:
         CameraClock,  // "Camera clock: UTC%1", %1 the zone as +09:00
         ClockFast,    // "%1 s fast"
         ClockSlow,    // "%1 s slow"
+        CaptureFailed,
         MsgCount
     };
 

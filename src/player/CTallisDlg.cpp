@@ -4,6 +4,7 @@
 #include "CColorToolTip.h"
 #include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
+#include "CGraphDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,6 +41,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 namespace {
@@ -124,6 +127,7 @@ void CTallisDlg::buildPlayer()
     m_list = new CRecListDlg(this, m_texts, m_screenClass);
     m_list->hide();
     buildMaps();
+    buildGraph();
     m_engine = std::make_unique<PlaybackEngine>();
     m_engine->AttachWindows(m_videoView, m_rear->surface());
     m_mainPort = std::make_unique<PlaybackEngineAdapter>(*m_engine);
@@ -153,6 +157,62 @@ void CTallisDlg::buildPlayer()
     m_controller->start();
 }
 
+void CTallisDlg::buildGraph()
+{
+    m_graph = new CGraphDlg(this, m_texts, m_controls->font(MainWindowLayout::Normal15));
+    CGraphDlg::Player player;
+    player.seek = [this](int second) { m_controller->seekAndPause(second); };
+    player.addBookmark = [this](int second) { return m_controller->addBookmark(second); };
+    player.removeBookmark = [this](int second) { return m_controller->removeBookmark(second); };
+    player.isPlaying = [this] { return m_controller->mode() == PlayerController::Mode::Playing; };
+    player.play = [this] { m_controller->play(); };
+    player.askYesNo = [this](const QString &text, QPoint topLeft) {
+        return CMsgBoxDlg::questionAt(this, m_texts, text, topLeft);
+    };
+    player.startMove = [this](QWidget *source, QPointF at) { m_dragger->start(source, at); };
+    m_graph->setPlayer(player);
+}
+
+void CTallisDlg::loadGraph()
+{
+    if (!m_graph)
+        return;
+    GraphData graphData;
+    const PlayerController &c = *m_controller;
+    if (!c.sliderPixels().isEmpty()) {
+        graphData.durationSeconds = c.durationSeconds();
+        const int units = graphData.durationSeconds >= 1 ? graphData.durationSeconds : 100;
+        for (int i = 0; i <= units; ++i)
+            graphData.sliderPixels.push_back(c.sliderPixels().pixel(i));
+        graphData.gMagnitude = c.track().gMagnitude();
+        graphData.speedKmh = c.track().speedKmh();
+        graphData.bookmarkFlags = c.bookmarkFlags();
+    }
+    m_graph->load(graphData);
+}
+
+void CTallisDlg::graphBookmarksChanged()
+{
+    if (m_graph)
+        m_graph->updateBookmarks(m_controller->bookmarkFlags());
+}
+
+void CTallisDlg::setPlayerEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+int CTallisDlg::captureCompleteBox()
+{
+    return CMsgBoxDlg::twoButton(this, m_texts, m_texts.text(TextTables::CaptureComplete),
+                                 m_texts.text(TextTables::Open), m_texts.text(TextTables::Close));
+}
+
+void CTallisDlg::openInFileManager(const QString &folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
 void CTallisDlg::buildMaps()
 {
     m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
@@ -180,6 +240,7 @@ void CTallisDlg::connectControls()
     on(L::FullScreen, [&c] { c.fullScreenCommand(); });
     on(L::About, [&c] { c.aboutCommand(); });
     on(L::Settings, [&c] { c.settingsCommand(); });
+    on(L::Capture, [&c] { c.captureCommand(); });
     on(L::CameraLabel, [&c] { c.mirrorToggle(1); });
     on(L::NormalOn, [&c] { c.kindFilter(RecordingKind::Normal, false); });
     on(L::EventOn, [&c] { c.kindFilter(RecordingKind::Event, false); });

@@ -17,6 +17,7 @@ class COstrelVideoView;
 class CRecListDlg;
 class CVideo2Dlg;
 class CFullScreenDlg;
+class CGraphDlg;
 class MainWindowControls;
 class MapWindows;
 class PlaybackEngine;
@@ -76,6 +77,7 @@ public:
     CVideo2Dlg *rearWindow() const { return m_rear; }
     CFullScreenDlg *fullScreenWindow() const { return m_full; }
     MapWindows *mapWindows() const { return m_maps; }
+    CGraphDlg *graph() const { return m_graph; }
 
     // PlayerViewPort
     void setButtonVisible(int id, bool visible) override;
@@ -112,6 +114,11 @@ public:
     void setMapVisible(bool visible) override;
     void showMapPosition(double latitude, double longitude) override;
     void mapFolderOpened() override;
+    void loadGraph() override;
+    void graphBookmarksChanged() override;
+    void setPlayerEnabled(bool enabled) override;
+    int captureCompleteBox() override;
+    void openInFileManager(const QString &folder) override;
 
     // PlayerClockPort
     void start(int id, int periodMs) override;
@@ -140,6 +147,7 @@ private:
     void connectControls();
     void placeCompanions();
     void buildMaps();
+    void buildGraph();
 
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<PlaybackEngineAdapter> m_mainPort;
@@ -151,6 +159,7 @@ private:
     CVideo2Dlg *m_rear = nullptr;
     CFullScreenDlg *m_full = nullptr;
     MapWindows *m_maps = nullptr;                  // child QObject; its windows are the player's
+    CGraphDlg *m_graph = nullptr;                  // child: the speed and G strip
     QHash<int, QTimer *> m_timers;
     int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
     QPoint m_lastMouse;                            // last mouse position in window coordinates

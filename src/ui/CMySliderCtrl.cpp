@@ -63,7 +63,9 @@ void CMySliderCtrl::setSelection(int maximum)
 
 void CMySliderCtrl::setPosition(int value)
 {
-    if (m_buttonDown || value == m_geometry.position() || !isEnabled())
+    // Only the slider's own disabling drops updates: a modal box that disables the owner window
+    // must not leave the thumb at a stale place.
+    if (m_buttonDown || value == m_geometry.position() || testAttribute(Qt::WA_ForceDisabled))
         return;
     if (m_geometry.setPosition(value))
         update();

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QSet>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -50,6 +53,16 @@ struct FakeEngine : PlayerEnginePort {
     void setMirror(int c, bool on) override { mirror[c] = on; }
     int state() const override { return st; }
     void setOutputLevel(int l) override { level = l; }
+    // Pictures of each channel at a size the test chooses.
+    QSize pictureSize[2] = {{1280, 720}, {640, 360}};
+    bool snapshot(int channel, QImage &image) override
+    {
+        if (st < 0 || channel >= channels)
+            return false;
+        image = QImage(pictureSize[channel], QImage::Format_RGB32);
+        image.fill(Qt::darkGray);
+        return true;
+    }
 };
 
 struct FakeClock : PlayerClockPort {
@@ -131,4 +144,19 @@ struct FakeView : PlayerViewPort {
             onSettings();
     }
     void minimise() override {}
+
+    int graphLoads = 0, graphUpdates = 0;
+    void loadGraph() override { ++graphLoads; }
+    void graphBookmarksChanged() override { ++graphUpdates; }
+    bool playerEnabled = true;
+    int completeBoxes = 0, completeAnswer = 2;
+    QStringList openedFolders;
+    void setPlayerEnabled(bool e) override { playerEnabled = e; }
+    int captureCompleteBox() override
+    {
+        ++completeBoxes;
+        EXPECT_FALSE(playerEnabled) << "the box runs over a disabled player";
+        return completeAnswer;
+    }
+    void openInFileManager(const QString &folder) override { openedFolders << folder; }
 };

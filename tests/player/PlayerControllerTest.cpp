@@ -334,6 +334,90 @@ TEST_F(PlayerControllerTest, BookmarksAndMemoThroughTheIndexFile)
     EXPECT_EQ(m_player->bookmarkFlags()[20], 0);
 }
 
+TEST_F(PlayerControllerTest, AClickOnThePositionBarWithNothingOpenPutsTheThumbBackAtZero)
+{
+    m_player->positionClick(300, true);
+    EXPECT_TRUE(m_player->positionDragging());
+    m_player->positionDragEnd();
+    m_player->onTimer(PlayerController::SliderRedraw);
+    EXPECT_EQ(m_view.sliders.value(int(PlayerViewPort::Slider::Position), -1), 0);
+    EXPECT_FALSE(m_player->positionDragging());
+}
+
+TEST_F(PlayerControllerTest, TheGraphIsLoadedOnEveryOpeningAndToldOfBookmarkChanges)
+{
+    listFolder(2);
+    const int before = m_view.graphLoads;
+    m_player->playListItem(0);
+    EXPECT_EQ(m_view.graphLoads, before + 1);
+    EXPECT_TRUE(m_player->addBookmark(10));
+    EXPECT_FALSE(m_player->addBookmark(99));
+    EXPECT_TRUE(m_player->removeBookmark(10));
+    EXPECT_EQ(m_view.graphUpdates, 2) << "only changes that happened";
+    m_player->nextFile();
+    EXPECT_EQ(m_view.graphLoads, before + 2);
+}
+
+TEST_F(PlayerControllerTest, CaptureWritesEachCameraOnceWithinTheBusyTime)
+{
+    const QString capture = m_dir.path() + QStringLiteral("/pictures/capture");
+    m_player->setCaptureFolder(capture);
+    listFolder(1);
+    m_player->playListItem(0);
+
+    // two channels while playing: two pictures at their own sizes, playing on
+    m_view.completeAnswer = 1;
+    m_player->captureCommand();
+    QStringList files = QDir(capture).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].endsWith("_front.jpg"));
+    EXPECT_TRUE(files[1].endsWith("_rear.jpg"));
+    EXPECT_EQ(files[0].left(15), files[1].left(15)) << "one time for both";
+    EXPECT_EQ(QImage(capture + '/' + files[0]).size(), QSize(1280, 720));
+    EXPECT_EQ(QImage(capture + '/' + files[1]).size(), QSize(640, 360));
+    EXPECT_EQ(m_view.completeBoxes, 1);
+    EXPECT_EQ(m_view.openedFolders, QStringList{capture});
+    EXPECT_TRUE(m_view.playerEnabled);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    EXPECT_TRUE(m_player->busy());
+    EXPECT_EQ(m_clock.running.value(PlayerController::ClearBusy), 3000);
+
+    // a second press within the busy time does nothing
+    m_player->captureCommand();
+    EXPECT_EQ(m_view.completeBoxes, 1);
+    m_player->onTimer(PlayerController::ClearBusy);
+    EXPECT_FALSE(m_player->busy());
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ClearBusy));
+
+    // one channel while paused: only the front picture, still paused
+    for (const QString &f : files)
+        QFile::remove(capture + '/' + f);
+    m_main.channels = 1;
+    m_player->pause();
+    m_view.completeAnswer = 2;
+    m_player->captureCommand();
+    files = QDir(capture).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith("_front.jpg"));
+    EXPECT_EQ(m_player->mode(), Mode::Paused);
+    EXPECT_EQ(m_view.openedFolders.size(), 1);
+}
+
+TEST_F(PlayerControllerTest, AnUnwritableCaptureFolderIsToldAndNotCalledComplete)
+{
+    QFile blocker(m_dir.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_player->setCaptureFolder(blocker.fileName() + QStringLiteral("/capture"));  // under a file
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->captureCommand();
+    EXPECT_EQ(m_view.warnings, std::vector<TextTables::Msg>{TextTables::CaptureFailed});
+    EXPECT_EQ(m_view.completeBoxes, 0);
+    EXPECT_TRUE(m_view.playerEnabled);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+}
+
 TEST_F(PlayerControllerTest, FolderChoiceCancelResumesAndEmptyFolderStaysEmpty)
 {
     listFolder(1);

@@ -1,5 +1,7 @@
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
+#include "CGraphDlg.h"
+#include "CMsgBoxDlg.h"
 #include "CIconListBox.h"
 #include "CMySliderCtrl.h"
 #include "COstrelVideoView.h"
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,89 @@ TEST_F(PlayerEndToEnd, BookmarksFollowTheNeighbourRule)
     EXPECT_EQ(c().currentSecond(), 10) << "second 0 is never a target";
     click(L::NextBookmark);
     EXPECT_EQ(c().currentSecond(), 20);
+}
+
+// Answers the next modal box with its first button (or closes it: result 2) once it shows.
+void answerNextBox(bool first)
+{
+    QTimer::singleShot(200, [first] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
+                if (first)
+                    box->firstButton()->click();
+                else
+                    CMsgBoxDlg::closeOpenBoxes();
+                return;
+            }
+    });
+}
+
+TEST_F(PlayerEndToEnd, TheStripDrawsTheRecordingAndItsMarkerSetsABookmarkKeptInTheIndex)
+{
+    chooseCard();
+    doubleClickLine(0);
+    CGraphDlg *graph = m_player->graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->geometry(), QRect(90, 521, 720, 43));
+    const int duration = c().durationSeconds();
+    ASSERT_GT(duration, 15);
+    EXPECT_EQ(graph->markerCount(), (duration - 2) / 5);
+    // some curve pixels over the background
+    const QImage strip = graph->grab().toImage();
+    int curve = 0;
+    for (int x = 0; x < strip.width(); ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            curve += QColor(strip.pixel(x, y)) == QColor(60, 120, 40) || QColor(strip.pixel(x, y)) == QColor(140, 40, 10);
+    EXPECT_GT(curve, 100);
+
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    answerNextBox(true);
+    graph->emptyMarker(2)->click();
+    EXPECT_EQ(c().bookmarkFlags()[10], 1);
+    EXPECT_TRUE(graph->setMarker(2)->isVisible());
+    EXPECT_EQ(c().mode(), Mode::Playing) << "plays on after the question";
+
+    // a bookmark set another way shows too, and reopening reads it back from the index
+    ASSERT_TRUE(c().addBookmark(15));
+    EXPECT_TRUE(graph->setMarker(3)->isVisible());
+    doubleClickLine(1);
+    doubleClickLine(0);
+    ASSERT_EQ(graph->markerCount(), (c().durationSeconds() - 2) / 5);
+    EXPECT_TRUE(graph->setMarker(2)->isVisible());
+    EXPECT_TRUE(graph->setMarker(3)->isVisible());
+    EXPECT_FALSE(graph->setMarker(4)->isVisible());
+
+    // "no" on a set marker: only the seek, paused stays paused
+    click(L::Pause);
+    answerNextBox(false);
+    graph->setMarker(2)->click();
+    EXPECT_EQ(c().bookmarkFlags()[10], 1);
+    EXPECT_EQ(c().currentSecond(), 10);
+    EXPECT_EQ(c().mode(), Mode::Paused);
+}
+
+TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
+{
+    const QString folder = m_dir.path() + QStringLiteral("/capture");
+    c().setCaptureFolder(folder);
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_EQ(c().videoChannels(), 2);
+    answerNextBox(false);
+    click(L::Capture);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    QImage front, rear;
+    ASSERT_TRUE(m_player->engine().Snapshot(0, front));
+    ASSERT_TRUE(m_player->engine().Snapshot(1, rear));
+    EXPECT_EQ(QImage(folder + '/' + files[0]).size(), front.size());
+    EXPECT_EQ(QImage(folder + '/' + files[1]).size(), rear.size());
+    EXPECT_EQ(c().mode(), Mode::Playing);
+    EXPECT_TRUE(c().busy());
+    EXPECT_TRUE(m_player->isEnabled());
+    click(L::Capture);  // within 3 s: ignored, no box waits
+    EXPECT_TRUE(c().busy());
 }
 
 TEST_F(PlayerEndToEnd, MissingSuccessorKeepsTheListAndAPulledCardEmptiesIt)

@@ -110,4 +110,10 @@ TEST(CMySliderCtrl, DisabledSliderIgnoresTheOwnerAndDrawsItsDisabledThumb)
     volume.setPosition(10);
     EXPECT_EQ(volume.position(), 50);
     EXPECT_NE(volume.grab().toImage(), enabled);
+
+    // the owner disabled (a modal box over it): positions still arrive
+    volume.setEnabled(true);
+    parent.setEnabled(false);
+    volume.setPosition(20);
+    EXPECT_EQ(volume.position(), 20);
 }

@@ -2,6 +2,10 @@
 #include "CliCommand.h"
 
 #include "PlaybackEngine.h"
+#include "RecordingName.h"
+#include "SnapshotWriter.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
 #include "VideoSink.h"
 
 #include <QDir>
@@ -43,6 +47,11 @@ int runSnapshot(const QStringList &arguments)
     if (ms > engine.Duration())
         return cli::fail(QStringLiteral("position past the end (duration %1 ms)").arg(engine.Duration()));
     engine.Seek(ms);
+    // The same EXIF record as the viewer's capture: the recording's clock, fix and speed.
+    TelemetryTrack track;
+    TrackFileLoader::load(path, track);
+    const auto name = RecordingName::parse(QFileInfo(path).fileName());
+    const SnapshotExif exif = SnapshotExif::at(name ? name->recId : 0, ms / 1000, track);
     const QDir dir(outDir);
     const char *names[] = {"front.jpg", "rear.jpg"};
     for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {
@@ -50,8 +59,9 @@ int runSnapshot(const QStringList &arguments)
         if (!engine.Snapshot(channel, image) || image.isNull())
             return cli::fail(QStringLiteral("no picture of channel %1").arg(channel + 1));
         const QString file = dir.filePath(QLatin1String(names[channel]));
-        if (!image.save(file, "JPG", 90))
-            return cli::fail(QStringLiteral("cannot write %1").arg(file));
+        QString error;
+        if (!SnapshotWriter::write(image, file, exif, &error))
+            return cli::fail(error);
         cli::out(file + QLatin1Char('\n'));
     }
     return 0;

@@ -23,6 +23,7 @@ public:
     void setMirror(int channel, bool on) override;
     int state() const override;
     void setOutputLevel(int level) override;
+    bool snapshot(int channel, QImage &image) override;
 
     PlaybackEngine &engine() { return m_engine; }
 

@@ -2,12 +2,17 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "CaptureNames.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
+#include "SnapshotWriter.h"
+#include "StartupEnvironment.h"
 #include "StorageCheck.h"
 #include "TripStatsText.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,7 +38,8 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_storage(ports.storage ? ports.storage : m_ownStorage.get()),
       m_texts(texts),
       m_settings(settings),
-      m_ini(ini)
+      m_ini(ini),
+      m_captureFolder(StartupEnvironment::captureFolder())
 {
 }
 
@@ -126,6 +132,7 @@ void PlayerController::setMode(Mode mode)
         m_track.clear();
         m_slider.clear();
         m_bookmarkFlags.clear();
+        m_view.loadGraph();
         m_playlistPosition = -1;
         m_rateIndex = PlayerRules::kNormalRate;
         m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
@@ -354,6 +361,7 @@ void PlayerController::loadIndex()
     for (int second : loaded.bookmarkSeconds)
         if (second >= 0 && second < int(m_bookmarkFlags.size()))
             m_bookmarkFlags[size_t(second)] = 1;
+    m_view.loadGraph();
 }
 
 void PlayerController::showStatistics()
@@ -720,6 +728,36 @@ void PlayerController::setBusy(bool busy, int clearAfterMs)
         m_clock.start(ClearBusy, clearAfterMs);
 }
 
+void PlayerController::captureCommand()
+{
+    if (m_busy || !engineOpen())
+        return;
+    setBusy(true, 3000);
+    m_view.setPlayerEnabled(false);
+    const bool wasRunning = m_mode == Mode::Playing;
+    if (wasRunning)
+        pause();
+    QImage front;
+    if (m_main.snapshot(0, front) && !front.isNull()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const SnapshotExif exif =
+            SnapshotExif::at(m_recordings[size_t(m_currentRecording)].recId, positionMs() / 1000, m_track);
+        // Unlike a silent failure, an unwritable folder or file is told, and no "complete" follows.
+        bool written = QDir().mkpath(m_captureFolder) &&
+                       SnapshotWriter::write(front, CaptureNames::front(m_captureFolder, now), exif);
+        QImage rear;
+        if (written && m_videoChannels > 1 && m_main.snapshot(1, rear) && !rear.isNull())
+            written = SnapshotWriter::write(rear, CaptureNames::rear(m_captureFolder, now), exif);
+        if (!written)
+            m_view.warn(TextTables::CaptureFailed);
+        else if (m_view.captureCompleteBox() == 1)
+            m_view.openInFileManager(m_captureFolder);
+    }
+    m_view.setPlayerEnabled(true);
+    if (wasRunning)
+        play();
+}
+
 // ---- bookmarks and memo -------------------------------------------------------------------------
 
 void PlayerController::memoCommand()
@@ -748,6 +786,7 @@ bool PlayerController::addBookmark(int second)
     if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.addBookmark(second))
         return false;
     m_bookmarkFlags[size_t(second)] = 1;
+    m_view.graphBookmarksChanged();
     return true;
 }
 
@@ -756,6 +795,7 @@ bool PlayerController::removeBookmark(int second)
     if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.removeBookmark(second))
         return false;
     m_bookmarkFlags[size_t(second)] = 0;
+    m_view.graphBookmarksChanged();
     return true;
 }
 
@@ -835,9 +875,10 @@ QString PlayerController::positionHover(int x) const
 
 void PlayerController::positionClick(int x, bool inside)
 {
+    // With nothing open the press still ends in positionDragEnd, which puts the thumb back at 0.
+    m_positionDragging = true;
     if (m_durationSeconds < 0)
         return;
-    m_positionDragging = true;
     m_view.setCursor(View::Cursor::Hand);
     positionDragMove(x, inside);
 }

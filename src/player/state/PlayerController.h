@@ -89,6 +89,10 @@ public:
     void minimiseCommand();
     void memoCommand();
     void setBusy(bool busy, int clearAfterMs = 0);
+    // The capture button (1005): front and rear pictures into the capture folder.
+    void captureCommand();
+    void setCaptureFolder(const QString &folder) { m_captureFolder = folder; }
+    const QString &captureFolder() const { return m_captureFolder; }
 
     // Bookmarks and memo.
     void previousBookmark();
@@ -219,5 +223,6 @@ private:
     QString m_memo;
     PlayerRules::Enabling m_enabling;
     bool m_fullScreenActive = false;
+    QString m_captureFolder;
     bool m_fullOpen = false;  // the full-screen engine holds the open recording  // the full-screen engine holds the position
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -25,4 +26,6 @@ public:
     virtual int state() const = 0;
     // Output level 0..65535 on both channels (0 is silent).
     virtual void setOutputLevel(int level) = 0;
+    // The picture of channel 0 (front) or 1 (rear) now on screen, at the video's own size.
+    virtual bool snapshot(int /*channel*/, QImage & /*image*/) { return false; }
 };

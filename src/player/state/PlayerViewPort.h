@@ -71,4 +71,15 @@ public:
     virtual void setMapVisible(bool /*visible*/) {}
     virtual void showMapPosition(double /*latitude*/, double /*longitude*/) {}
     virtual void mapFolderOpened() {}
+
+    // The speed and G strip: loaded from the controller's track, slider pixels and bookmark flags
+    // after each opening (empty when nothing is open), and told when a bookmark flag changed.
+    virtual void loadGraph() {}
+    virtual void graphBookmarksChanged() {}
+
+    // Capture: the player window disabled while it runs, the completion box ("Open" is 1) and
+    // the folder shown in the desktop's file manager.
+    virtual void setPlayerEnabled(bool /*enabled*/) {}
+    virtual int captureCompleteBox() { return 2; }
+    virtual void openInFileManager(const QString & /*folder*/) {}
 };
