@@ -11,6 +11,7 @@
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "CExplorer1.h"
+#include "CopyTree.h"
 #include "CLargeMapDlg.h"
 #include "CSmallMapDlg.h"
 #include "MapTileSettings.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QWebEnginePage>
-#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,18 +62,7 @@ protected:
     }
 };
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
+using testsupport::copyTree;
 
 class PlayerEndToEnd : public ::testing::Test {
 protected:

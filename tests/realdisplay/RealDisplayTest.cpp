@@ -4,6 +4,7 @@
 // window manager.
 #include "AppSession.h"
 #include "CAboutDlg.h"
+#include "CopyTree.h"
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
 #include "CLoadRecDlg.h"
@@ -21,7 +22,6 @@
 #include "XvfbServer.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -47,18 +47,7 @@ QString g_skipReason;
 // Time for a window's first paint to reach the server after it is exposed.
 constexpr int kSettleMs = 250;
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
+using testsupport::copyTree;
 
 QImage rootWindow()
 {

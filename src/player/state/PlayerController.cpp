@@ -685,21 +685,17 @@ void PlayerController::sortCommand()
 
 void PlayerController::aboutCommand()
 {
-    if (m_busy)
-        return;
-    if (m_full && m_view.fullScreenVisible())
-        fullScreenCommand();
-    const bool wasRunning = m_mode == Mode::Playing;
-    if (wasRunning)
-        pause();
-    m_view.showAbout();
-    if (wasRunning)
-        play();
+    aroundModalWindow([this] { m_view.showAbout(); });
 }
 
 void PlayerController::settingsCommand()
 {
-    // The same steps as the about box around a different window.
+    aroundModalWindow([this] { m_view.showSettings(); });
+}
+
+void PlayerController::aroundModalWindow(const std::function<void()> &show)
+{
+    // Out of full screen and paused while the window is up; playing again after it if it was.
     if (m_busy)
         return;
     if (m_full && m_view.fullScreenVisible())
@@ -707,7 +703,7 @@ void PlayerController::settingsCommand()
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    m_view.showSettings();
+    show();
     if (wasRunning)
         play();
 }

@@ -163,6 +163,8 @@ private:
     void loadIndex();  // memo, bookmarks and the slider's pixels of the opened recording
     void applyPictureSettings(PlayerEnginePort &engine);  // brightness and mirroring per channel
     void applyRateButtons();
+    // A modal window (about box, settings editor) shown over a paused player.
+    void aroundModalWindow(const std::function<void()> &show);
     void ensureFullScreenOpen();
     void showStatistics();
     void cardGone();
