@@ -3,6 +3,7 @@
 #include "MediaGraph.h"
 #include "PlaybackEngine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,33 @@ using namespace enginetest;
 
 namespace {
 
+int peak(const QByteArray &pcm)
+{
+    const auto *s = reinterpret_cast<const int16_t *>(pcm.constData());
+    int best = 0;
+    for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+        best = std::max(best, std::abs(int(s[i])));
+    return best;
+}
+
+// Waits (at most 5 s) until the last 0.2 s the recorder wrote are silent: on a loaded machine
+// the sink still drains an earlier play for a while, and that sound is not this play's.
+void waitForSilence(const QString &file)
+{
+    constexpr qint64 kWindow = 48000 * 4 / 5;  // 0.2 s of 16-bit stereo
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        spin(100);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.size() < kWindow)
+            continue;
+        f.seek((f.size() - kWindow) & ~qint64(3));
+        if (peak(f.readAll()) < 50)
+            return;
+    }
+}
+
 // Records the null sink's monitor while `play` runs and returns the 16-bit samples played
 // during `play` (the recorder writes to a file, read afterwards).
 QByteArray recordMonitor(const QString &file, const std::function<void()> &play)
@@ -27,6 +55,7 @@ QByteArray recordMonitor(const QString &file, const std::function<void()> &play)
     if (!parec.waitForStarted(3000))
         return {};
     spin(300);  // let the recorder settle
+    waitForSilence(file);
     const qint64 before = QFileInfo(file).size();
     play();
     spin(300);
@@ -37,15 +66,6 @@ QByteArray recordMonitor(const QString &file, const std::function<void()> &play)
         return {};
     f.seek(before & ~qint64(3));
     return f.readAll();
-}
-
-int peak(const QByteArray &pcm)
-{
-    const auto *s = reinterpret_cast<const int16_t *>(pcm.constData());
-    int best = 0;
-    for (qsizetype i = 0; i < pcm.size() / 2; ++i)
-        best = std::max(best, std::abs(int(s[i])));
-    return best;
 }
 
 class PlaybackSoundTest : public ::testing::Test {
