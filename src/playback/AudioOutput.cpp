@@ -66,8 +66,12 @@ void AudioOutput::pause()
 
 void AudioOutput::stop()
 {
-    if (m_sink && m_started)
+    // Drop what the device still holds first: stopping a suspended stream would otherwise let
+    // the old sound out (a seek or rate change made while paused plays a burst of the past).
+    if (m_sink && m_started) {
+        m_sink->reset();
         m_sink->stop();
+    }
     m_started = false;
 }
 
