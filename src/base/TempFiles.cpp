@@ -46,9 +46,11 @@ bool TempFiles::ensureFolder() const
 bool TempFiles::writeResourceFile(const QString &fileName, const QString &resource) const
 {
     QFile in(resource);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
+    return in.open(QIODevice::ReadOnly) && writeFile(fileName, in.readAll());
+}
+
+bool TempFiles::writeFile(const QString &fileName, const QByteArray &bytes) const
+{
     QFile out(path(fileName));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <span>
@@ -27,6 +28,8 @@ public:
 
     // Creates the folder (mode 0700; an existing folder is not an error).
     bool ensureFolder() const;
+    // Writes `bytes` to a file of the folder, replacing it. False when it cannot be written.
+    bool writeFile(const QString &fileName, const QByteArray &bytes) const;
     // Writes a whole resource to a file of the folder, replacing it. False when the resource
     // does not exist or the file cannot be written; nothing is reported.
     bool writeResourceFile(const QString &fileName, const QString &resource) const;

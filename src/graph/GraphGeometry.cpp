@@ -59,23 +59,20 @@ std::vector<QPoint> GraphGeometry::gCurve(const GraphData &data)
     return curve(data, data.gMagnitude, false);
 }
 
-QString GraphGeometry::hoverText(int id, int durationSeconds)
+QString GraphGeometry::placeText(int id, int durationSeconds)
 {
-    if (!isMarkerId(id, durationSeconds))
-        return {};
     const int s = markerSecond(id);
     if (durationSeconds < 1)
         return QStringLiteral("%1 %").arg(s);
     return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString GraphGeometry::hoverText(int id, int durationSeconds)
+{
+    return isMarkerId(id, durationSeconds) ? placeText(id, durationSeconds) : QString();
+}
+
 QString GraphGeometry::promptText(int id, int durationSeconds, const QString &message)
 {
-    const int s = markerSecond(id);
-    const QString place = durationSeconds < 1
-                              ? QStringLiteral("%1 %").arg(s)
-                              : QStringLiteral("%1:%2")
-                                    .arg(s / 60, 2, 10, QLatin1Char('0'))
-                                    .arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("[ %1 ] %2").arg(place, message);
+    return QStringLiteral("[ %1 ] %2").arg(placeText(id, durationSeconds), message);
 }

@@ -43,5 +43,7 @@ public:
     static QString promptText(int id, int durationSeconds, const QString &message);
 
 private:
+    // Where a marker stands: "mm:ss", or "p %" when the length is unknown.
+    static QString placeText(int id, int durationSeconds);
     static std::vector<QPoint> curve(const GraphData &data, const std::vector<std::int32_t> &values, bool speed);
 };

@@ -1,8 +1,8 @@
 #include "MapPageWriter.h"
 
 #include "MapButtonIcons.h"
+#include "TempFiles.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -12,14 +12,6 @@ const char *const kLeafletFiles[] = {"leaflet.js", "leaflet.css"};
 QString leafletResource(const char *name)
 {
     return QStringLiteral(":/map/leaflet/") + QLatin1String(name);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return out.write(bytes) == bytes.size();
 }
 
 QByteArray readResource(const QString &path)
@@ -73,20 +65,18 @@ QByteArray MapPageWriter::page(bool korean) const
 
 int MapPageWriter::writeFiles(const QString &folder, int languageIndex) const
 {
-    QDir dir(folder);
-    if (!dir.exists())
-        QDir().mkpath(folder);
+    const TempFiles files(folder);
+    files.ensureFolder();
     int written = 0;
     const QByteArray html = page(languageIndex == 0);
-    if (!html.isEmpty() && writeFile(dir.filePath(QStringLiteral("_map.html")), html))
+    if (!html.isEmpty() && files.writeFile(QStringLiteral("_map.html"), html))
         ++written;
     for (const QString &name : MapButtonIcons::fileNames()) {
-        if (MapButtonIcons::draw(name).save(dir.filePath(name), "PNG"))
+        if (MapButtonIcons::draw(name).save(files.path(name), "PNG"))
             ++written;
     }
     for (const char *name : kLeafletFiles) {
-        const QByteArray bytes = readResource(leafletResource(name));
-        if (!bytes.isEmpty() && writeFile(dir.filePath(QLatin1String(name)), bytes))
+        if (files.writeResourceFile(QLatin1String(name), leafletResource(name)))
             ++written;
     }
     return written;
@@ -94,12 +84,9 @@ int MapPageWriter::writeFiles(const QString &folder, int languageIndex) const
 
 void MapPageWriter::deleteFiles(const QString &folder)
 {
-    const QDir dir(folder);
-    for (const QString &name : fileNames()) {
-        const QString path = dir.filePath(name);
-        while (QFile::remove(path)) {
-        }
-    }
+    const TempFiles files(folder);
+    for (const QString &name : fileNames())
+        files.deleteFile(name);
 }
 
 QStringList MapPageWriter::fileNames()

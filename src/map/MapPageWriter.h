@@ -19,7 +19,7 @@ public:
     // The page as written (with the byte-order mark); empty when the template is missing.
     QByteArray page(bool korean) const;
 
-    // Writes every file into `folder` (created when missing), replacing old ones. Files that
+    // Writes every file into `folder` (created private when missing), replacing old ones. Files that
     // cannot be written are skipped without a message. Returns how many were written.
     int writeFiles(const QString &folder, int languageIndex) const;
     // Deletes what writeFiles leaves; missing files are skipped. The folder stays.

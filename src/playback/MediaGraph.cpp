@@ -4,7 +4,6 @@
 #include "AudioOutput.h"
 #include "AudioRing.h"
 #include "MediaTimeBase.h"
-#include "TelemetryStream.h"
 #include "VideoDecoder.h"
 #include "VideoSink.h"
 
@@ -68,20 +67,12 @@ bool MediaGraph::openFile(const QString &path)
         return false;
     }
     // The time base comes from the header, before probing, as the metadata reader takes it.
-    const MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
+    MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
     if (avformat_find_stream_info(m_format, nullptr) < 0)
         return false;
+    base.completeFromProbe(m_format);
     m_startOffsetUs = base.startUs;
     m_durationUs = base.durationUs;
-    if (m_durationUs <= 0 && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0) {
-        // A header without durations (a stream format): what probing found.
-        m_durationUs = m_format->duration;
-        if (m_format->start_time != AV_NOPTS_VALUE && m_format->start_time > 0)
-            m_startOffsetUs = m_format->start_time;
-    }
-    // The telemetry stream is read by the metadata reader; the demuxer drops it and every
-    // stream it does not play.
-    const int telemetry = TelemetryStream::find(m_format);
 
     int videoCount = 0;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
@@ -122,8 +113,9 @@ bool MediaGraph::openFile(const QString &path)
 
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
         const int index = int(i);
+        // The telemetry stream among them: the metadata reader reads it on its own.
         const bool played = index == m_videoStream[0] || index == m_videoStream[1] || index == m_audioStream;
-        if (!played || index == telemetry)
+        if (!played)
             m_format->streams[i]->discard = AVDISCARD_ALL;
     }
     return true;

@@ -51,6 +51,15 @@ MediaTimeBase MediaTimeBase::fromHeader(const AVFormatContext *format)
     return base;
 }
 
+void MediaTimeBase::completeFromProbe(const AVFormatContext *format)
+{
+    if (durationUs > 0 || !format || format->duration == AV_NOPTS_VALUE || format->duration <= 0)
+        return;
+    durationUs = format->duration;
+    if (format->start_time != AV_NOPTS_VALUE && format->start_time > 0)
+        startUs = format->start_time;
+}
+
 std::int64_t MediaTimeBase::msFromStreamTime(std::int64_t timestamp, int num, int den) const
 {
     return (av_rescale_q(timestamp, AVRational{num, den}, AVRational{1, 1000000}) - startUs) / 1000;

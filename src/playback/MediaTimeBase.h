@@ -19,6 +19,9 @@ struct MediaTimeBase {
     // stream. Text and data streams do not count: a camera's last line may be shown for any
     // time. Without any stream duration the container's duration is taken.
     static MediaTimeBase fromHeader(const AVFormatContext *format);
+    // After stream probing: a header without any duration (a stream format) takes what probing
+    // found, start and length; a header that told keeps its own figures.
+    void completeFromProbe(const AVFormatContext *format);
     // Milliseconds from time 0 for a time stamp in a stream's time base (negative before it).
     std::int64_t msFromStreamTime(std::int64_t timestamp, int num, int den) const;
 };

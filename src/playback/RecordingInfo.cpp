@@ -22,16 +22,15 @@ RecordingInfo RecordingInfo::probe(const QString &path)
     if (avformat_open_input(&format, local.constData(), nullptr, nullptr) < 0)
         return info;
     // The engine's duration: from the header, before probing.
-    const MediaTimeBase base = MediaTimeBase::fromHeader(format);
+    MediaTimeBase base = MediaTimeBase::fromHeader(format);
     if (avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);
         return info;
     }
     info.ok = true;
     info.container = QString::fromLatin1(format->iformat->name);
+    base.completeFromProbe(format);
     info.durationMs = base.durationUs / 1000;
-    if (info.durationMs <= 0 && format->duration != AV_NOPTS_VALUE && format->duration > 0)
-        info.durationMs = format->duration / 1000;
     info.hasMetadataStream = TelemetryStream::find(format) >= 0;
     bool soundSeen = false;
     for (unsigned i = 0; i < format->nb_streams; ++i) {

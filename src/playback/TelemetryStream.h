@@ -3,8 +3,8 @@
 struct AVFormatContext;
 
 // Which stream of a recording carries the camera's telemetry lines ("$GPRMC" sentences,
-// G-sensor lines and records). The engine, the metadata reader and the file description all
-// ask here, so they agree on the stream. Window-free; pure functions, any thread.
+// G-sensor lines and records). The metadata reader (and so the track) and the file description
+// (norvane-cli info) both ask here, so they agree on the stream. Window-free; pure functions, any thread.
 class TelemetryStream {
 public:
     // Index of the telemetry stream of an opened file, or -1: the first text subtitle stream

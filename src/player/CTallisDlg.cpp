@@ -5,20 +5,20 @@
 #include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
+#include "CLargeMapDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
+#include "CSmallMapDlg.h"
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
-#include "CLargeMapDlg.h"
-#include "CSmallMapDlg.h"
 #include "MapPageWriter.h"
 #include "MapWindows.h"
 #include "PlaybackEngine.h"
@@ -218,9 +218,9 @@ void CTallisDlg::buildMaps()
     m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
     connect(m_maps, &MapWindows::mapFilesExpired, this, [this] { MapPageWriter::deleteFiles(tempFiles().folder()); });
     connect(m_maps, &MapWindows::relocateRequested, this, [this] { placeCompanions(); });
-    // Timer 6: the small map docks and shows as remembered; timer 5: every page counts as loaded.
+    // Timer 6: the small map shows as remembered (showing docks it); timer 5: every page counts
+    // as loaded.
     QTimer::singleShot(500, this, [this] {
-        m_maps->smallWindow()->move(m_maps->smallWindow()->dockedPosition(frameGeometry().topLeft()));
         if (!m_maps->state().largeIsActive())
             m_maps->setActiveVisible(settings().mapVisible != 0);
     });
@@ -268,7 +268,7 @@ void CTallisDlg::connectControls()
     on(L::Faster, [&c] { c.faster(); });
     on(L::RateLabel, [&c] { c.normalSpeed(); });
     on(L::MapSwitch, [&c] { c.mapCommand(); });
-    // Map, capture, print and the settings editor arrive with their own windows.
+    // Print arrives with the report window.
 
     CMySliderCtrl *position = m_controls->positionSlider();
     connect(position, &CMySliderCtrl::hovered, this, [this, position] {
@@ -708,21 +708,15 @@ void CTallisDlg::bringToFront(const QString &folder)
 
 bool CTallisDlg::saveScreenshot(const QString &file)
 {
+    const QFileInfo info(file);
+    const auto beside = [&info](const char *suffix) {
+        return info.dir().filePath(info.completeBaseName() + QLatin1String(suffix));
+    };
     bool saved = grab().save(file, "PNG");
-    if (m_rear && m_rear->isVisible()) {
-        const QFileInfo info(file);
-        const QString rear = info.dir().filePath(info.completeBaseName() + QStringLiteral("-rear.png"));
-        saved = m_rear->grab().save(rear, "PNG") && saved;
-    }
-    if (m_maps) {
-        for (QWidget *map : {static_cast<QWidget *>(m_maps->smallWindow()), static_cast<QWidget *>(m_maps->largeWindow())}) {
-            if (!map->isVisible())
-                continue;
-            const QFileInfo info(file);
-            const QString path = info.dir().filePath(info.completeBaseName() + QStringLiteral("-map.png"));
-            saved = map->grab().save(path, "PNG") && saved;
-        }
-    }
+    if (m_rear && m_rear->isVisible())
+        saved = m_rear->grab().save(beside("-rear.png"), "PNG") && saved;
+    if (QWidget *map = m_maps ? m_maps->activeWindow() : nullptr; map && map->isVisible())
+        saved = map->grab().save(beside("-map.png"), "PNG") && saved;
     return saved;
 }
 

@@ -17,10 +17,8 @@ struct SnapshotExif {
     double longitude = 0.0;
     int speedKmh = 0;
 
-    // The recording's start from its RecId (YYMMDDhhmmss read as a number) plus `second`;
-    // invalid for a RecId that is no date.
-    static QDateTime clockAt(double recId, int second);
-    // The record of the frame at `second` of a recording: its clock, and the track's fix and
-    // speed at that second when the track has a fix there.
-    static SnapshotExif at(double recId, int second, const TelemetryTrack &track);
+    // The record of the frame at `second` of a recording: its clock (the track's camera start,
+    // from the file name, plus `second`; none without a start), and the track's fix and speed
+    // at that second when the track has a fix there.
+    static SnapshotExif at(int second, const TelemetryTrack &track);
 };

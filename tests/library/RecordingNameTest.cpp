@@ -72,6 +72,17 @@ TEST(RecordingName, NamesLayoutsKindsAndRecIds)
     }
 }
 
+TEST(RecordingName, StartTimeFromTheNameOrNone)
+{
+    EXPECT_EQ(RecordingName::startTime(QStringLiteral("260307_235950_E0.mp4")),
+              QDateTime(QDate(2026, 3, 7), QTime(23, 59, 50), Qt::UTC));
+    EXPECT_EQ(RecordingName::startTime(QStringLiteral("H140521_093015_P.mp4")),
+              QDateTime(QDate(2014, 5, 21), QTime(9, 30, 15), Qt::UTC));
+    EXPECT_FALSE(RecordingName::startTime(QStringLiteral("261399_000000_E0.mp4")).isValid());  // month 13
+    EXPECT_FALSE(RecordingName::startTime(QStringLiteral("1405a1_093015_E0.mp4")).isValid());
+    EXPECT_FALSE(RecordingName::startTime(QStringLiteral("notes.txt")).isValid());
+}
+
 TEST(RecordingName, RecIdTextAndDigitPositions)
 {
     EXPECT_EQ(RecordingName::formatRecId(140521093015), QStringLiteral("140521093015"));

@@ -62,8 +62,6 @@ protected:
     }
 };
 
-using testsupport::copyTree;
-
 class PlayerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -72,10 +70,7 @@ protected:
         if (!QFileInfo(card).isDir())
             GTEST_SKIP() << "sample card missing: " << card.toStdString();
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("NORVANE_RUNTIME_DIR", (m_dir.path() + QStringLiteral("/runtime")).toUtf8());
-        qputenv("NORVANE_CONFIG_DIR", (m_dir.path() + QStringLiteral("/config")).toUtf8());
-        m_card = m_dir.path() + QStringLiteral("/card");
-        ASSERT_TRUE(copyTree(card, m_card));
+        ASSERT_TRUE(testsupport::privateRunWithCard(card, m_dir.path(), m_card));
         StartupEnvironment environment;
         environment.setProgramPath(QCoreApplication::applicationFilePath());
         // Every map tile comes from the local tile server (or nowhere), never from the network.

@@ -47,8 +47,6 @@ QString g_skipReason;
 // Time for a window's first paint to reach the server after it is exposed.
 constexpr int kSettleMs = 250;
 
-using testsupport::copyTree;
-
 QImage rootWindow()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -221,10 +219,7 @@ protected:
         if (!QFileInfo(card).isDir())
             GTEST_SKIP() << "sample card missing: " << card.toStdString();
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("NORVANE_RUNTIME_DIR", (m_dir.path() + QStringLiteral("/runtime")).toUtf8());
-        qputenv("NORVANE_CONFIG_DIR", (m_dir.path() + QStringLiteral("/config")).toUtf8());
-        m_card = m_dir.path() + QStringLiteral("/card");
-        ASSERT_TRUE(copyTree(card, m_card));
+        ASSERT_TRUE(testsupport::privateRunWithCard(card, m_dir.path(), m_card));
         QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
         StartupEnvironment environment;
         environment.setProgramPath(QCoreApplication::applicationFilePath());

@@ -1,5 +1,6 @@
 #include "CaptureNames.h"
 #include "SnapshotWriter.h"
+#include "TelemetryTrack.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,11 +36,12 @@ TEST(CaptureNames, LocalTimeNamesFrontAndRear)
     EXPECT_EQ(CaptureNames::rear(QStringLiteral("/p/capture"), t), "/p/capture/20260307_090504_rear.jpg");
 }
 
-TEST(SnapshotExif, ClockFromRecIdPlusPosition)
+TEST(SnapshotExif, ClockFromTheCameraStartPlusPosition)
 {
-    EXPECT_EQ(SnapshotExif::clockAt(260307235950.0, 15), QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5), Qt::UTC));
-    EXPECT_FALSE(SnapshotExif::clockAt(0, 3).isValid());
-    EXPECT_FALSE(SnapshotExif::clockAt(261399000000.0, 0).isValid());  // month 13
+    TelemetryTrack track;
+    EXPECT_FALSE(SnapshotExif::at(3, track).recordedAt.isValid());  // no start from the name
+    track.setCameraStart(QDateTime(QDate(2026, 3, 7), QTime(23, 59, 50), Qt::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(SnapshotExif::at(15, track).recordedAt, QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5), Qt::UTC));
 }
 
 TEST(SnapshotWriter, WritesJpegWithTheRecordAndReadsBack)
@@ -47,7 +49,7 @@ TEST(SnapshotWriter, WritesJpegWithTheRecordAndReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("front.jpg"));
     SnapshotExif exif;
-    exif.recordedAt = SnapshotExif::clockAt(260307101500.0, 65);
+    exif.recordedAt = QDateTime(QDate(2026, 3, 7), QTime(10, 16, 5), Qt::UTC);
     exif.make = QStringLiteral("Norvane");
     exif.model = QStringLiteral("NV-2");
     exif.hasFix = true;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+struct RecordingInfo;
+
 // A sub-command of norvane-cli. `run` gets the arguments after the command name and
 // returns the process exit status (0 ok, 2 bad input such as a missing file).
 struct CliCommand {
@@ -42,6 +44,7 @@ QString takeOption(QStringList &args, const QString &option);
 QString jsonString(const QString &text);
 // Why `path` is not a recording the player plays ("file does not exist: PATH", "not a media
 // file: PATH", "no video stream: PATH" ...), or empty when it is one. info, track and snapshot
-// all ask here, so they give the same verdict.
-QString recordingProblem(const QString &path);
+// all ask here, so they give the same verdict. `probed`, when given, receives the file's
+// description, so a caller that needs it does not probe the file again.
+QString recordingProblem(const QString &path, RecordingInfo *probed = nullptr);
 }  // namespace cli

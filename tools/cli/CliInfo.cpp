@@ -12,10 +12,10 @@ int runInfo(const QStringList &arguments)
     if (args.size() != 1)
         return cli::fail(QStringLiteral("usage: info FILE [--json]"));
     const QString path = args.first();
-    const QString problem = cli::recordingProblem(path);
+    RecordingInfo info;
+    const QString problem = cli::recordingProblem(path, &info);
     if (!problem.isEmpty())
         return cli::fail(problem);
-    const RecordingInfo info = RecordingInfo::probe(path);
     bool metaOk = false;
     const qsizetype lines = qsizetype(MetadataReader::readAll(path, &metaOk).size());
 

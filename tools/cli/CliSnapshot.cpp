@@ -2,7 +2,6 @@
 #include "CliCommand.h"
 
 #include "PlaybackEngine.h"
-#include "RecordingName.h"
 #include "SnapshotWriter.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
@@ -50,8 +49,7 @@ int runSnapshot(const QStringList &arguments)
     // The same EXIF record as the viewer's capture: the recording's clock, fix and speed.
     TelemetryTrack track;
     TrackFileLoader::load(path, track);
-    const auto name = RecordingName::parse(QFileInfo(path).fileName());
-    const SnapshotExif exif = SnapshotExif::at(name ? name->recId : 0, ms / 1000, track);
+    const SnapshotExif exif = SnapshotExif::at(ms / 1000, track);
     const QDir dir(outDir);
     const char *names[] = {"front.jpg", "rear.jpg"};
     for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {

@@ -120,6 +120,24 @@ CxSkinButton *CConfigExDlg::toggle(int id, bool checked, const QString &text, QR
     return b;
 }
 
+std::pair<CxSkinButton *, CxSkinButton *> CConfigExDlg::togglePair(int uncheckedId, int checkedId,
+                                                                   const QString &text, QRect geometry,
+                                                                   std::function<void()> switchOn,
+                                                                   std::function<void()> switchOff)
+{
+    auto *off = toggle(uncheckedId, false, text, geometry);
+    auto *on = toggle(checkedId, true, text, geometry);
+    connect(off, &QAbstractButton::clicked, this, [this, switchOn = std::move(switchOn)] {
+        switchOn();
+        showTimeRows();
+    });
+    connect(on, &QAbstractButton::clicked, this, [this, switchOff = std::move(switchOff)] {
+        switchOff();
+        showTimeRows();
+    });
+    return {off, on};
+}
+
 CSkinEdit *CConfigExDlg::box(int id, QRect geometry, bool readOnly)
 {
     auto *e = new CSkinEdit(this, id, 12, false, CSkinEdit::Centre);
@@ -213,17 +231,9 @@ void CConfigExDlg::layOut()
     addOptionGroup(Id::EFFECT_SET, T::EffectButtonsRow, {EffectOff, EffectOn}, {80, 80}, 254);
 
     // System Time: the toggle pair, the date box, " - ", the time box.
-    const QRect systemToggle(42, 296, 180, 22);
-    auto *stOff = toggle(SystemTimeUnchecked, false, label(T::SystemTime), systemToggle);
-    auto *stOn = toggle(SystemTimeChecked, true, label(T::SystemTime), systemToggle);
-    connect(stOff, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchSystemTimeOn(m_session.now());
-        showTimeRows();
-    });
-    connect(stOn, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchSystemTimeOff();
-        showTimeRows();
-    });
+    const auto [stOff, stOn] = togglePair(
+        SystemTimeUnchecked, SystemTimeChecked, label(T::SystemTime), {42, 296, 180, 22},
+        [this] { m_rows.switchSystemTimeOn(m_session.now()); }, [this] { m_rows.switchSystemTimeOff(); });
     m_date = box(1110, {kControlX, 296, 150, 22}, false);
     auto *separator = title(T::dateTimeSeparator(m_language), 296, kControlX + 150, 30);
     separator->setFormat(Qt::AlignCenter);
@@ -233,28 +243,11 @@ void CConfigExDlg::layOut()
         attachRow(Id::SYSTEM_TIME, w);
 
     // Time Zone: its toggle pair, the daylight-saving pair, the offset caption, "Select".
-    const QRect zoneToggle(42, 338, 180, 22);
-    auto *tzOff = toggle(TimeZoneUnchecked, false, label(T::TimeZone), zoneToggle);
-    auto *tzOn = toggle(TimeZoneChecked, true, label(T::TimeZone), zoneToggle);
-    connect(tzOff, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchTimeZoneOn();
-        showTimeRows();
-    });
-    connect(tzOn, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchTimeZoneOff();
-        showTimeRows();
-    });
-    const QRect summerToggle(kControlX, 338, 160, 22);
-    auto *suOff = toggle(SummerUnchecked, false, label(T::DaylightSavings), summerToggle);
-    auto *suOn = toggle(SummerChecked, true, label(T::DaylightSavings), summerToggle);
-    connect(suOff, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchSummerTimeOn();
-        showTimeRows();
-    });
-    connect(suOn, &QAbstractButton::clicked, this, [this] {
-        m_rows.switchSummerTimeOff();
-        showTimeRows();
-    });
+    const auto [tzOff, tzOn] = togglePair(TimeZoneUnchecked, TimeZoneChecked, label(T::TimeZone), {42, 338, 180, 22},
+                                          [this] { m_rows.switchTimeZoneOn(); }, [this] { m_rows.switchTimeZoneOff(); });
+    const auto [suOff, suOn] =
+        togglePair(SummerUnchecked, SummerChecked, label(T::DaylightSavings), {kControlX, 338, 160, 22},
+                   [this] { m_rows.switchSummerTimeOn(); }, [this] { m_rows.switchSummerTimeOff(); });
     m_caption = new CSkinStatic(this, 1115);
     m_caption->setGeometry(kControlX + 164, 338, 220, 22);
     m_caption->setBackgroundColour(QColor(35, 35, 35));

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+#include <utility>
+
 class CIniFile;
 class CMySliderCtrl;
 class CSkinEdit;
@@ -94,6 +97,11 @@ private:
     CSkinStatic *title(const QString &text, int y, int x = 42, int width = 180);
     CxSkinButton *pushButton(int id, const QString &text, QRect geometry);
     CxSkinButton *toggle(int id, bool checked, const QString &text, QRect geometry);
+    // The unchecked and checked toggle of one row at one place; a press switches the row on or
+    // off through `switchOn` / `switchOff`, then the time rows are shown again.
+    std::pair<CxSkinButton *, CxSkinButton *> togglePair(int uncheckedId, int checkedId, const QString &text,
+                                                         QRect geometry, std::function<void()> switchOn,
+                                                         std::function<void()> switchOff);
     CSkinEdit *box(int id, QRect geometry, bool readOnly);
     void addSliderRow(int sliderId, DeviceSettings::Id item, int labelRow, int y);
     void addOptionGroup(DeviceSettings::Id item, int labelRow, const QList<int> &ids, const QList<int> &widths, int y);

@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+// The callback schemes must be registered before the web engine starts, which the view's own
+// constructor may do: hence the registration inside its argument.
 CExplorer1::CExplorer1(QWidget *parent, int controlId)
-    : QWebEngineView((MapWebProfile::registerCallbackSchemes(), parent)), m_page(new NavigationFilterPage(MapWebProfile::shared(), this)), m_controlId(controlId)
+    : QWebEngineView((MapWebProfile::registerCallbackSchemes(), parent)),
+      m_page(new NavigationFilterPage(MapWebProfile::shared(), this)),
+      m_controlId(controlId)
 {
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -125,9 +125,8 @@ void PlayerController::setMode(Mode mode)
         m_view.setButtonEnabled(Id::Memo, false);
         resetTexts();
     }
-    if (mode == Mode::Empty)
-        m_view.setMapVisible(false);
     if (mode == Mode::Empty) {
+        m_view.setMapVisible(false);
         m_index.close();
         m_track.clear();
         m_slider.clear();
@@ -457,9 +456,7 @@ void PlayerController::moveTo(int second)
 
 void PlayerController::moveMapsTo(int second)
 {
-    if (second > m_durationSeconds && m_durationSeconds >= 0)
-        return;
-    const GeoPoint at = m_track.positionAt(second);
+    const GeoPoint at = m_track.positionAt(second);  // no fix outside the track
     if (at.hasFix())
         m_view.showMapPosition(at.latitude, at.longitude);
 }
@@ -736,8 +733,7 @@ void PlayerController::captureCommand()
     QImage front;
     if (m_main.snapshot(0, front) && !front.isNull()) {
         const QDateTime now = QDateTime::currentDateTime();
-        const SnapshotExif exif =
-            SnapshotExif::at(m_recordings[size_t(m_currentRecording)].recId, positionMs() / 1000, m_track);
+        const SnapshotExif exif = SnapshotExif::at(positionMs() / 1000, m_track);
         // Unlike a silent failure, an unwritable folder or file is told, and no "complete" follows.
         bool written = QDir().mkpath(m_captureFolder) &&
                        SnapshotWriter::write(front, CaptureNames::front(m_captureFolder, now), exif);
