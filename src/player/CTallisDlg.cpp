@@ -327,11 +327,12 @@ void CTallisDlg::placeCompanions()
         companions.smallMapVisible = m_maps->smallVisible();
         companions.largeMapVisible = m_maps->largeVisible();
         companions.largeMapLockShown = m_maps->largeDocked();
+        // The rule says which windows follow; each window knows its place on the screen.
         const L::Placement place = L::dock(frameGeometry().topLeft(), companions);
         if (place.smallMap)
-            m_maps->smallWindow()->move(place.smallMap->topLeft());
+            m_maps->smallWindow()->move(m_maps->smallWindow()->dockedPosition());
         if (place.largeMap)
-            m_maps->largeWindow()->move(place.largeMap->topLeft());
+            m_maps->largeWindow()->move(m_maps->largeWindow()->dockedPosition());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "MapPageWriter.h"
 #include "MapWindows.h"
 #include "TileServer.h"
+#include "UiTestHelpers.h"
 
 #include <QDialog>
 #include <QDir>
@@ -89,7 +90,7 @@ TEST_F(MapWindowsTest, PageLoadsWithTilesAttributionAndUserAgent)
     maps->setActiveVisible(true);
     EXPECT_TRUE(small->isVisible());
     EXPECT_FALSE(maps->largeWindow()->isVisible());
-    EXPECT_EQ(small->pos(), player->frameGeometry().topLeft() + QPoint(110, 42));
+    EXPECT_EQ(small->pos(), dockedOnScreen(player, QPoint(110, 42), small));
     EXPECT_EQ(small->size(), QSize(300, 150));
     EXPECT_EQ(small->explorer()->geometry(), QRect(3, 3, 294, 144));
 
@@ -154,7 +155,9 @@ TEST_F(MapWindowsTest, SwitchingWindowsCarriesTheZoom)
     ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
     EXPECT_FALSE(small->isVisible());
     EXPECT_EQ(maps->state().mapSize, "1");
-    EXPECT_EQ(large->pos(), player->frameGeometry().topLeft() + QPoint(-501, 0));
+    // Docked at the player's left, kept on the screen (here the player sticks out of it).
+    EXPECT_EQ(large->pos(), dockedOnScreen(player, QPoint(-501, 0), large));
+    EXPECT_TRUE(large->screen()->availableGeometry().contains(large->frameGeometry()));
     EXPECT_TRUE(large->isDocked());
     EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_google.getZoom()").toInt() == 13; }));
     EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_daum.getZoom()").toInt() == 20 - 6; }));

@@ -17,6 +17,7 @@
 #include "MapTileSettings.h"
 #include "MapWindows.h"
 #include "TileServer.h"
+#include "UiTestHelpers.h"
 #include "FrameBarcode.h"
 #include "MainWindowControls.h"
 #include "PlaybackEngine.h"
@@ -520,12 +521,13 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
 
     // Moving the player takes the small window along.
     m_player->move(m_player->pos() + QPoint(40, 30));
-    EXPECT_EQ(small->pos(), m_player->frameGeometry().topLeft() + QPoint(110, 42));
+    EXPECT_EQ(small->pos(), dockedOnScreen(m_player.get(), QPoint(110, 42), small));
     // The large window follows while docked, not while floating.
     small->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
     m_player->move(m_player->pos() + QPoint(-20, 10));
-    EXPECT_EQ(large->pos(), m_player->frameGeometry().topLeft() + QPoint(-501, 0));
+    EXPECT_EQ(large->pos(), dockedOnScreen(m_player.get(), QPoint(-501, 0), large));
+    EXPECT_TRUE(large->screen()->availableGeometry().contains(large->frameGeometry()));
     QTest::mouseClick(large->button(CLargeMapDlg::MapLock), Qt::LeftButton);
     const QPoint floating = large->pos();
     m_player->move(m_player->pos() + QPoint(25, 25));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ScreenFit.h"
+
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 
 // Mouse events with an explicit button state, for presses held while the pointer moves.
@@ -43,4 +46,15 @@ inline void typeText(QWidget *w, const QString &text)
         QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &up);
     }
+}
+
+// Where a companion docked at `offset` from `player`'s frame should stand: that place, or the
+// player's other side or a place moved inside the screen when it would leave the screen.
+// `window` must lie on the screen's available area whatever the player's place.
+inline QPoint dockedOnScreen(const QWidget *player, QPoint offset, const QWidget *window)
+{
+    const QRect frame = player->frameGeometry();
+    return ScreenFit::keepDockedOnScreen(QRect(frame.topLeft() + offset, window->size()), frame,
+                                         player->screen()->availableGeometry())
+        .topLeft();
 }

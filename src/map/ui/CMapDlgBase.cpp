@@ -1,10 +1,12 @@
 #include "CMapDlgBase.h"
 
 #include "CExplorer1.h"
+#include "ScreenFit.h"
 #include "Skin.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 constexpr int kFirstReadinessMs = 500;
@@ -112,10 +114,20 @@ void CMapDlgBase::mapSync()
     callPage(QStringLiteral("setMarker"), {s.mapMarker});
 }
 
+QPoint CMapDlgBase::dockedPosition() const
+{
+    if (!m_player)
+        return pos();
+    const QRect player = m_player->frameGeometry();
+    const QRect docked(player.topLeft() + m_layout.dockOffset, m_layout.size);
+    const QScreen *screen = m_player->screen();
+    return ScreenFit::keepDockedOnScreen(docked, player, screen ? screen->availableGeometry() : QRect()).topLeft();
+}
+
 void CMapDlgBase::dockOnShow()
 {
     if (m_player)
-        move(dockedPosition(m_player->frameGeometry().topLeft()));
+        move(dockedPosition());
 }
 
 void CMapDlgBase::paintEvent(QPaintEvent *)

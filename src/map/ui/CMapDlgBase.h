@@ -45,8 +45,10 @@ public:
     bool callPage(const QString &function, const QStringList &arguments = {}, CWebPage::Done done = {});
     // Zoom, scroll, style, mode and marker from the stored view, in that order.
     void mapSync();
-    // Where the window goes when docked to a player whose top-left is `playerTopLeft`.
-    QPoint dockedPosition(QPoint playerTopLeft) const { return playerTopLeft + m_layout.dockOffset; }
+    // Where the window goes when docked to the player: its place beside the player's frame,
+    // or, when that would leave the screen's available area, the player's other side or a
+    // place moved inside the screen, so that its buttons stay in reach.
+    QPoint dockedPosition() const;
 
 signals:
     // The page became ready (the player counts loaded maps).
