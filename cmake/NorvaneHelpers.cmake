@@ -43,6 +43,11 @@ function(norvane_add_test)
   # web engine runs as root in CI, without a GPU.
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "NORVANE_TILES=http://127.0.0.1:9/{z}/{x}/{y}.png"
     "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+  # Only the sound tests may reach the sound server: they record everything its sink plays, and
+  # another test playing a recording beside them would be heard in their silence checks.
+  if(NOT "sound" IN_LIST labels)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "PULSE_SERVER=unix:/nonexistent/norvane-no-sound")
+  endif()
   if(T_FIXTURES)
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
