@@ -105,6 +105,10 @@ bool DeviceSettingsFiles::writeSampleCardSettings(const QString &folder)
     DeviceSettings settings;
     settings.resetToDefaults(true);
     settings.markOfferedItems();
+    // A camera ships the file with its identity filled in.
+    settings.setModelName(QStringLiteral("BX-2CH"));
+    settings.setHwVersion(QStringLiteral("1.0"));
+    settings.setSwVersion(QStringLiteral("2.1.4"));
     // A sample card is an ordinary folder standing for a card root, so SYSTEM/ is explicit.
     const QString base = withSeparator(folder);
     if (!QDir().mkpath(base + QStringLiteral("SYSTEM")))

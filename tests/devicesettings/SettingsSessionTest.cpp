@@ -216,6 +216,10 @@ TEST(SettingsSession, SampleCardGetsAKoreanSystemFile)
     QTemporaryDir dir;
     ASSERT_TRUE(DeviceSettingsFiles::writeSampleCardSettings(dir.path()));
     const QString path = dir.filePath("SYSTEM/Setting.cfg");
-    EXPECT_EQ(readAll(path), KoreanSettingsForm::toBytes(testsupport::editorDefaults()));
+    DeviceSettings expected = testsupport::editorDefaults();
+    expected.setModelName("BX-2CH");
+    expected.setHwVersion("1.0");
+    expected.setSwVersion("2.1.4");
+    EXPECT_EQ(readAll(path), KoreanSettingsForm::toBytes(expected));
     EXPECT_EQ(DeviceSettingsFiles::detectSettingsFileKind(path, nullptr, 1), DeviceSettingsFiles::Korean);
 }

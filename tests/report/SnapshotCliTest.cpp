@@ -38,6 +38,9 @@ TEST(SnapshotCli, PicturesCarryTheRecordingClockAndTheTrackFix)
         image->readMetadata();
         const Exiv2::ExifData &data = image->exifData();
         EXPECT_EQ(tag(data, "Exif.Photo.DateTimeOriginal"), "2024:05:21 09:00:15") << name;
+        // The card's settings file names the camera.
+        EXPECT_EQ(tag(data, "Exif.Image.Make"), "Brevik") << name;
+        EXPECT_EQ(tag(data, "Exif.Image.Model"), "BX-2CH") << name;
         if (fix.hasFix()) {
             EXPECT_EQ(tag(data, "Exif.GPSInfo.GPSLatitudeRef"), fix.latitude < 0 ? "S" : "N");
             EXPECT_EQ(tag(data, "Exif.GPSInfo.GPSSpeed"), std::to_string(track.speedAt(15)) + "/1");

@@ -1,4 +1,5 @@
 // norvane-cli snapshot: the pictures of both cameras at a moment, as the viewer's engine shows them.
+#include "CameraIdentity.h"
 #include "CliCommand.h"
 
 #include "PlaybackEngine.h"
@@ -49,7 +50,10 @@ int runSnapshot(const QStringList &arguments)
     // The same EXIF record as the viewer's capture: the recording's clock, fix and speed.
     TelemetryTrack track;
     TrackFileLoader::load(path, track);
-    const SnapshotExif exif = SnapshotExif::at(ms / 1000, track);
+    SnapshotExif exif = SnapshotExif::at(ms / 1000, track);
+    const CameraIdentity camera = CameraIdentity::forRecording(path);
+    exif.make = camera.make;
+    exif.model = camera.model;
     const QDir dir(outDir);
     const char *names[] = {"front.jpg", "rear.jpg"};
     for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {

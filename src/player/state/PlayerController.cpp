@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "CameraIdentity.h"
 #include "CaptureNames.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
@@ -733,7 +734,10 @@ void PlayerController::captureCommand()
     QImage front;
     if (m_main.snapshot(0, front) && !front.isNull()) {
         const QDateTime now = QDateTime::currentDateTime();
-        const SnapshotExif exif = SnapshotExif::at(positionMs() / 1000, m_track);
+        SnapshotExif exif = SnapshotExif::at(positionMs() / 1000, m_track);
+        const CameraIdentity camera = CameraIdentity::forRecording(recordingPath(m_currentRecording));
+        exif.make = camera.make;
+        exif.model = camera.model;
         // Unlike a silent failure, an unwritable folder or file is told, and no "complete" follows.
         bool written = QDir().mkpath(m_captureFolder) &&
                        SnapshotWriter::write(front, CaptureNames::front(m_captureFolder, now), exif);
