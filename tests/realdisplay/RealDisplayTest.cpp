@@ -7,6 +7,7 @@
 #include "CopyTree.h"
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
+#include "CLargeMapDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
@@ -16,6 +17,7 @@
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
+#include "MapWindows.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "ScreenFit.h"
@@ -348,6 +350,29 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
     c().fullScreenCommand();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000))
         << "the player did not get the keyboard back from full screen";
+}
+
+// The windows that joined later: both map windows, the settings editor and the capture's
+// completion box.
+TEST_P(RealDisplay, MapWindowsTheEditorAndTheCaptureBoxPaintOverThePlayer)
+{
+    MapWindows *maps = m_player->mapWindows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->loadedMapCount() >= 2; }, 60000)) << "the map pages did not load";
+    playTwoChannelsPaused();
+    CSmallMapDlg *small = maps->smallWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small->isVisible(); }, 3000));
+    QTest::qWait(500);  // the page's first frame after the marker moved
+    expectShownOnScreen(small, QStringLiteral("small-map-") + lang());
+    small->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    CLargeMapDlg *large = maps->largeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
+    QTest::qWait(500);
+    expectShownOnScreen(large, QStringLiteral("large-map-") + lang());
+    large->button(CLargeMapDlg::Close)->click();
+
+    m_player->setSettingsFolder(m_card + QStringLiteral("/SYSTEM/"));
+    checkModal(QStringLiteral("settings-editor"), [&] { c().settingsCommand(); });
+    checkModal(QStringLiteral("capture-complete"), [&] { c().captureCommand(); });
 }
 
 // A second start hands over: the running player comes to the front and opens the folder.

@@ -21,13 +21,14 @@ inline bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-// A viewer run with its own settings and runtime folders under `root` and its own copy of
+// A viewer run with its own settings, runtime and capture folders under `root` and its own copy of
 // `card` at `root`/card (returned in `copy`), so a test never touches the user's or another
 // test's files. False when the card cannot be copied.
 inline bool privateRunWithCard(const QString &card, const QString &root, QString &copy)
 {
     qputenv("NORVANE_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
     qputenv("NORVANE_CONFIG_DIR", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("NORVANE_CAPTURE_DIR", (root + QStringLiteral("/capture")).toUtf8());
     copy = root + QStringLiteral("/card");
     return copyTree(card, copy);
 }

@@ -8,7 +8,7 @@
 // The callback schemes must be registered before the web engine starts, which the view's own
 // constructor may do: hence the registration inside its argument.
 CExplorer1::CExplorer1(QWidget *parent, int controlId)
-    : QWebEngineView((MapWebProfile::registerCallbackSchemes(), parent)),
+    : QWebEngineView((MapWebProfile::prepareEngine(), parent)),
       m_page(new NavigationFilterPage(MapWebProfile::shared(), this)),
       m_controlId(controlId)
 {

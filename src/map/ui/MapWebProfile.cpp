@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -23,19 +24,27 @@ public:
 };
 }  // namespace
 
-void MapWebProfile::registerCallbackSchemes()
+void MapWebProfile::prepareEngine()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // The engine will not start its sandbox for root (containers, CI machines) and stops
     // instead; there it runs without one, as its own documentation requires.
-    if (::geteuid() == 0) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
-    }
+    if (::geteuid() == 0 && !flags.contains("--no-sandbox"))
+        flags += " --no-sandbox";
+    // Every page of the viewer is our own local map page: one renderer process serves them all
+    // instead of one each, which is most of the engine's memory.
+    if (!flags.contains("--renderer-process-limit"))
+        flags += " --renderer-process-limit=1";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    // A small map page needs no GPU. Drawing the pages' windows in software keeps every window
+    // of the viewer on the screen's own visual and colormap, so X screen grabs (xwd) read a
+    // map window lying over the player correctly, and no GL contexts are made for them.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     for (const char *name : kCallbackSchemes) {
         if (QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) {
             QWebEngineUrlScheme scheme(name);
@@ -56,7 +65,7 @@ QWebEngineProfile *MapWebProfile::shared()
     static QWebEngineProfile *profile = nullptr;
     if (profile)
         return profile;
-    registerCallbackSchemes();
+    prepareEngine();
     profile = new QWebEngineProfile(QStringLiteral("norvane-map"), QCoreApplication::instance());
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                           + QStringLiteral("/Norvane Viewer/map");
