@@ -35,6 +35,10 @@ void MapWebProfile::prepareEngine()
     // instead; there it runs without one, as its own documentation requires.
     if (::geteuid() == 0 && !flags.contains("--no-sandbox"))
         flags += " --no-sandbox";
+    // Without a sandbox the zygotes (two more processes) buy nothing: the one renderer is started
+    // directly. With the sandbox the engine needs them.
+    if (flags.contains("--no-sandbox") && !flags.contains("--no-zygote"))
+        flags += " --no-zygote";
     // Every page of the viewer is our own local map page: one renderer process serves them all
     // instead of one each, which is most of the engine's memory.
     if (!flags.contains("--renderer-process-limit"))
