@@ -1,7 +1,8 @@
 #pragma once
 
-// Distance on the WGS-84 ellipsoid, solved by GeographicLib (accurate to nanometres, and it
-// converges also for nearly antipodal points).
+// Distance on the WGS-84 ellipsoid: a car's hop between two fixes (under 1 km, below 70
+// degrees) from the local radii of curvature, within micrometres; everything else solved by
+// GeographicLib (accurate to nanometres, and it converges also for nearly antipodal points).
 // Thread contract: pure functions, any thread.
 class Geodesic {
 public:
