@@ -4,6 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CARD ?= sample-card
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 # CI treats warnings as errors.
 ifneq ($(CI),)
   CMAKE_FLAGS += -DNORVANE_WERROR=ON
@@ -12,7 +13,7 @@ endif
 HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,QT_QPA_PLATFORM=offscreen)
 export QTWEBENGINE_CHROMIUM_FLAGS ?= --no-sandbox --disable-gpu
 
-.PHONY: all deps configure build sample run test unit fuzz bench clean
+.PHONY: all deps configure build sample run test unit fuzz bench clean installable install package
 
 all: build
 
@@ -52,6 +53,18 @@ unit: deps
 
 bench: build
 	@for b in $(BUILD)/bin/bench-*; do [ -x "$$b" ] || continue; echo "== $$b"; $(HEADLESS) "$$b" || exit 1; done
+
+# Only what is installed: the two programs, the icon and the manual pages.
+installable: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target norvane-viewer norvane-cli norvane_desktop_files
+
+# `make install PREFIX=DIR` (default /usr/local; DESTDIR is honoured).
+install: installable
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, written into $(BUILD)/norvane-viewer_<version>_<arch>.deb.
+package: installable
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

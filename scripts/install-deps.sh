@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
   xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
+  desktop-file-utils appstream librsvg2-bin
   geographiclib-tools libgeographiclib-dev gpsbabel ffmpeg
 )
 

@@ -13,6 +13,9 @@ if(EXISTS ${leaflet_dist}/leaflet.js AND EXISTS ${leaflet_dist}/leaflet.css)
 </RCC>
 ]=] @ONLY)
   target_sources(norvane_resources PRIVATE ${leaflet_qrc})
+  # The package ships Leaflet's licence with the program that carries it.
+  set(NORVANE_LEAFLET_LICENSE ${leaflet_dist}/../LICENSE CACHE INTERNAL "")
 else()
+  set(NORVANE_LEAFLET_LICENSE "" CACHE INTERNAL "")
   message(WARNING "Leaflet not found in ${leaflet_dist}: the map page will show \"No Map\" (run scripts/install-deps.sh)")
 endif()

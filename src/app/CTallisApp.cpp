@@ -6,9 +6,9 @@
 #include "PlayerController.h"
 #include "SingleInstance.h"
 #include "StartupEnvironment.h"
+#include "ViewerCommandLine.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -20,46 +20,22 @@ QString CTallisApp::lockFilePath()
            + QLatin1String(".lock");
 }
 
-int CTallisApp::run(const QStringList &arguments)
+int CTallisApp::run(const ViewerCommandLine &commandLine)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Viewer for dash camera recordings"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Recording folder to open"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-                                              QStringLiteral("Save the player window as a PNG and exit."),
-                                              QStringLiteral("file"));
-    const QCommandLineOption langOption(QStringLiteral("lang"),
-                                        QStringLiteral("Interface language: ko or en."),
-                                        QStringLiteral("language"));
-    const QCommandLineOption afterOption(QStringLiteral("after"),
-                                         QStringLiteral("Seconds to wait before the screenshot."),
-                                         QStringLiteral("seconds"), QStringLiteral("0"));
-    const QCommandLineOption playOption(QStringLiteral("play"),
-                                        QStringLiteral("Play line N of the recording list (0 is the first)."),
-                                        QStringLiteral("N"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                            QStringLiteral("Open the camera settings editor on FOLDER, then exit."),
-                                            QStringLiteral("FOLDER"));
-    parser.addOptions({screenshotOption, langOption, afterOption, playOption, settingsOption});
-    parser.process(arguments);
-
     QDir().mkpath(StartupEnvironment::runtimeFolder());
     QLockFile lock(lockFilePath());
     lock.setStaleLockTime(0);  // a lock left by a crashed run is stale as soon as its process is gone
-    const QStringList folders = parser.positionalArguments();
+    const QString folder = commandLine.folderToOpen();
     SingleInstance instance(SingleInstance::socketPathBeside(lockFilePath()));
     if (!lock.tryLock(0)) {
-        instance.handOver(folders.isEmpty() ? QString() : QDir(folders.first()).absolutePath());
+        instance.handOver(folder);
         return 0;
     }
 
     StartupEnvironment environment;
     environment.setProgramPath(QCoreApplication::applicationFilePath());
 
-    int language = StartupEnvironment::languageIndexFromEnvironment();
-    if (parser.isSet(langOption))
-        language = parser.value(langOption) == QLatin1String("ko") ? 0 : 1;
+    const int language = commandLine.languageIndex(StartupEnvironment::languageIndexFromEnvironment());
 
     AppSession session(environment);
     session.open();
@@ -69,19 +45,21 @@ int CTallisApp::run(const QStringList &arguments)
 
     instance.listen();
     QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
-                     [&dialog](const QString &folder) { dialog.bringToFront(folder); });
+                     [&dialog](const QString &handedOver) { dialog.bringToFront(handedOver); });
 
-    if (parser.isSet(settingsOption))
-        return runSettingsEditor(dialog, parser.value(settingsOption), parser.value(screenshotOption));
+    if (commandLine.hasSettingsFolder())
+        return runSettingsEditor(dialog, commandLine.settingsFolder(), commandLine.screenshot());
 
-    const int playLine = parser.isSet(playOption) ? parser.value(playOption).toInt() : -1;
-    const QString screenshot = parser.value(screenshotOption);
-    const double after = parser.value(afterOption).toDouble();
-    // After the window is up: the folder as if chosen, the line to play, then the screenshot
-    // once that much playback has passed.
-    QTimer::singleShot(0, &dialog, [&dialog, folders, playLine, screenshot, after] {
-        if (!folders.isEmpty())
-            dialog.controller().openFolder(QDir(folders.first()).absolutePath());
+    const QString recording = commandLine.recordingToPlay();
+    const int line = commandLine.playLine();
+    const QString screenshot = commandLine.screenshot();
+    const double after = commandLine.afterSeconds();
+    // After the window is up: the folder as if chosen, the line (or the recording file) to play,
+    // then the screenshot once that much playback has passed.
+    QTimer::singleShot(0, &dialog, [&dialog, folder, recording, line, screenshot, after] {
+        if (!folder.isEmpty())
+            dialog.controller().openFolder(folder);
+        const int playLine = line < 0 && !recording.isEmpty() ? playListLineOf(dialog, recording) : line;
         if (playLine >= 0)
             dialog.controller().playListItem(playLine);
         if (screenshot.isEmpty())
@@ -92,6 +70,17 @@ int CTallisApp::run(const QStringList &arguments)
         });
     });
     return QApplication::exec();
+}
+
+int CTallisApp::playListLineOf(CTallisDlg &dialog, const QString &fileName)
+{
+    const PlayerController &controller = dialog.controller();
+    const std::vector<int> &playlist = controller.playlist();
+    for (size_t line = 0; line < playlist.size(); ++line) {
+        if (controller.recordings()[size_t(playlist[line])].relativePath() == fileName)
+            return int(line);
+    }
+    return -1;
 }
 
 int CTallisApp::runSettingsEditor(CTallisDlg &dialog, const QString &folder, const QString &screenshot)

@@ -1,20 +1,24 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 class CTallisDlg;
+class ViewerCommandLine;
 
 // The program's entry: keeps a second instance away, then runs the player window until it
 // closes. UI thread only.
 class CTallisApp {
 public:
-    // Returns the process exit status. A second instance returns 0 at once, silently.
-    int run(const QStringList &arguments);
+    // Runs the viewer as the parsed command line asks; returns the process exit status. A second
+    // instance returns 0 at once, silently.
+    int run(const ViewerCommandLine &commandLine);
 
     // Name of the single-instance lock file in the runtime folder.
     static QString lockFilePath();
 
 private:
+    // The line of the play list that plays fileName in the folder just opened, or -1.
+    static int playListLineOf(CTallisDlg &dialog, const QString &fileName);
     // --settings FOLDER: the settings editor over the player, opened on FOLDER; the program
     // ends when it closes. With a screenshot file the editor is saved as PNG and closed.
     static int runSettingsEditor(CTallisDlg &dialog, const QString &folder, const QString &screenshot);
