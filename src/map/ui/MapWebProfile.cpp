@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
@@ -49,6 +50,9 @@ void MapWebProfile::prepareEngine()
     // map window lying over the player correctly, and no GL contexts are made for them.
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The engine reports its graphics set-up on every start; a user has no use for it
+    // (QT_LOGGING_RULES still brings it back).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     for (const char *name : kCallbackSchemes) {
         if (QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) {
             QWebEngineUrlScheme scheme(name);
