@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "CaptureNames.h"
+#include "MemoText.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
@@ -352,7 +353,7 @@ void PlayerController::loadIndex()
     const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
     m_memo = loaded.memo;
-    m_view.setText(View::Text::Memo, m_memo);
+    m_view.setText(View::Text::Memo, MemoText::shown(m_memo));
     m_slider.build(m_durationSeconds);
     m_bookmarkFlags.assign(size_t(m_durationSeconds >= 1 ? m_durationSeconds : 100), 0);
     // Bookmarks stored for seconds this recording does not have (a replaced or cut file)
@@ -759,7 +760,7 @@ void PlayerController::memoCommand()
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    m_view.editMemo(m_memo, [this](const QString &text) { saveMemo(text); });
+    m_view.editMemo(MemoText::shown(m_memo), [this](const QString &text) { saveMemo(text); });
     if (wasRunning)
         play();
 }
@@ -768,8 +769,8 @@ bool PlayerController::saveMemo(const QString &text)
 {
     if (!engineOpen() || !m_index.saveMemo(text))
         return false;
-    m_memo = text;
-    m_view.setText(View::Text::Memo, text);
+    m_memo = MemoText::stored(text);  // as the index file holds it
+    m_view.setText(View::Text::Memo, MemoText::shown(text));
     return true;
 }
 
