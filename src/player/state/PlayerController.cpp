@@ -7,9 +7,12 @@
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
+#include "ReportBitmap.h"
+#include "ReportPageWriter.h"
 #include "SnapshotWriter.h"
 #include "StartupEnvironment.h"
 #include "StorageCheck.h"
+#include "TempFiles.h"
 #include "TripStatsText.h"
 
 #include <QDateTime>
@@ -40,7 +43,8 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_texts(texts),
       m_settings(settings),
       m_ini(ini),
-      m_captureFolder(StartupEnvironment::captureFolder())
+      m_captureFolder(StartupEnvironment::captureFolder()),
+      m_reportFolder(StartupEnvironment::tempFolder())
 {
 }
 
@@ -751,6 +755,64 @@ void PlayerController::captureCommand()
         play();
 }
 
+// ---- report ----------------------------------------------------------------------------------
+
+void PlayerController::printCommand()
+{
+    if (m_busy || !engineOpen())
+        return;
+    setBusy(true, 6000);
+    m_view.setPlayerEnabled(false);
+    // Paused for the report and left paused: the driver hands over the moment, not the drive.
+    if (m_mode == Mode::Playing)
+        pause();
+    m_view.hideSmallMapForPrint();
+    m_printSecond = positionMs() / 1000;
+    const TempFiles files(m_reportFolder);
+    files.ensureFolder();
+    files.deleteFile(QStringLiteral("_report.bmp"));
+    files.deleteFile(QLatin1String(ReportPageWriter::kPageName));
+    const GeoPoint at = m_track.positionAt(m_currentSecond);
+    m_view.prepareReportMap(!m_track.isEmpty(), at.latitude, at.longitude);
+    m_clock.start(ReportPictures, 1000);
+    m_view.showPrintWaitBox();
+}
+
+void PlayerController::reportPictures()
+{
+    m_clock.stop(ReportPictures);
+    m_view.closePrintWaitBox();
+    // A failed grab leaves the previous picture (or none); the page refers to it anyway.
+    QImage front;
+    if (m_main.snapshot(0, front))
+        ReportBitmap::save(front, m_reportFolder + QLatin1String(ReportPageWriter::kFrontName));
+    QImage rear;
+    if (m_videoChannels > 1 && m_main.snapshot(1, rear))
+        ReportBitmap::save(rear, m_reportFolder + QLatin1String(ReportPageWriter::kRearName));
+    m_view.restoreSmallMapAfterPrint();
+    m_clock.start(ReportStep, 100);
+}
+
+void PlayerController::finishReport()
+{
+    TempFiles(m_reportFolder).extractReportImages();
+    ReportPageWriter::Inputs in;
+    in.languageIndex = m_texts.languageIndex();
+    if (m_currentRecording >= 0)
+        in.title = QFileInfo(recordingPath(m_currentRecording)).fileName();
+    in.currentYear = QDate::currentDate().year();
+    in.positionSeconds = m_printSecond;
+    ReportPageWriter::takeTrack(in, m_track, m_currentSecond);
+    in.videoChannels = m_videoChannels;
+    in.memo = m_memo;
+    const QString page = m_reportFolder + QLatin1String(ReportPageWriter::kPageName);
+    if (ReportPageWriter::write(page, in))
+        m_view.showPrintPreview(page);
+    else
+        m_view.warn(TextTables::ReportFailed);
+    m_view.setPlayerEnabled(true);
+}
+
 // ---- bookmarks and memo -------------------------------------------------------------------------
 
 void PlayerController::memoCommand()
@@ -946,6 +1008,13 @@ void PlayerController::onTimer(int id)
         break;
     case MapTick:
         moveMapsTo(m_currentSecond);
+        break;
+    case ReportPictures:
+        reportPictures();
+        break;
+    case ReportStep:
+        m_clock.stop(ReportStep);
+        m_view.saveReportMap(m_reportFolder + QLatin1String(ReportPageWriter::kMapName), [this] { finishReport(); });
         break;
     case ClearBusy:
         m_clock.stop(ClearBusy);
