@@ -4,6 +4,7 @@
 
 #include "CIniFile.h"
 #include "CliRecordingFile.h"
+#include "RecordingInfo.h"
 #include "ReportMaker.h"
 #include "StartupEnvironment.h"
 
@@ -28,9 +29,13 @@ int runReport(const QStringList &arguments)
 
     ReportMaker::Request request;
     request.recording = args.first();
-    const QString problem = cli::recordingProblem(request.recording);
+    RecordingInfo probed;
+    const QString problem = cli::recordingProblem(request.recording, &probed);
     if (!problem.isEmpty())
         return cli::fail(problem);
+    // Refused before anything is read from or written to the recording's folder.
+    if (qint64(second) * 1000 > probed.durationMs)
+        return cli::fail(QStringLiteral("second %1 is past the end (duration %2 s)").arg(second).arg(probed.durationMs / 1000));
     // The memo from the recording's folder's index, as the player loads it.
     RecordingIndex index;
     RecordingIndex::LoadResult loaded;

@@ -62,8 +62,6 @@ ReportMaker::Result ReportMaker::make(const Request &request)
 {
     Result result;
     const QDir out(request.outFolder);
-    if (!QDir().mkpath(request.outFolder))
-        return failure(1, QStringLiteral("cannot create folder: %1").arg(request.outFolder));
     const auto written = [&](const char *name) {
         result.files << out.filePath(QLatin1String(name));
         return result.files.last();
@@ -81,6 +79,8 @@ ReportMaker::Result ReportMaker::make(const Request &request)
         return failure(2, QStringLiteral("second %1 is past the end (duration %2 s)")
                               .arg(request.second)
                               .arg(engine.Duration() / 1000));
+    if (!QDir().mkpath(request.outFolder))
+        return failure(1, QStringLiteral("cannot create folder: %1").arg(request.outFolder));
     engine.Seek(request.second * 1000);
     const int channels = engine.VideoChannelCount();
     for (int channel = 0; channel < std::min(channels, 2); ++channel) {
