@@ -16,6 +16,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
   geographiclib-tools libgeographiclib-dev gpsbabel ffmpeg
+  poppler-utils
 )
 
 missing=()
