@@ -22,7 +22,7 @@ QPageLayout a4()
 
 CPrintDlg::CPrintDlg(QWidget *player, int languageIndex)
     : QWidget(player), m_explorer(new CExplorer1(this, 1036)), m_languageIndex(languageIndex),
-      m_printer(QPrinter::HighResolution)
+      m_printer(QPrinter::PrinterResolution)
 {
     setObjectName(QStringLiteral("CPrintDlg"));
     setGeometry(0, 0, 1, 1);
