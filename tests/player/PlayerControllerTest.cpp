@@ -14,6 +14,16 @@ namespace {
 
 using Mode = PlayerController::Mode;
 
+// The report page in `folder` as text (UTF-16LE after its byte-order mark), empty when missing.
+QString reportPage(const QString &folder)
+{
+    QFile page(folder + QStringLiteral("_report.html"));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = page.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+
 // A folder with `count` empty recording files (the fake engine only checks they exist),
 // alternating normal and event kinds.
 class PlayerControllerTest : public ::testing::Test {
@@ -452,10 +462,7 @@ TEST_F(PlayerControllerTest, PrintMakesOneReportOfTheMomentAndLeavesPlaybackPaus
     EXPECT_TRUE(m_view.playerEnabled);
     EXPECT_EQ(m_player->mode(), Mode::Paused);
     EXPECT_TRUE(QFile::exists(temp + QStringLiteral("_dot.gif")));
-    QFile page(temp + QStringLiteral("_report.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QByteArray bytes = page.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QString text = reportPage(temp);
     EXPECT_TRUE(text.contains(QStringLiteral("_screen_rear.bmp")));
     EXPECT_TRUE(text.contains(QStringLiteral("<td>37.501637</td>")));
     EXPECT_TRUE(text.contains(QStringLiteral("(00:01)")));
@@ -495,10 +502,7 @@ TEST_F(PlayerControllerTest, OneCameraReportHasNoRearPictureAndNoMapWithoutAFix)
     m_player->onTimer(PlayerController::ReportStep);
     EXPECT_TRUE(QFile::exists(temp + QStringLiteral("_screen_front.bmp")));
     EXPECT_FALSE(QFile::exists(temp + QStringLiteral("_screen_rear.bmp")));
-    QFile page(temp + QStringLiteral("_report.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QByteArray bytes = page.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QString text = reportPage(temp);
     EXPECT_FALSE(text.contains(QStringLiteral("_screen_rear")));
     EXPECT_TRUE(text.contains(QStringLiteral("No Map\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("width: 600px")));

@@ -3,6 +3,7 @@
 #include "CExplorer1.h"
 #include "CPrintDlg.h"
 #include "MapPageWriter.h"
+#include "PageScript.h"
 #include "ProcessRun.h"
 #include "ReportPageWriter.h"
 #include "TempFiles.h"
@@ -18,18 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        ADD_FAILURE() << "no answer to " << script.toStdString();
-    return result;
-}
+using testsupport::evaluate;
 
 // A print window whose PDF button is answered by the test instead of a file dialog.
 class AnsweredPrintDlg : public CPrintDlg {
