@@ -33,12 +33,15 @@ CPrintDlg::CPrintDlg(QWidget *player, int languageIndex)
     });
     m_previewDelay.setSingleShot(true);
     connect(&m_previewDelay, &QTimer::timeout, this, &CPrintDlg::openPreview);
-    connect(m_explorer, &CExplorer1::documentComplete, this, [this](bool ok) {
-        emit pageLoaded(ok);
-        if (ok && m_previewWanted) {
-            m_previewWanted = false;
-            m_previewDelay.start(kPreviewDelayMs);
-        }
+    connect(m_explorer, &CExplorer1::documentComplete, this, &CPrintDlg::pageDone);
+    // The engine reports the end of a load seconds after the document itself is complete (its
+    // load event has run, so every picture is in); the document is asked meanwhile.
+    m_readyPoll.setInterval(kReadyPollMs);
+    connect(&m_readyPoll, &QTimer::timeout, this, [this] {
+        if (m_explorer->readyState() == CExplorer1::Complete)
+            pageDone(true);
+        else
+            m_explorer->updateReadyState();
     });
     connect(m_explorer, &QWebEngineView::pdfPrintingFinished, this, [this](const QString &, bool ok) {
         if (auto done = std::exchange(m_pdfDone, {}))
@@ -57,15 +60,34 @@ void CPrintDlg::showReport(const QString &pagePath)
 {
     if (m_preview)
         m_preview->close();
-    m_previewWanted = true;
     show();
-    m_explorer->navigate(pagePath);
+    navigate(pagePath, true);
 }
 
 void CPrintDlg::load(const QString &pagePath)
 {
-    m_previewWanted = false;
+    navigate(pagePath, false);
+}
+
+void CPrintDlg::navigate(const QString &pagePath, bool preview)
+{
+    m_previewWanted = preview;
+    m_loadPending = true;
     m_explorer->navigate(pagePath);
+    m_readyPoll.start();
+}
+
+void CPrintDlg::pageDone(bool ok)
+{
+    if (!m_loadPending)
+        return;
+    m_loadPending = false;
+    m_readyPoll.stop();
+    emit pageLoaded(ok);
+    if (ok && m_previewWanted) {
+        m_previewWanted = false;
+        m_previewDelay.start(kPreviewDelayMs);
+    }
 }
 
 void CPrintDlg::savePdf(const QString &path, std::function<void(bool)> done)

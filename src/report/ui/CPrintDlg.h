@@ -49,12 +49,17 @@ protected:
     virtual QString askPdfPath();
 
 private:
+    void navigate(const QString &pagePath, bool preview);
+    void pageDone(bool ok);  // once per navigation
     void openPreview();
     void paintPreview(QPrinter *printer);
 
     CExplorer1 *m_explorer;
     int m_languageIndex;
+    static constexpr int kReadyPollMs = 100;
     bool m_previewWanted = false;
+    bool m_loadPending = false;
+    QTimer m_readyPoll;
     QTimer m_previewDelay;  // timer 1
     QPrinter m_printer;
     QPointer<QPrintPreviewDialog> m_preview;
