@@ -120,12 +120,14 @@ int main(int argc, char **argv)
         bool ready = false;
         QMetaObject::Connection readyConnection;
         if (player.printWindow())
-            readyConnection = QObject::connect(player.printWindow(), &CPrintDlg::previewReady, [&ready] { ready = true; });
+            readyConnection =
+                QObject::connect(player.printWindow(), &CPrintDlg::previewReady, [&ready] { ready = true; });
         QElapsedTimer clock;
         clock.start();
         c.printCommand();  // returns when timer 9 closes the wait box
         if (!readyConnection && QTest::qWaitFor([&player] { return player.printWindow() != nullptr; }, 20000))
-            readyConnection = QObject::connect(player.printWindow(), &CPrintDlg::previewReady, [&ready] { ready = true; });
+            readyConnection =
+                QObject::connect(player.printWindow(), &CPrintDlg::previewReady, [&ready] { ready = true; });
         if (!QTest::qWaitFor([&ready] { return ready; }, 30000))
             return 1;
         printMs.push_back(double(clock.nsecsElapsed()) / 1e6);

@@ -37,8 +37,8 @@ void ReportPageWriter::takeTrack(Inputs &inputs, const TelemetryTrack &track, in
     inputs.g = track.gSampleAt(second);
     // The track keeps a zeroed slot for every second; readings make some of them non-zero.
     const auto &samples = track.gSamples();
-    inputs.hasGSensor = std::any_of(samples.begin(), samples.end(),
-                                    [](const GSample &s) { return s.x != 0 || s.y != 0 || s.z != 0; });
+    inputs.hasGSensor =
+        std::any_of(samples.begin(), samples.end(), [](const GSample &s) { return s.x != 0 || s.y != 0 || s.z != 0; });
 }
 
 QString ReportPageWriter::header(const Inputs &in)
@@ -61,13 +61,11 @@ QString ReportPageWriter::header(const Inputs &in)
         return {};
     }
     const TextTables texts(in.languageIndex);
-    const QString form = in.languageIndex == 0
-                             ? QStringLiteral("<strong>&nbsp;%1년 %2월 %3일&nbsp;-&nbsp;")
-                             : QStringLiteral("<strong>&nbsp;%1 / %2 / %3&nbsp;-&nbsp;");
-    return form.arg(year, field(month), field(day))
-           + field(hour) + texts.text(TextTables::Hours) + QStringLiteral("&nbsp;") + field(hour + 2)
-           + texts.text(TextTables::Minutes) + QStringLiteral("&nbsp;") + field(hour + 4)
-           + texts.text(TextTables::Seconds)
+    const QString form = in.languageIndex == 0 ? QStringLiteral("<strong>&nbsp;%1년 %2월 %3일&nbsp;-&nbsp;")
+                                               : QStringLiteral("<strong>&nbsp;%1 / %2 / %3&nbsp;-&nbsp;");
+    return form.arg(year, field(month), field(day)) + field(hour) + texts.text(TextTables::Hours)
+           + QStringLiteral("&nbsp;") + field(hour + 2) + texts.text(TextTables::Minutes) + QStringLiteral("&nbsp;")
+           + field(hour + 4) + texts.text(TextTables::Seconds)
            + QString::asprintf("&nbsp;(%02d:%02d)&nbsp;</strong>\n", in.positionSeconds / 60, in.positionSeconds % 60);
 }
 
@@ -118,8 +116,9 @@ QString ReportPageWriter::page(const Inputs &in)
 
     p += labelCell("width=\"80\" height=\"20\"", korean ? "충격값" : "G-Value");
     if (in.hasGSensor)
-        p += QString::asprintf("<td width=\"167\" bgcolor=\"#E7E7E7\"> X (%d),&nbsp;&nbsp;Y (%d),&nbsp;&nbsp;Z (%d)</td>\n",
-                               in.g.x, in.g.y, in.g.z);
+        p += QString::asprintf(
+            "<td width=\"167\" bgcolor=\"#E7E7E7\"> X (%d),&nbsp;&nbsp;Y (%d),&nbsp;&nbsp;Z (%d)</td>\n", in.g.x,
+            in.g.y, in.g.z);
     else
         add(p, {"<td width=\"167\" bgcolor=\"#E7E7E7\"> No Sensor Info</span></td>\n"});
     add(p, {"</tr>\n", "<tr>\n"});
@@ -141,7 +140,8 @@ QString ReportPageWriter::page(const Inputs &in)
             "<tr>\n", "<td width=\"287\" height=\"250\" align=\"left\" valign=\"top\">\n",
             "<div style=\"position:relative;top:20;left:10;z-index:3\">\n",
             "<div style=\"position:absolute; height: 100px; left: 2px; top: 10px; width: 266px;\">\n",
-            "<table width=\"264\" border=\"0\" cellpadding=\"7\" cellspacing=\"2\" style=\"font-size:12px;color:#000000;\">\n",
+            "<table width=\"264\" border=\"0\" cellpadding=\"7\" cellspacing=\"2\" "
+            "style=\"font-size:12px;color:#000000;\">\n",
             "<tr>\n", "<td height=\"250\" colspan=\"2\" align=\"left\" valign=\"top\">\n"});
     p += memoHtml(in.memo);
     add(p, {"</td>\n", "</tr>\n", "</table>\n", "</div>\n", "</div>\n", "<img src=\"./_memo_bg.gif\" width=\"286\">\n",

@@ -19,18 +19,18 @@ public:
     static constexpr const char *kMapName = "_map.bmp";
 
     struct Inputs {
-        int languageIndex = 1;      // 0 Korean labels and date form, any other English
-        QString title;              // the recording's file name with its extension
-        int currentYear = 0;        // the computer's clock: the century of 20-character titles
-        int positionSeconds = 0;    // playback position at the print command
+        int languageIndex = 1;    // 0 Korean labels and date form, any other English
+        QString title;            // the recording's file name with its extension
+        int currentYear = 0;      // the computer's clock: the century of 20-character titles
+        int positionSeconds = 0;  // playback position at the print command
         bool hasTrack = false;
-        double latitude = 0.0;      // of the player's current second
+        double latitude = 0.0;  // of the player's current second
         double longitude = 0.0;
         int speedKmh = 0;
         GSample g;
-        bool hasGSensor = false;    // the track has G-sensor readings at all
+        bool hasGSensor = false;  // the track has G-sensor readings at all
         int videoChannels = 0;
-        QString memo;               // as stored (CR LF or LF between lines)
+        QString memo;  // as stored (CR LF or LF between lines)
 
         bool gpsPresent() const { return hasTrack && latitude != 0.0 && longitude != 0.0; }
     };

@@ -88,8 +88,9 @@ TEST(ReportCli, OneCameraRecordingWritesNoRearPicture)
     QTemporaryDir card;
     const QString file = copyRecording(card, "H240521_090400_N.mp4");
     const QString out = card.filePath(QStringLiteral("report"));
-    const auto run = testsupport::runCli({QStringLiteral("report"), file, QStringLiteral("--at"), QStringLiteral("3"),
-                                          QStringLiteral("--out"), out, QStringLiteral("--lang"), QStringLiteral("ko")});
+    const auto run =
+        testsupport::runCli({QStringLiteral("report"), file, QStringLiteral("--at"), QStringLiteral("3"),
+                             QStringLiteral("--out"), out, QStringLiteral("--lang"), QStringLiteral("ko")});
     ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("_screen_rear.bmp"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("report.pdf"))));
@@ -112,7 +113,8 @@ TEST(ReportCli, MissingFilesAndSecondsPastTheEndAreRefusedInOneLine)
         {{sample("nope.mp4"), QStringLiteral("--at"), QStringLiteral("1")}, "does not exist"},
         {{file, QStringLiteral("--at"), QStringLiteral("100000")}, "past the end"},
         {{file, QStringLiteral("--at"), QStringLiteral("-3")}, "whole seconds"},
-        {{file, QStringLiteral("--at"), QStringLiteral("1"), QStringLiteral("--lang"), QStringLiteral("fr")}, "ko or en"},
+        {{file, QStringLiteral("--at"), QStringLiteral("1"), QStringLiteral("--lang"), QStringLiteral("fr")},
+         "ko or en"},
         {{file}, "usage"},
     };
     for (const auto &c : cases) {

@@ -116,8 +116,8 @@ TEST(ReportPage, FileIsUtf16LittleEndianWithBomAndLineFeedsOnly)
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
     EXPECT_EQ(bytes.mid(2, 2), QByteArray("<\0", 2));
     ASSERT_EQ(bytes.size() % 2, 0);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                                            (bytes.size() - 2) / 2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text, ReportPageWriter::page(in));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_TRUE(text.contains(QStringLiteral("한글<br>line")));
@@ -128,8 +128,8 @@ TEST(ReportBitmap, MapPictureHasTheFixedHeaderAndBottomRowFirst)
 {
     QImage map(300, 450, QImage::Format_RGB32);
     map.fill(QColor(10, 20, 30));
-    map.setPixelColor(0, 0, QColor(200, 100, 50));     // top-left
-    map.setPixelColor(299, 449, QColor(1, 2, 3));      // bottom-right
+    map.setPixelColor(0, 0, QColor(200, 100, 50));  // top-left
+    map.setPixelColor(299, 449, QColor(1, 2, 3));   // bottom-right
     const QByteArray b = ReportBitmap::encode(map);
     ASSERT_EQ(b.size(), 54 + 300 * 450 * 3);
     const auto u32 = [&b](int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
@@ -174,8 +174,9 @@ TEST(ReportImages, TheSixPicturesAreWrittenAtTheirSizes)
         EXPECT_TRUE(gif.startsWith("GIF8")) << s.name;
         // The logical screen size right after the signature, little-endian.
         ASSERT_GE(gif.size(), 10);
-        EXPECT_EQ(QSize(qFromLittleEndian<quint16>(gif.constData() + 6), qFromLittleEndian<quint16>(gif.constData() + 8)),
-                  s.size)
+        EXPECT_EQ(
+            QSize(qFromLittleEndian<quint16>(gif.constData() + 6), qFromLittleEndian<quint16>(gif.constData() + 8)),
+            s.size)
             << s.name;
     }
 }

@@ -35,7 +35,8 @@ int runReport(const QStringList &arguments)
         return cli::fail(problem);
     // Refused before anything is read from or written to the recording's folder.
     if (qint64(second) * 1000 > probed.durationMs)
-        return cli::fail(QStringLiteral("second %1 is past the end (duration %2 s)").arg(second).arg(probed.durationMs / 1000));
+        return cli::fail(
+            QStringLiteral("second %1 is past the end (duration %2 s)").arg(second).arg(probed.durationMs / 1000));
     // The memo from the recording's folder's index, as the player loads it.
     RecordingIndex index;
     RecordingIndex::LoadResult loaded;
@@ -46,8 +47,8 @@ int runReport(const QStringList &arguments)
 
     request.second = second;
     request.outFolder = outDir;
-    request.languageIndex = lang.isNull() ? StartupEnvironment::languageIndexFromEnvironment()
-                                          : (lang == QLatin1String("ko") ? 0 : 1);
+    request.languageIndex =
+        lang.isNull() ? StartupEnvironment::languageIndexFromEnvironment() : (lang == QLatin1String("ko") ? 0 : 1);
     request.pdf = pdf;
     // The map takes its tiles where the viewer does: [MAP] of its settings file.
     const CIniFile ini(StartupEnvironment::configFolder() + QStringLiteral("norvane-viewer.ini"));

@@ -21,7 +21,9 @@ QPageLayout a4()
 }  // namespace
 
 CPrintDlg::CPrintDlg(QWidget *player, int languageIndex)
-    : QWidget(player), m_explorer(new CExplorer1(this, 1036)), m_languageIndex(languageIndex),
+    : QWidget(player),
+      m_explorer(new CExplorer1(this, 1036)),
+      m_languageIndex(languageIndex),
       m_printer(QPrinter::PrinterResolution)
 {
     setObjectName(QStringLiteral("CPrintDlg"));

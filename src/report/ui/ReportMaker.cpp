@@ -115,7 +115,8 @@ ReportMaker::Result ReportMaker::make(const Request &request)
     map.whenTilesSettled(request.tileWaitMs, [&settled] { settled = true; });
     waitUntil([&settled] { return settled; }, request.tileWaitMs + 1000);
     if (!map.savePicture(out.filePath(QLatin1String(ReportPageWriter::kMapName))))
-        return failure(1, QStringLiteral("cannot write %1").arg(out.filePath(QLatin1String(ReportPageWriter::kMapName))));
+        return failure(1,
+                       QStringLiteral("cannot write %1").arg(out.filePath(QLatin1String(ReportPageWriter::kMapName))));
     written(ReportPageWriter::kMapName);
     map.hide();
 

@@ -13,19 +13,19 @@
 class ReportMaker {
 public:
     struct Request {
-        QString recording;       // a recording file the engine plays
-        int second = 0;          // playback position in whole seconds
-        QString outFolder;       // created when missing
-        int languageIndex = 1;   // 0 Korean, 1 English
-        QString memo;            // the recording's memo as stored
+        QString recording;      // a recording file the engine plays
+        int second = 0;         // playback position in whole seconds
+        QString outFolder;      // created when missing
+        int languageIndex = 1;  // 0 Korean, 1 English
+        QString memo;           // the recording's memo as stored
         MapTileSettings tiles;
-        bool pdf = false;        // also report.pdf
-        int tileWaitMs = 4000;   // the bound on waiting for map tiles
+        bool pdf = false;       // also report.pdf
+        int tileWaitMs = 4000;  // the bound on waiting for map tiles
     };
     struct Result {
-        int status = 0;          // 0 written, 2 bad input (a second past the end), 1 a file failed
-        QString message;         // one line when status is not 0
-        QStringList files;       // what was written, in order
+        int status = 0;     // 0 written, 2 bad input (a second past the end), 1 a file failed
+        QString message;    // one line when status is not 0
+        QStringList files;  // what was written, in order
     };
 
     static constexpr const char *kPdfName = "report.pdf";

@@ -61,7 +61,8 @@ TEST(ReportMap, ShowsTheServedTilesAtTheSpotAndSavesTheFixedBmp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 20000));
     QWebEnginePage *page = map.explorer()->page();
     EXPECT_GT(tiles.requests(), 0);
-    EXPECT_NEAR(evaluate(page, QStringLiteral("map_google.getCenter().lat")).toDouble(), 35.1, 1e-4);  // the centre snaps to whole pixels
+    EXPECT_NEAR(evaluate(page, QStringLiteral("map_google.getCenter().lat")).toDouble(), 35.1,
+                1e-4);  // the centre snaps to whole pixels
     EXPECT_EQ(evaluate(page, QStringLiteral("map_google.getZoom()")).toInt(), 12);
     EXPECT_EQ(evaluate(page, QStringLiteral("map_marker")).toString(), QStringLiteral("1"));
     EXPECT_EQ(evaluate(page, QStringLiteral("document.getElementById('btnZoomIn').style.visibility")).toString(),
