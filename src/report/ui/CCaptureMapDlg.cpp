@@ -37,7 +37,9 @@ CCaptureMapDlg::CCaptureMapDlg(QWidget *player, MapViewState &state, const QStri
     : CMapDlgBase(player, state, pagePath, layout())
 {
     setObjectName(QStringLiteral("CCaptureMapDlg"));
+    // Opacity 0 needs a compositing manager; the window is not put on the screen at all either.
     setWindowOpacity(0.0);
+    setAttribute(Qt::WA_DontShowOnScreen);
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
     m_tilePoll.setSingleShot(true);
