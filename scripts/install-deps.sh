@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
   desktop-file-utils appstream librsvg2-bin
   geographiclib-tools libgeographiclib-dev gpsbabel ffmpeg
+  poppler-utils
 )
 
 missing=()

@@ -73,6 +73,7 @@ const TextTables::Record kRecords[] = {
     {u8"%1초 빠름", u8"%1 s fast", u8"%1 s fast", u8"快 %1 秒", u8""},  // ClockFast
     {u8"%1초 느림", u8"%1 s slow", u8"%1 s slow", u8"慢 %1 秒", u8""},  // ClockSlow
     {u8"캡처 그림을 저장하지 못했습니다.\n저장 폴더를 확인하십시오.", u8"The captured picture could not be saved.\nPlease check the capture folder.", u8"Capture Failed.", u8"无法保存截图\n请检查保存文件夹", u8""},  // CaptureFailed
+    {u8"보고서를 만들지 못했습니다.\n임시 폴더를 확인하십시오.", u8"The report could not be written.\nPlease check the temporary folder.", u8"Report Failed.", u8"无法生成报告\n请检查临时文件夹", u8""},  // ReportFailed
 };
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace

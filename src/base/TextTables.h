@@ -82,6 +82,7 @@ public:
         ClockFast,    // "%1 s fast"
         ClockSlow,    // "%1 s slow"
         CaptureFailed,
+        ReportFailed,
         MsgCount
     };
 

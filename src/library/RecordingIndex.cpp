@@ -1,6 +1,7 @@
 #include "RecordingIndex.h"
 
 #include "IndexFile.h"
+#include "MemoText.h"
 #include "RecordingName.h"
 #include "SqliteDatabase.h"
 #include "SqliteException.h"
@@ -153,7 +154,7 @@ bool RecordingIndex::removeBookmark(int second)
 
 bool RecordingIndex::saveMemo(const QString &text)
 {
-    return run(updateMemo, {text, m_recIdText});
+    return run(updateMemo, {MemoText::stored(text), m_recIdText});
 }
 
 int RecordingIndex::leadingInt(const QString &text)

@@ -35,6 +35,7 @@ public:
     bool addBookmark(int second);
     bool removeBookmark(int second);
     // The text is bound as a value: quotes and any other characters are stored as typed.
+    // Any line ends in `text` are stored as CR LF.
     bool saveMemo(const QString &text);
     // Closes the connection; errors are swallowed.
     void close();

@@ -1,6 +1,7 @@
 #include "CTallisDlg.h"
 
 #include "CAboutDlg.h"
+#include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
 #include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
@@ -10,6 +11,7 @@
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
+#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
 #include "CSmallMapDlg.h"
@@ -148,6 +150,7 @@ void CTallisDlg::buildPlayer()
     ports.fullScreenEngine = m_fullPort.get();
     ports.loadTrack = [](const QString &path, TelemetryTrack &track) { return TrackFileLoader::load(path, track); };
     m_controller = std::make_unique<PlayerController>(ports, m_texts, settings(), &iniFile());
+    m_controller->setReportFolder(tempFiles().folder());
     connectControls();
     // a pressed text field moves the window as its background does
     m_dragger = new WindowDragger(this);
@@ -213,6 +216,51 @@ void CTallisDlg::openInFileManager(const QString &folder)
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
+void CTallisDlg::prepareReportMap(bool hasTrack, double lat, double lng)
+{
+    m_captureMap->prepare(hasTrack, lat, lng);
+}
+
+void CTallisDlg::hideSmallMapForPrint()
+{
+    if (m_maps && m_maps->smallWindow())
+        m_maps->smallWindow()->hide();
+}
+
+void CTallisDlg::restoreSmallMapAfterPrint()
+{
+    // Only the small map was hidden; the large one is left as it is.
+    if (m_maps && !m_maps->state().largeIsActive())
+        m_maps->setActiveVisible(settings().mapVisible != 0 && !fullScreenVisible());
+}
+
+void CTallisDlg::showPrintWaitBox()
+{
+    // Closed from outside (timer 9); the report step enables the player again, not the box.
+    CMsgBoxDlg::plain(this, m_texts, m_texts.text(TextTables::PreparingPrint), CMsgBoxDlg::Notice, true, false);
+}
+
+void CTallisDlg::closePrintWaitBox()
+{
+    CMsgBoxDlg::closeOpenBoxes();
+}
+
+void CTallisDlg::saveReportMap(const QString &path, const std::function<void()> &done)
+{
+    m_captureMap->whenTilesSettled(CCaptureMapDlg::kTileWaitMs, [this, path, done] {
+        m_captureMap->savePicture(path);
+        m_captureMap->hide();
+        done();
+    });
+}
+
+void CTallisDlg::showPrintPreview(const QString &pagePath)
+{
+    if (!m_printWindow)
+        m_printWindow = new CPrintDlg(this, languageIndex());
+    m_printWindow->showReport(pagePath);
+}
+
 void CTallisDlg::buildMaps()
 {
     m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
@@ -225,6 +273,8 @@ void CTallisDlg::buildMaps()
             m_maps->setActiveVisible(settings().mapVisible != 0);
     });
     QTimer::singleShot(10000, this, [this] { m_maps->setLoadedMapCount(3); });
+    // The report map loads the same page now, so it is ready by the first print.
+    m_captureMap = new CCaptureMapDlg(this, m_maps->state(), tempFiles().path(QStringLiteral("_map.html")));
 }
 
 void CTallisDlg::connectControls()
@@ -268,7 +318,7 @@ void CTallisDlg::connectControls()
     on(L::Faster, [&c] { c.faster(); });
     on(L::RateLabel, [&c] { c.normalSpeed(); });
     on(L::MapSwitch, [&c] { c.mapCommand(); });
-    // Print arrives with the report window.
+    on(L::Print, [&c] { c.printCommand(); });
 
     CMySliderCtrl *position = m_controls->positionSlider();
     connect(position, &CMySliderCtrl::hovered, this, [this, position] {

@@ -18,6 +18,8 @@ class CRecListDlg;
 class CVideo2Dlg;
 class CFullScreenDlg;
 class CGraphDlg;
+class CCaptureMapDlg;
+class CPrintDlg;
 class MainWindowControls;
 class MapWindows;
 class PlaybackEngine;
@@ -78,6 +80,9 @@ public:
     CFullScreenDlg *fullScreenWindow() const { return m_full; }
     MapWindows *mapWindows() const { return m_maps; }
     CGraphDlg *graph() const { return m_graph; }
+    CCaptureMapDlg *captureMap() const { return m_captureMap; }
+    // Null until the first report.
+    CPrintDlg *printWindow() const { return m_printWindow; }
 
     // PlayerViewPort
     void setButtonVisible(int id, bool visible) override;
@@ -119,6 +124,13 @@ public:
     void setPlayerEnabled(bool enabled) override;
     int captureCompleteBox() override;
     void openInFileManager(const QString &folder) override;
+    void prepareReportMap(bool hasTrack, double lat, double lng) override;
+    void hideSmallMapForPrint() override;
+    void restoreSmallMapAfterPrint() override;
+    void showPrintWaitBox() override;
+    void closePrintWaitBox() override;
+    void saveReportMap(const QString &path, const std::function<void()> &done) override;
+    void showPrintPreview(const QString &pagePath) override;
 
     // PlayerClockPort
     void start(int id, int periodMs) override;
@@ -160,6 +172,8 @@ private:
     CFullScreenDlg *m_full = nullptr;
     MapWindows *m_maps = nullptr;                  // child QObject; its windows are the player's
     CGraphDlg *m_graph = nullptr;                  // child: the speed and G strip
+    CCaptureMapDlg *m_captureMap = nullptr;        // the report map, a companion window
+    CPrintDlg *m_printWindow = nullptr;            // child, made by the first report
     QHash<int, QTimer *> m_timers;
     int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
     QPoint m_lastMouse;                            // last mouse position in window coordinates

@@ -5,6 +5,7 @@
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
 #include "MemoLength.h"
+#include "MemoText.h"
 #include "SkinFonts.h"
 #include "WindowDragger.h"
 
@@ -55,7 +56,7 @@ void CMemoDlg::setMemo(const QString &text)
 {
     // filling the box is not typing: a stored memo over the limit warns when edited or saved
     m_loading = true;
-    m_edit->setText(text);
+    m_edit->setText(MemoText::shown(text));
     m_loading = false;
     m_length = MemoLength::bytes(text);
     updateTitle();

@@ -1,5 +1,7 @@
 #include "MemoLength.h"
 
+#include "MemoText.h"
+
 #include <QStringEncoder>
 
 namespace {
@@ -27,8 +29,10 @@ int estimate(const QString &text)
 }
 }  // namespace
 
-int MemoLength::bytes(const QString &text)
+int MemoLength::bytes(const QString &shown)
 {
+    // The limit is on what the index file holds: CR LF between lines.
+    const QString text = MemoText::stored(shown);
     QStringEncoder encoder("windows-949");
     if (!encoder.isValid())
         return estimate(text);

@@ -119,7 +119,7 @@ TEST_F(IndexDatabase, MemoTextRoundTripsUnchanged)
     const QString texts[] = {
         QStringLiteral("it's a 'quoted' memo; DROP TABLE zaradod_tbl_rec_memo; --"),
         QStringLiteral("고속도로 주행 중 급정거 \"사고\" 기록"),
-        QStringLiteral("line one\nline two\t%s %d \\ ?"),
+        QStringLiteral("line one\r\nline two\t%s %d \\ ?"),
         QString(400, u'가'),  // longer than the declared 300 characters: kept whole
         QString(),
     };
@@ -133,6 +133,19 @@ TEST_F(IndexDatabase, MemoTextRoundTripsUnchanged)
         EXPECT_EQ(loaded.memo.size(), text.size());
     }
     EXPECT_EQ(memoRows().size(), 1);
+}
+
+TEST_F(IndexDatabase, MemoLinesAreStoredWithCrLfAndReadInEitherForm)
+{
+    RecordingIndex index(200);
+    index.load(folder(), recId);
+    ASSERT_TRUE(index.saveMemo(QStringLiteral("one\ntwo\r\nthree\rfour")));
+    EXPECT_EQ(memoRows(), QStringList{QStringLiteral("140521093015|one\r\ntwo\r\nthree\r\nfour|NULL")});
+    // A row another program wrote with bare LF reads back as it is; saving it again converts it.
+    index.close();
+    fixtures::exec(info(), QStringLiteral("UPDATE zaradod_tbl_rec_memo SET RecMemo = 'a' || char(10) || 'b'"));
+    RecordingIndex reader(200);
+    EXPECT_EQ(reader.load(folder(), recId).memo, QStringLiteral("a\nb"));
 }
 
 TEST_F(IndexDatabase, BookmarkRowsAsThePlayerWritesThem)

@@ -136,6 +136,12 @@ TEST(LibraryTools, CliBookmarksAndMemo)
     ProcessRun r = cli({memo, file, QStringLiteral("--set"), text});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(cli({memo, file}).out, text + u'\n');
+    // Lines given with LF are stored with CR LF and shown with LF again.
+    EXPECT_EQ(cli({memo, file, QStringLiteral("--set"), QStringLiteral("one\ntwo")}).status, 0);
+    EXPECT_EQ(fixtures::rows(card.path() + QStringLiteral("/EVENT/info"),
+                             QStringLiteral("SELECT hex(RecMemo) FROM zaradod_tbl_rec_memo WHERE RecMemo <> ''")),
+              QStringList{QStringLiteral("6F006E0065000D000A00740077006F00")});  // UTF-16 text: CR LF is 0D00 0A00
+    EXPECT_EQ(cli({memo, file}).out, QStringLiteral("one\ntwo\n"));
     EXPECT_EQ(cli({memo, file, QStringLiteral("--set"), QString()}).status, 0);
     EXPECT_EQ(cli({memo, file}).out, QStringLiteral("\n"));
 }

@@ -5,6 +5,7 @@
 #include "CxSkinButton.h"
 #include "MapPageWriter.h"
 #include "MapWindows.h"
+#include "PageScript.h"
 #include "TileServer.h"
 #include "UiTestHelpers.h"
 
@@ -23,18 +24,7 @@
 namespace {
 constexpr int kLoadMs = 60000;
 
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return {};
-    return result;
-}
+using testsupport::evaluate;
 
 QVariant evaluate(CMapDlgBase *window, const QString &script)
 {

@@ -159,4 +159,29 @@ struct FakeView : PlayerViewPort {
         return completeAnswer;
     }
     void openInFileManager(const QString &folder) override { openedFolders << folder; }
+
+    // Print: what the report map was told, the small map, the wait box and the preview.
+    struct MapCall {
+        bool hasTrack;
+        double lat, lng;
+    };
+    std::vector<MapCall> reportMapCalls;
+    bool smallMapHidden = false;
+    int waitBoxes = 0, waitBoxesClosed = 0;
+    QStringList mapPictures, previews;
+    void prepareReportMap(bool hasTrack, double lat, double lng) override { reportMapCalls.push_back({hasTrack, lat, lng}); }
+    void hideSmallMapForPrint() override { smallMapHidden = true; }
+    void restoreSmallMapAfterPrint() override { smallMapHidden = false; }
+    void showPrintWaitBox() override
+    {
+        ++waitBoxes;
+        EXPECT_FALSE(playerEnabled) << "the wait box runs over a disabled player";
+    }
+    void closePrintWaitBox() override { ++waitBoxesClosed; }
+    void saveReportMap(const QString &path, const std::function<void()> &done) override
+    {
+        mapPictures << path;
+        done();
+    }
+    void showPrintPreview(const QString &page) override { previews << page; }
 };

@@ -14,6 +14,16 @@ namespace {
 
 using Mode = PlayerController::Mode;
 
+// The report page in `folder` as text (UTF-16LE after its byte-order mark), empty when missing.
+QString reportPage(const QString &folder)
+{
+    QFile page(folder + QStringLiteral("_report.html"));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = page.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+
 // A folder with `count` empty recording files (the fake engine only checks they exist),
 // alternating normal and event kinds.
 class PlayerControllerTest : public ::testing::Test {
@@ -401,6 +411,101 @@ TEST_F(PlayerControllerTest, CaptureWritesEachCameraOnceWithinTheBusyTime)
     EXPECT_TRUE(files[0].endsWith("_front.jpg"));
     EXPECT_EQ(m_player->mode(), Mode::Paused);
     EXPECT_EQ(m_view.openedFolders.size(), 1);
+}
+
+// The print command's sequence: paused and disabled under the wait box, pictures after timer 9,
+// the page and its preview after timer 7, and playback left paused.
+TEST_F(PlayerControllerTest, PrintMakesOneReportOfTheMomentAndLeavesPlaybackPaused)
+{
+    const QString temp = m_dir.path() + QStringLiteral("/temp/");
+    m_player->setReportFolder(temp);
+    m_trackLine = "$GPRMC,000001.00,A,3730.0982,N,12647.3600,E,10.5,0.0,200514,,,A*00";
+    listFolder(1);
+    m_player->playListItem(0);
+    m_main.posMs = 1500;
+    tick();
+    ASSERT_EQ(m_player->currentSecond(), 1);
+
+    m_player->printCommand();
+    EXPECT_EQ(m_player->mode(), Mode::Paused);
+    EXPECT_TRUE(m_player->busy());
+    EXPECT_EQ(m_clock.running.value(PlayerController::ClearBusy), 6000);
+    EXPECT_FALSE(m_view.playerEnabled);
+    EXPECT_TRUE(m_view.smallMapHidden);
+    EXPECT_EQ(m_view.waitBoxes, 1);
+    ASSERT_EQ(m_view.reportMapCalls.size(), 1u);
+    EXPECT_TRUE(m_view.reportMapCalls[0].hasTrack);
+    EXPECT_NEAR(m_view.reportMapCalls[0].lat, 37.501637, 1e-6);
+    EXPECT_NEAR(m_view.reportMapCalls[0].lng, 126.789333, 1e-6);
+    EXPECT_EQ(m_clock.running.value(PlayerController::ReportPictures), 1000);
+
+    // A second print, and a capture, within the six seconds do nothing.
+    m_player->printCommand();
+    m_view.completeAnswer = 2;
+    m_player->captureCommand();
+    EXPECT_EQ(m_view.waitBoxes, 1);
+    EXPECT_EQ(m_view.completeBoxes, 0);
+
+    m_player->onTimer(PlayerController::ReportPictures);
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ReportPictures));
+    EXPECT_EQ(m_view.waitBoxesClosed, 1);
+    EXPECT_FALSE(m_view.smallMapHidden);
+    EXPECT_EQ(QImage(temp + QStringLiteral("_screen_front.bmp")).size(), QSize(1280, 720));
+    EXPECT_EQ(QImage(temp + QStringLiteral("_screen_rear.bmp")).size(), QSize(640, 360));
+    EXPECT_FALSE(m_view.playerEnabled);
+    EXPECT_EQ(m_clock.running.value(PlayerController::ReportStep), 100);
+
+    m_player->onTimer(PlayerController::ReportStep);
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ReportStep));
+    EXPECT_EQ(m_view.mapPictures, QStringList{temp + QStringLiteral("_map.bmp")});
+    EXPECT_EQ(m_view.previews, QStringList{temp + QStringLiteral("_report.html")});
+    EXPECT_TRUE(m_view.playerEnabled);
+    EXPECT_EQ(m_player->mode(), Mode::Paused);
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("_dot.gif")));
+    const QString text = reportPage(temp);
+    EXPECT_TRUE(text.contains(QStringLiteral("_screen_rear.bmp")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<td>37.501637</td>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(00:01)")));
+
+    // Once busy clears, printing works again.
+    m_player->onTimer(PlayerController::ClearBusy);
+    m_player->printCommand();
+    EXPECT_EQ(m_view.waitBoxes, 2);
+}
+
+TEST_F(PlayerControllerTest, PrintWithinThreeSecondsOfCaptureIsIgnored)
+{
+    m_player->setReportFolder(m_dir.path() + QStringLiteral("/temp"));
+    m_player->setCaptureFolder(m_dir.path() + QStringLiteral("/capture"));
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->captureCommand();
+    EXPECT_EQ(m_clock.running.value(PlayerController::ClearBusy), 3000);
+    m_player->printCommand();
+    EXPECT_EQ(m_view.waitBoxes, 0);
+    m_player->onTimer(PlayerController::ClearBusy);
+    m_player->printCommand();
+    EXPECT_EQ(m_view.waitBoxes, 1);
+}
+
+TEST_F(PlayerControllerTest, OneCameraReportHasNoRearPictureAndNoMapWithoutAFix)
+{
+    const QString temp = m_dir.path() + QStringLiteral("/temp/");
+    m_player->setReportFolder(temp);
+    m_main.channels = 1;
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->printCommand();
+    EXPECT_TRUE(m_view.reportMapCalls.at(0).hasTrack);
+    EXPECT_EQ(m_view.reportMapCalls.at(0).lat, 0.0);
+    m_player->onTimer(PlayerController::ReportPictures);
+    m_player->onTimer(PlayerController::ReportStep);
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("_screen_front.bmp")));
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("_screen_rear.bmp")));
+    const QString text = reportPage(temp);
+    EXPECT_FALSE(text.contains(QStringLiteral("_screen_rear")));
+    EXPECT_TRUE(text.contains(QStringLiteral("No Map\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("width: 600px")));
 }
 
 TEST_F(PlayerControllerTest, AnUnwritableCaptureFolderIsToldAndNotCalledComplete)

@@ -1,9 +1,11 @@
+#include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CIconListBox.h"
 #include "CMySliderCtrl.h"
+#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
 #include "CSkinStatic.h"
@@ -360,6 +362,34 @@ TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
     EXPECT_TRUE(m_player->isEnabled());
     click(L::Capture);  // within 3 s: ignored, no box waits
     EXPECT_TRUE(c().busy());
+}
+
+TEST_F(PlayerEndToEnd, PrintOpensThePreviewOfTheMomentAndItsFilesGoAtExit)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    click(L::Print);  // returns once timer 9 has closed the wait box
+    EXPECT_EQ(c().mode(), Mode::Paused);
+    EXPECT_TRUE(c().busy());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_player->printWindow() && m_player->printWindow()->preview() && m_player->printWindow()->preview()->isVisible(); },
+        30000));
+    EXPECT_TRUE(m_player->isEnabled());
+    EXPECT_FALSE(m_player->captureMap()->isVisible());
+    EXPECT_EQ(c().mode(), Mode::Paused) << "a print does not play on";
+    const TempFiles &temp = m_player->tempFiles();
+    for (const char *name : {"_screen_front.bmp", "_screen_rear.bmp", "_report.html", "_dot.gif", "_memo_bg.gif"})
+        EXPECT_TRUE(QFileInfo(temp.path(QLatin1String(name))).size() > 0) << name;
+    EXPECT_EQ(QFileInfo(temp.path(QStringLiteral("_map.bmp"))).size(), 54 + 300 * 450 * 3);
+    QPrintPreviewDialog *preview = m_player->printWindow()->preview();
+    click(L::Print);  // within 6 s: ignored
+    EXPECT_EQ(m_player->printWindow()->preview(), preview);
+    preview->close();
+
+    m_player->releaseTemporaryFiles();
+    for (const char *name : {"_screen_front.bmp", "_screen_rear.bmp", "_map.bmp", "_report.html", "_dot.gif"})
+        EXPECT_FALSE(QFileInfo::exists(temp.path(QLatin1String(name)))) << name;
 }
 
 TEST_F(PlayerEndToEnd, MissingSuccessorKeepsTheListAndAPulledCardEmptiesIt)

@@ -144,7 +144,9 @@ TEST(MemoLength, CountsKoreanCodePageBytes)
     EXPECT_EQ(MemoLength::bytes(syllables), 300);
     EXPECT_TRUE(MemoLength::fits(syllables));
     EXPECT_FALSE(MemoLength::fits(syllables + QChar(0xD7A3)));
-    EXPECT_EQ(MemoLength::bytes(QString::fromUtf8("메모 a\n")), 2 + 2 + 1 + 1 + 1);
+    // A line end counts as the CR LF the index file holds, whichever form the editor gave.
+    EXPECT_EQ(MemoLength::bytes(QString::fromUtf8("메모 a\n")), 2 + 2 + 1 + 1 + 2);
+    EXPECT_EQ(MemoLength::bytes(QString::fromUtf8("a\r\nb")), 4);
 }
 
 TEST(PlaybackKeys, QtKeysToTheWindowsCommands)

@@ -13,6 +13,7 @@ struct CliCommand {
     const char *name;
     const char *usage;  // one line, shown by `norvane-cli --help`
     int (*run)(const QStringList &args);
+    bool windowed;  // needs a QApplication (the web engine), run without a screen
 };
 
 class CliRegistry {
@@ -28,7 +29,10 @@ public:
 #define NORVANE_CLI_CONCAT(a, b) NORVANE_CLI_CONCAT2(a, b)
 // NORVANE_CLI_COMMAND("scan", "scan FOLDER [--desc] [--json]", runScan);
 #define NORVANE_CLI_COMMAND(name, usage, fn) \
-    static CliRegistry::Add NORVANE_CLI_CONCAT(cliAdd_, __LINE__)(CliCommand{name, usage, fn})
+    static CliRegistry::Add NORVANE_CLI_CONCAT(cliAdd_, __LINE__)(CliCommand{name, usage, fn, false})
+// The same for a command that drives windows offscreen (the web engine).
+#define NORVANE_CLI_WINDOWED_COMMAND(name, usage, fn) \
+    static CliRegistry::Add NORVANE_CLI_CONCAT(cliAdd_, __LINE__)(CliCommand{name, usage, fn, true})
 
 // Helpers every command uses.
 namespace cli {

@@ -1,11 +1,15 @@
 #include "CliCommand.h"
 
 #include <QCoreApplication>
+#ifdef NORVANE_CLI_WINDOWS
+#include <QApplication>
+#endif
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonValue>
 
 #include <algorithm>
+#include <memory>
 
 std::vector<CliCommand> &CliRegistry::commands()
 {
@@ -72,9 +76,39 @@ static bool isHelp(const QString &arg)
     return arg == QLatin1String("--help") || arg == QLatin1String("-h");
 }
 
+// A windowed command gets a QApplication on the offscreen platform (unless one is named), so it
+// runs without a screen; the others stay free of any window system.
+static std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    const auto &cmds = CliRegistry::commands();
+    const bool windowed = argc > 1 && std::any_of(cmds.begin(), cmds.end(), [argv](const CliCommand &c) {
+                              return c.windowed && qstrcmp(c.name, argv[1]) == 0;
+                          });
+#ifdef NORVANE_CLI_WINDOWS
+    if (windowed) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // The web engine's start-up notes and the offscreen platform's warnings are not the
+        // command's output; its own messages go to stderr directly.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        });
+        return std::make_unique<QApplication>(argc, argv);
+    }
+#else
+    Q_UNUSED(windowed);
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QStringList args = app.arguments().mid(1);
     // Asked-for help is output (stdout, 0); a missing command is a usage error (stderr, 2).
     if (args.isEmpty() || isHelp(args[0])) {

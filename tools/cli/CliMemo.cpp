@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "CliRecordingFile.h"
+#include "MemoText.h"
 
 #include <algorithm>
 
@@ -34,7 +35,8 @@ int runMemo(const QStringList &arguments)
             return CliRecordingFile::databaseError(QStringLiteral("cannot save the memo: %1").arg(index.lastError()));
         memo = text;
     }
-    cli::out(memo + u'\n');
+    // Stored with CR LF between lines (the card's other readers expect it), shown with LF.
+    cli::out(MemoText::shown(memo) + u'\n');
     return 0;
 }
 }  // namespace

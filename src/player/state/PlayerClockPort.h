@@ -1,6 +1,6 @@
 #pragma once
 
-// The player's window timers by id (1, 2, 3, 4, 14). A started timer calls the player's
+// The player's window timers by id (1, 2, 3, 4, 7, 9, 14). A started timer calls the player's
 // onTimer(id) every period until stopped; starting a running timer restarts it. UI thread only.
 class PlayerClockPort {
 public:

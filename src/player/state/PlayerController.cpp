@@ -4,12 +4,16 @@
 #include "CIniFile.h"
 #include "CameraIdentity.h"
 #include "CaptureNames.h"
+#include "MemoText.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
+#include "ReportBitmap.h"
+#include "ReportPageWriter.h"
 #include "SnapshotWriter.h"
 #include "StartupEnvironment.h"
 #include "StorageCheck.h"
+#include "TempFiles.h"
 #include "TripStatsText.h"
 
 #include <QDateTime>
@@ -40,7 +44,8 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_texts(texts),
       m_settings(settings),
       m_ini(ini),
-      m_captureFolder(StartupEnvironment::captureFolder())
+      m_captureFolder(StartupEnvironment::captureFolder()),
+      m_reportFolder(StartupEnvironment::tempFolder())
 {
 }
 
@@ -353,7 +358,7 @@ void PlayerController::loadIndex()
     const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
     m_memo = loaded.memo;
-    m_view.setText(View::Text::Memo, m_memo);
+    m_view.setText(View::Text::Memo, MemoText::shown(m_memo));
     m_slider.build(m_durationSeconds);
     m_bookmarkFlags.assign(size_t(m_durationSeconds >= 1 ? m_durationSeconds : 100), 0);
     // Bookmarks stored for seconds this recording does not have (a replaced or cut file)
@@ -754,6 +759,64 @@ void PlayerController::captureCommand()
         play();
 }
 
+// ---- report ----------------------------------------------------------------------------------
+
+void PlayerController::printCommand()
+{
+    if (m_busy || !engineOpen())
+        return;
+    setBusy(true, 6000);
+    m_view.setPlayerEnabled(false);
+    // Paused for the report and left paused: the driver hands over the moment, not the drive.
+    if (m_mode == Mode::Playing)
+        pause();
+    m_view.hideSmallMapForPrint();
+    m_printSecond = positionMs() / 1000;
+    const TempFiles files(m_reportFolder);
+    files.ensureFolder();
+    files.deleteFile(QStringLiteral("_report.bmp"));
+    files.deleteFile(QLatin1String(ReportPageWriter::kPageName));
+    const GeoPoint at = m_track.positionAt(m_currentSecond);
+    m_view.prepareReportMap(!m_track.isEmpty(), at.latitude, at.longitude);
+    m_clock.start(ReportPictures, 1000);
+    m_view.showPrintWaitBox();
+}
+
+void PlayerController::reportPictures()
+{
+    m_clock.stop(ReportPictures);
+    m_view.closePrintWaitBox();
+    // A failed grab leaves the previous picture (or none); the page refers to it anyway.
+    QImage front;
+    if (m_main.snapshot(0, front))
+        ReportBitmap::save(front, m_reportFolder + QLatin1String(ReportPageWriter::kFrontName));
+    QImage rear;
+    if (m_videoChannels > 1 && m_main.snapshot(1, rear))
+        ReportBitmap::save(rear, m_reportFolder + QLatin1String(ReportPageWriter::kRearName));
+    m_view.restoreSmallMapAfterPrint();
+    m_clock.start(ReportStep, 100);
+}
+
+void PlayerController::finishReport()
+{
+    TempFiles(m_reportFolder).extractReportImages();
+    ReportPageWriter::Inputs in;
+    in.languageIndex = m_texts.languageIndex();
+    if (m_currentRecording >= 0)
+        in.title = QFileInfo(recordingPath(m_currentRecording)).fileName();
+    in.currentYear = QDate::currentDate().year();
+    in.positionSeconds = m_printSecond;
+    ReportPageWriter::takeTrack(in, m_track, m_currentSecond);
+    in.videoChannels = m_videoChannels;
+    in.memo = m_memo;
+    const QString page = m_reportFolder + QLatin1String(ReportPageWriter::kPageName);
+    if (ReportPageWriter::write(page, in))
+        m_view.showPrintPreview(page);
+    else
+        m_view.warn(TextTables::ReportFailed);
+    m_view.setPlayerEnabled(true);
+}
+
 // ---- bookmarks and memo -------------------------------------------------------------------------
 
 void PlayerController::memoCommand()
@@ -763,7 +826,7 @@ void PlayerController::memoCommand()
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    m_view.editMemo(m_memo, [this](const QString &text) { saveMemo(text); });
+    m_view.editMemo(MemoText::shown(m_memo), [this](const QString &text) { saveMemo(text); });
     if (wasRunning)
         play();
 }
@@ -772,8 +835,8 @@ bool PlayerController::saveMemo(const QString &text)
 {
     if (!engineOpen() || !m_index.saveMemo(text))
         return false;
-    m_memo = text;
-    m_view.setText(View::Text::Memo, text);
+    m_memo = MemoText::stored(text);  // as the index file holds it
+    m_view.setText(View::Text::Memo, MemoText::shown(text));
     return true;
 }
 
@@ -949,6 +1012,13 @@ void PlayerController::onTimer(int id)
         break;
     case MapTick:
         moveMapsTo(m_currentSecond);
+        break;
+    case ReportPictures:
+        reportPictures();
+        break;
+    case ReportStep:
+        m_clock.stop(ReportStep);
+        m_view.saveReportMap(m_reportFolder + QLatin1String(ReportPageWriter::kMapName), [this] { finishReport(); });
         break;
     case ClearBusy:
         m_clock.stop(ClearBusy);

@@ -93,6 +93,12 @@ public:
     void captureCommand();
     void setCaptureFolder(const QString &folder) { m_captureFolder = folder; }
     const QString &captureFolder() const { return m_captureFolder; }
+    // The print button (1010): the report of this moment in the temporary folder, then its
+    // print preview (timers 9 and 7 carry it on; `busy` for 6 s; playback stays paused).
+    void printCommand();
+    // Where the report's files go (the private temporary folder, with a trailing '/').
+    void setReportFolder(const QString &folder) { m_reportFolder = folder; }
+    int printSecond() const { return m_printSecond; }
 
     // Bookmarks and memo.
     void previousBookmark();
@@ -178,6 +184,8 @@ private:
     void applyBrightness();
     void closeFullScreenEngine();  // hides full screen, stops and closes its engine
     void closeEngines();
+    void reportPictures();  // timer 9
+    void finishReport();    // timer 7, after the report map's picture
     void refill();
     void setPauseShown(bool pauseShown);
     QString cameraTitle(int camera) const;
@@ -226,5 +234,7 @@ private:
     PlayerRules::Enabling m_enabling;
     bool m_fullScreenActive = false;
     QString m_captureFolder;
+    QString m_reportFolder;
+    int m_printSecond = 0;
     bool m_fullOpen = false;  // the full-screen engine holds the open recording  // the full-screen engine holds the position
 };

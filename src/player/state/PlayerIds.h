@@ -17,6 +17,8 @@ struct PlayerIds {
     // clang-format on
 
     // The window's timers; a started one calls PlayerController::onTimer(id) every period.
-    enum Timer : int { SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ClearBusy = 14 };
-    static constexpr Timer kTimers[] = {SliderRedraw, MainTick, ShowRear, MapTick, ClearBusy};
+    enum Timer : int {
+        SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ReportStep = 7, ReportPictures = 9, ClearBusy = 14
+    };
+    static constexpr Timer kTimers[] = {SliderRedraw, MainTick, ShowRear, MapTick, ReportStep, ReportPictures, ClearBusy};
 };

@@ -82,4 +82,19 @@ public:
     virtual void setPlayerEnabled(bool /*enabled*/) {}
     virtual int captureCompleteBox() { return 2; }
     virtual void openInFileManager(const QString & /*folder*/) {}
+
+    // Print. The report map is shown unseen and, with a track, brought to the moment (`lat`,
+    // `lng`; not moved when either is 0) with the stored zoom, style and mode, marker on and its
+    // buttons hidden. The small map hides for the wait and comes back as remembered.
+    virtual void prepareReportMap(bool /*hasTrack*/, double /*lat*/, double /*lng*/) {}
+    virtual void hideSmallMapForPrint() {}
+    virtual void restoreSmallMapAfterPrint() {}
+    // The modal wait box ("Preparing the printing..."): returns when closePrintWaitBox runs.
+    virtual void showPrintWaitBox() {}
+    virtual void closePrintWaitBox() {}
+    // Writes the report map's picture to `path` as BMP once its tiles are there (within a
+    // bounded wait), hides the map and then calls `done`.
+    virtual void saveReportMap(const QString & /*path*/, const std::function<void()> &done) { done(); }
+    // Loads the finished page in the print window and opens the print preview over it.
+    virtual void showPrintPreview(const QString & /*pagePath*/) {}
 };

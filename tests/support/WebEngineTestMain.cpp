@@ -1,4 +1,4 @@
-// The map windows' tests: offscreen, web engine without sandbox or GPU (it runs as root on
+// Tests with web pages (maps, report): offscreen, web engine without sandbox or GPU (it runs as root on
 // the build machines), and a cache folder of their own.
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,152 @@
+#include "ReportMaker.h"
+
+#include "CCaptureMapDlg.h"
+#include "CPrintDlg.h"
+#include "MapPageWriter.h"
+#include "MapViewState.h"
+#include "PlaybackEngine.h"
+#include "ReportBitmap.h"
+#include "ReportPageWriter.h"
+#include "TelemetryTrack.h"
+#include "TempFiles.h"
+#include "TrackFileLoader.h"
+#include "VideoSink.h"
+
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+constexpr int kPageWaitMs = 20000;
+
+// The pictures are taken at the video's own size, so the surface only needs to exist.
+class OffscreenSink : public VideoSink {
+public:
+    QSize surfaceSize() const override { return {}; }
+    void presentFrame(const QImage &) override {}
+};
+
+// Runs the event loop until `ready` says so or `ms` pass; true when ready.
+bool waitUntil(const std::function<bool()> &ready, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ready())
+            loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (ready())
+        return true;
+    poll.start(20);
+    limit.start(ms);
+    loop.exec();
+    return ready();
+}
+
+ReportMaker::Result failure(int status, const QString &message)
+{
+    ReportMaker::Result r;
+    r.status = status;
+    r.message = message;
+    return r;
+}
+}  // namespace
+
+ReportMaker::Result ReportMaker::make(const Request &request)
+{
+    Result result;
+    const QDir out(request.outFolder);
+    const auto written = [&](const char *name) {
+        result.files << out.filePath(QLatin1String(name));
+        return result.files.last();
+    };
+
+    // The frames of that second, as the player's print takes them.
+    OffscreenSink front;
+    OffscreenSink rear;
+    PlaybackEngine engine;
+    engine.setSoundEnabled(false);
+    engine.AttachWindows(&front, &rear);
+    if (!engine.Open(request.recording))
+        return failure(2, QStringLiteral("not a playable recording: %1").arg(request.recording));
+    if (request.second < 0 || qint64(request.second) * 1000 > engine.Duration())
+        return failure(2, QStringLiteral("second %1 is past the end (duration %2 s)")
+                              .arg(request.second)
+                              .arg(engine.Duration() / 1000));
+    if (!QDir().mkpath(request.outFolder))
+        return failure(1, QStringLiteral("cannot create folder: %1").arg(request.outFolder));
+    engine.Seek(request.second * 1000);
+    const int channels = engine.VideoChannelCount();
+    for (int channel = 0; channel < std::min(channels, 2); ++channel) {
+        QImage image;
+        const char *name = channel == 0 ? ReportPageWriter::kFrontName : ReportPageWriter::kRearName;
+        if (!engine.Snapshot(channel, image) || !ReportBitmap::save(image, out.filePath(QLatin1String(name))))
+            return failure(1, QStringLiteral("no picture of camera %1").arg(channel + 1));
+        written(name);
+    }
+    engine.CloseMedia();
+
+    TelemetryTrack track;
+    TrackFileLoader::load(request.recording, track);
+    ReportPageWriter::Inputs in;
+    in.languageIndex = request.languageIndex;
+    in.title = QFileInfo(request.recording).fileName();
+    in.currentYear = QDate::currentDate().year();
+    in.positionSeconds = request.second;
+    ReportPageWriter::takeTrack(in, track, request.second);
+    in.videoChannels = channels;
+    in.memo = request.memo;
+
+    // The report map: the viewer's map page in a private folder of its own, photographed.
+    QTemporaryDir mapFolder;
+    if (!mapFolder.isValid() || MapPageWriter(request.tiles).writeFiles(mapFolder.path(), request.languageIndex) == 0)
+        return failure(1, QStringLiteral("cannot write the map page"));
+    MapViewState view;
+    CCaptureMapDlg map(nullptr, view, QDir(mapFolder.path()).filePath(QLatin1String(MapNavigationFilter::kPageName)));
+    waitUntil([&map] { return map.isPageReady(); }, kPageWaitMs);
+    map.prepare(in.hasTrack, in.latitude, in.longitude);
+    bool settled = false;
+    map.whenTilesSettled(request.tileWaitMs, [&settled] { settled = true; });
+    waitUntil([&settled] { return settled; }, request.tileWaitMs + 1000);
+    if (!map.savePicture(out.filePath(QLatin1String(ReportPageWriter::kMapName))))
+        return failure(1,
+                       QStringLiteral("cannot write %1").arg(out.filePath(QLatin1String(ReportPageWriter::kMapName))));
+    written(ReportPageWriter::kMapName);
+    map.hide();
+
+    const TempFiles files(request.outFolder);
+    if (files.extractReportImages() != int(TempFiles::reportImages().size()))
+        return failure(1, QStringLiteral("cannot write the report images into %1").arg(request.outFolder));
+    for (const TempFiles::Entry &e : TempFiles::reportImages())
+        written(e.fileName);
+    const QString page = out.filePath(QLatin1String(ReportPageWriter::kPageName));
+    if (!ReportPageWriter::write(page, in))
+        return failure(1, QStringLiteral("cannot write %1").arg(page));
+    written(ReportPageWriter::kPageName);
+
+    if (request.pdf) {
+        CPrintDlg printer(nullptr, request.languageIndex);
+        bool loaded = false;
+        bool ok = false;
+        QObject::connect(&printer, &CPrintDlg::pageLoaded, [&](bool fine) { loaded = true, ok = fine; });
+        printer.load(page);
+        waitUntil([&loaded] { return loaded; }, kPageWaitMs);
+        bool pdfDone = false;
+        bool pdfOk = false;
+        const QString pdf = out.filePath(QLatin1String(kPdfName));
+        if (ok) {
+            printer.savePdf(pdf, [&](bool fine) { pdfDone = true, pdfOk = fine; });
+            waitUntil([&pdfDone] { return pdfDone; }, kPageWaitMs);
+        }
+        if (!pdfOk)
+            return failure(1, QStringLiteral("cannot write %1").arg(pdf));
+        written(kPdfName);
+    }
+    return result;
+}
