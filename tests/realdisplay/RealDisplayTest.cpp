@@ -11,6 +11,7 @@
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
+#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
 #include "CTallisDlg.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -373,6 +375,21 @@ TEST_P(RealDisplay, MapWindowsTheEditorAndTheCaptureBoxPaintOverThePlayer)
     m_player->setSettingsFolder(m_card + QStringLiteral("/SYSTEM/"));
     checkModal(QStringLiteral("settings-editor"), [&] { c().settingsCommand(); });
     checkModal(QStringLiteral("capture-complete"), [&] { c().captureCommand(); });
+}
+
+// The report's print preview, with its laid-out page.
+TEST_P(RealDisplay, PrintPreviewPaintsOverThePlayer)
+{
+    playTwoChannelsPaused();
+    c().printCommand();  // returns once the wait box has closed
+    const auto preview = [&]() -> QWidget * {
+        CPrintDlg *print = m_player->printWindow();
+        return print && print->preview() && print->preview()->isVisible() ? print->preview() : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview() != nullptr; }, 30000)) << "no print preview";
+    QTest::qWait(1000);  // the page laid out in the preview
+    expectShownOnScreen(preview(), QStringLiteral("print-preview-") + lang());
+    preview()->close();
 }
 
 // A second start hands over: the running player comes to the front and opens the folder.
