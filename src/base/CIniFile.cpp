@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringList>
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 QString sectionName(const QString &line)
@@ -106,14 +107,27 @@ bool CIniFile::writeString(const QString &section, const QString &key, const QSt
         }
     }
 
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
+    return replaceFile((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+bool CIniFile::replaceFile(const QByteArray &bytes) const
+{
+    // Written beside the file and renamed over it, so a reader never meets half a file. Not
+    // forced to the disk: the system writes it back as it does any settings file, and a sync
+    // here would hold the window for tens of milliseconds on a slow disk at every change.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : m_path;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush())
         return false;
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (out.write(bytes) != bytes.size())
+    if (QFileInfo::exists(target))
+        out.setPermissions(QFile::permissions(target));
+    out.close();
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
-    return out.commit();
+    out.setAutoRemove(false);
+    return true;
 }
 
 int CIniFile::toInt(const QString &text)

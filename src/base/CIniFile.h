@@ -24,5 +24,6 @@ public:
     static int toInt(const QString &text);
 
 private:
+    bool replaceFile(const QByteArray &bytes) const;
     QString m_path;
 };

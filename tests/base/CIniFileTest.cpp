@@ -1,7 +1,9 @@
 #include "AppSettings.h"
 #include "CIniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,25 @@ TEST(CIniFile, WritingKeepsOtherContentAndReplacesInPlace)
                                         "[OTHER]\nX=1\n[NEW]\nK=v\n"));
     EXPECT_EQ(ini.readString(QStringLiteral("other"), QStringLiteral("x")), QStringLiteral("1"));
     EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("missing")), QString());
+}
+
+// The file is replaced whole: its permissions stay, a link keeps pointing at it, and no
+// temporary file is left beside it.
+TEST(CIniFile, ReplacingKeepsPermissionsAndLinksAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.ini"));
+    writeAll(real, "[SYSTEM]\nDIR=/a/\n");
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(real, permissions));
+    const QString link = dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(real, link));
+    CIniFile ini(link);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("SYSTEM"), QStringLiteral("DIR"), QStringLiteral("/b/")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("[SYSTEM]\nDIR=/b/\n"));
+    EXPECT_EQ(QFile::permissions(real) & 0x7077, permissions);  // owner, group, others
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
 }
 
 TEST(CIniFile, FolderWithNonAsciiNameRoundTrips)
