@@ -1,12 +1,12 @@
 // Recordings made by the ffmpeg command line rather than our sample generator: the telemetry
 // stream behind a timecode track, a fragmented file, and files that are not recordings.
 #include "MetadataReader.h"
+#include "NullVideoSink.h"
 #include "PlaybackEngine.h"
 #include "ProcessRun.h"
 #include "RecordingInfo.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
-#include "VideoSink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,11 +74,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-class NoSink : public VideoSink {
-public:
-    QSize surfaceSize() const override { return {}; }
-    void presentFrame(const QImage &) override {}
-};
 }  // namespace
 
 // The text track is found whether the timecode track comes before or after it; the track
@@ -119,7 +114,7 @@ TEST_F(RealRecordingsTest, FragmentedFileHasTheEnginesLength)
     const QString file = ffmpeg(pictures(20.2) + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1",
                                                              "-c:v", "libx264", "-bf", "0", "-c:s", "mov_text", "-movflags",
                                                              "frag_keyframe+empty_moov", "frag.mp4"});
-    NoSink front, rear;
+    NullVideoSink front, rear;
     PlaybackEngine engine;
     engine.setSoundEnabled(false);
     engine.AttachWindows(&front, &rear);

@@ -51,7 +51,9 @@ int runReport(const QStringList &arguments)
         lang.isNull() ? StartupEnvironment::languageIndexFromEnvironment() : (lang == QLatin1String("ko") ? 0 : 1);
     request.pdf = pdf;
     // The map takes its tiles where the viewer does: [MAP] of its settings file.
-    const CIniFile ini(StartupEnvironment::configFolder() + QStringLiteral("norvane-viewer.ini"));
+    StartupEnvironment viewer;
+    viewer.setProgramPath(QStringLiteral("norvane-viewer"));
+    const CIniFile ini(viewer.settingsFilePath());
     request.tiles.load(
         [&ini](const QString &key) { return ini.readString(QLatin1String(MapTileSettings::kSection), key); });
 

@@ -2,22 +2,15 @@
 #include "CameraIdentity.h"
 #include "CliCommand.h"
 
+#include "NullVideoSink.h"
 #include "PlaybackEngine.h"
 #include "SnapshotWriter.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
-#include "VideoSink.h"
 
 #include <QDir>
 
 namespace {
-// The pictures are taken at the video's own size, so the surface only needs to exist.
-class OffscreenSink : public VideoSink {
-public:
-    QSize surfaceSize() const override { return {}; }
-    void presentFrame(const QImage &) override {}
-};
-
 int runSnapshot(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -36,8 +29,8 @@ int runSnapshot(const QStringList &arguments)
     if (!QDir().mkpath(outDir))
         return cli::fail(QStringLiteral("cannot create folder: %1").arg(outDir));
 
-    OffscreenSink front;
-    OffscreenSink rear;
+    NullVideoSink front;
+    NullVideoSink rear;
     PlaybackEngine engine;
     engine.setSoundEnabled(false);
     engine.AttachWindows(&front, &rear);

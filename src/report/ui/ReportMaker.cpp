@@ -4,13 +4,13 @@
 #include "CPrintDlg.h"
 #include "MapPageWriter.h"
 #include "MapViewState.h"
+#include "NullVideoSink.h"
 #include "PlaybackEngine.h"
 #include "ReportBitmap.h"
 #include "ReportPageWriter.h"
 #include "TelemetryTrack.h"
 #include "TempFiles.h"
 #include "TrackFileLoader.h"
-#include "VideoSink.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,13 +21,6 @@
 
 namespace {
 constexpr int kPageWaitMs = 20000;
-
-// The pictures are taken at the video's own size, so the surface only needs to exist.
-class OffscreenSink : public VideoSink {
-public:
-    QSize surfaceSize() const override { return {}; }
-    void presentFrame(const QImage &) override {}
-};
 
 // Runs the event loop until `ready` says so or `ms` pass; true when ready.
 bool waitUntil(const std::function<bool()> &ready, int ms)
@@ -68,8 +61,8 @@ ReportMaker::Result ReportMaker::make(const Request &request)
     };
 
     // The frames of that second, as the player's print takes them.
-    OffscreenSink front;
-    OffscreenSink rear;
+    NullVideoSink front;
+    NullVideoSink rear;
     PlaybackEngine engine;
     engine.setSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
