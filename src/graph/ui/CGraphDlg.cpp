@@ -36,38 +36,41 @@ CGraphDlg::CGraphDlg(QWidget *parent, const TextTables &texts, const QFont &tipF
 
 CGraphDlg::~CGraphDlg() = default;
 
-void CGraphDlg::clearMarkers()
+CxSkinButton *CGraphDlg::makeMarker(int normal, int pressed, int mask)
 {
-    qDeleteAll(m_set);
-    qDeleteAll(m_empty);
-    m_set.clear();
-    m_empty.clear();
+    auto *b = new CxSkinButton(this);
+    b->setSkin(normal, pressed, pressed, 0, mask);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QAbstractButton::clicked, this, [this, b] { markerClicked(b->controlId()); });
+    connect(b, &CxSkinButton::hovered, this, &CGraphDlg::markerHovered);
+    connect(b, &CxSkinButton::left, this, [this] { m_tip->hideTip(); });
+    return b;
 }
 
 void CGraphDlg::load(const GraphData &data)
 {
     m_data = data;
-    clearMarkers();
     m_tip->hideTip();
     const auto seconds = GraphGeometry::markerSeconds(data.durationSeconds, !data.bookmarkFlags.empty());
-    for (int second : seconds) {
-        const int id = GraphGeometry::markerId(second);
+    // The markers of the last recording are moved, not made again: making two dozen skinned
+    // buttons was the slowest part of opening a recording.
+    while (m_set.size() > int(seconds.size())) {
+        delete m_set.takeLast();
+        delete m_empty.takeLast();
+    }
+    for (int k = 0; k < int(seconds.size()); ++k) {
+        const int second = seconds[size_t(k)];
+        if (k == m_set.size()) {
+            m_set.append(makeMarker(kSetNormal, kSetPressed, kSetMask));
+            m_empty.append(makeMarker(kEmptyNormal, kEmptyPressed, kEmptyMask));
+        }
         const QPoint at(GraphGeometry::markerX(data.sliderPixels, second), 0);
-        auto make = [&](int normal, int pressed, int mask) {
-            auto *b = new CxSkinButton(this, id);
-            b->setSkin(normal, pressed, pressed, 0, mask);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setCursor(Qt::PointingHandCursor);
+        for (CxSkinButton *b : {m_set[k], m_empty[k]}) {
+            b->setControlId(GraphGeometry::markerId(second));
             b->move(at);
-            connect(b, &QAbstractButton::clicked, this, [this, id] { markerClicked(id); });
-            connect(b, &CxSkinButton::hovered, this, &CGraphDlg::markerHovered);
-            connect(b, &CxSkinButton::left, this, [this] { m_tip->hideTip(); });
-            return b;
-        };
-        m_set.append(make(kSetNormal, kSetPressed, kSetMask));
-        m_empty.append(make(kEmptyNormal, kEmptyPressed, kEmptyMask));
-        const bool set = second < int(data.bookmarkFlags.size()) && data.bookmarkFlags[size_t(second)] == 1;
-        showPair(m_set.size() - 1, set);
+        }
+        showPair(k, second < int(data.bookmarkFlags.size()) && data.bookmarkFlags[size_t(second)] == 1);
     }
     update();
 }

@@ -59,7 +59,7 @@ protected:
 private:
     void markerClicked(int id);
     void markerHovered(int id);
-    void clearMarkers();
+    CxSkinButton *makeMarker(int normal, int pressed, int mask);
     void showPair(int index, bool set);
 
     TextTables m_texts;

@@ -263,9 +263,8 @@ void PlayerController::playListItem(int line)
     m_playlistPosition = line;
     m_currentRecording = m_playlist[size_t(line)];
     m_view.setCursor(View::Cursor::Wait);
-    if (openRecording()) {
-        showStatistics();
-    } else {
+    const bool opened = openRecording();
+    if (!opened) {
         // Nothing plays: the line must not stay marked, and a second try must be possible.
         m_view.setPlayingLine(-1);
         m_playlistPosition = -1;
@@ -277,6 +276,10 @@ void PlayerController::playListItem(int line)
     }
     m_view.setCursor(View::Cursor::Arrow);
     m_view.setListEnabled(true);
+    if (opened) {
+        showStatistics();
+        play();  // last, so the window's work is done before the decoders wake
+    }
 }
 
 void PlayerController::listEnter(int selectedLine)
@@ -330,7 +333,6 @@ bool PlayerController::openRecording()
     m_view.setTextTip(View::Text::Time, clockOffset ? PlayerRules::cameraClockText(*clockOffset, m_texts)
                                                     : m_texts.text(TextTables::TipPlayTime));
     loadIndex();
-    play();
     m_view.setButtonEnabled(Id::Memo, true);
     return true;
 }
@@ -374,9 +376,6 @@ void PlayerController::showStatistics()
     if (m_track.distanceMeters() > 0)
         m_view.setText(View::Text::Distance, TripStatsText::distance(m_track));
     m_view.setText(View::Text::AverageMax, TripStatsText::averageMax(m_track));
-    m_clock.start(MainTick, 1000);
-    m_clock.start(MapTick, 1000);
-    applyEnabling();
     m_view.setMapVisible(m_settings.mapVisible != 0);
 }
 
@@ -393,12 +392,13 @@ void PlayerController::play()
         source->stop();
         target->seek(int(std::max<std::int64_t>(position, 0)));
     }
-    target->run();
     m_fullScreenActive = fullShown;
     setMode(Mode::Playing);
     m_clock.start(MainTick, 1000);
     m_clock.start(MapTick, 1000);
     setPauseShown(true);
+    // The decoders wake last: they take every core at once, and the window's own work would wait.
+    target->run();
 }
 
 void PlayerController::pause()

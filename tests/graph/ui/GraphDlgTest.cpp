@@ -80,25 +80,34 @@ TEST(CGraphDlg, MarkersFollowTheLengthAndShowOneOfEachPair)
     struct Case {
         int duration;
         int count;
+        int bookmarkedMarker;  // 0: none
     };
-    for (const Case c : {Case{60, 11}, Case{16, 2}, Case{15, 0}}) {
+    // One strip loaded in turn, as the player reloads it: markers kept from the recording before
+    // must take the new places and bookmarks, and a click must still name the right second.
+    Strip s(recording(15));
+    for (const Case c : {Case{60, 11, 2}, Case{16, 2, 0}, Case{15, 0, 0}, Case{120, 23, 0}, Case{60, 11, 11}}) {
         GraphData d = recording(c.duration);
-        if (c.duration == 60)
-            d.bookmarkFlags[10] = 1;
-        Strip s(d);
+        if (c.bookmarkedMarker)
+            d.bookmarkFlags[size_t(5 * c.bookmarkedMarker)] = 1;
+        s.graph.load(d);
         ASSERT_EQ(s.graph.markerCount(), c.count) << c.duration;
+        ASSERT_EQ(s.graph.findChildren<CxSkinButton *>().size(), 2 * c.count) << c.duration;
         for (int k = 1; k <= c.count; ++k) {
             CxSkinButton *set = s.graph.setMarker(k);
             CxSkinButton *empty = s.graph.emptyMarker(k);
             EXPECT_EQ(set->controlId(), 25000 + k);
             EXPECT_EQ(empty->controlId(), 25000 + k);
             EXPECT_EQ(set->size(), QSize(13, 44));
-            EXPECT_EQ(set->pos(), QPoint(d.sliderPixels[size_t(5 * k)] - 6, 0));
-            const bool bookmarked = c.duration == 60 && k == 2;
-            EXPECT_EQ(set->isVisible(), bookmarked) << k;
-            EXPECT_EQ(empty->isVisible(), !bookmarked) << k;
+            EXPECT_EQ(set->pos(), QPoint(d.sliderPixels[size_t(5 * k)] - 6, 0)) << c.duration << " " << k;
+            EXPECT_EQ(empty->pos(), set->pos());
+            const bool bookmarked = k == c.bookmarkedMarker;
+            EXPECT_EQ(set->isVisible(), bookmarked) << c.duration << " " << k;
+            EXPECT_EQ(empty->isVisible(), !bookmarked) << c.duration << " " << k;
         }
     }
+    s.player.seeks.clear();
+    s.graph.emptyMarker(7)->click();
+    EXPECT_EQ(s.player.seeks, std::vector<int>{35});
 }
 
 TEST(CGraphDlg, StripPlaceAndCurvePixels)
