@@ -1,7 +1,7 @@
 // bench-player [--sample FILE]
 // 1. open_ratio: from the double-click on a line to both first pictures with the track and the
 //    statistics shown, in the real player window, against the engine alone opening the same
-//    file into two surfaces of the same sizes (median of nine each, the two taking turns).
+//    file into two surfaces of the same sizes (median of 21 each, the two taking turns).
 // 2. max_ui_gap_ms: the longest time between two turns of the UI event loop while the player
 //    plays, seeks with the position slider and scans a folder of 400 recordings.
 // 3. map_ui_gap_ms: the longest such gap while the HD sample plays with the small map shown and
@@ -187,11 +187,16 @@ int main(int argc, char **argv)
     c.openFolder(card);
     if (c.mode() != PlayerController::Mode::Listing)
         return 1;
+    // The map pages load in the web engine's processes at start; opening is timed after that, on a
+    // quiet machine, not against the page loads.
+    MapWindows *maps = player.mapWindows();
+    waitFor([&] { return maps->loadedMapCount() >= 2; }, 60000);
+    QTest::qWait(500);
 
     // -- The engine alone and the player take turns, so a drift in this machine's speed falls on
     // both alike: the engine opening into two surfaces of the player's sizes, then the player from
     // the double-click to both pictures with the track and the statistics shown.
-    constexpr int kRuns = 9;
+    constexpr int kRuns = 21;
     std::vector<double> engineMs;
     std::vector<double> playerMs;
     COstrelVideoView front(QStringLiteral("Video window 1"));
@@ -253,8 +258,6 @@ int main(int argc, char **argv)
     const double seekGap = monitor.phase();
 
     // -- Playing with the map shown and following the car.
-    MapWindows *maps = player.mapWindows();
-    waitFor([&] { return maps->loadedMapCount() >= 2; }, 60000);
     c.seekAndPause(5);
     c.play();
     maps->setActiveVisible(true);

@@ -10,7 +10,8 @@ class SqliteDatabase;
 // The player's connection to the index file of the playing recording's folder: loading its
 // memo and bookmarks (repairing the file when needed), adding and removing bookmarks and saving
 // the memo. The connection stays open from load() until the next load() or close().
-// Thread contract: one thread (the player's); not shared.
+// Thread contract: one thread at a time, never shared at once (the player loads it on a worker
+// while the engine opens, then uses it on its own thread).
 class RecordingIndex {
 public:
     struct LoadResult {

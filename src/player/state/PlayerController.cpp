@@ -278,7 +278,7 @@ void PlayerController::playListItem(int line)
     m_view.setListEnabled(true);
     if (opened) {
         showStatistics();
-        play();  // last, so the window's work is done before the decoders wake
+        play();
     }
 }
 
@@ -301,18 +301,29 @@ bool PlayerController::openRecording()
     const QString path = recordingPath(m_currentRecording);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    // The track is read on a worker while the engine opens; both read the same file.
-    auto track = std::async(std::launch::async, [load = m_ports.loadTrack, path] {
-        TelemetryTrack built;
-        if (!load || !load(path, built))
-            built.clear();
-        return built;
+    // The track and the folder's index are read on a worker while the engine opens. The index is
+    // not touched here until the worker is done.
+    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
+    struct Read {
+        TelemetryTrack track;
+        RecordingIndex::LoadResult index;
+    };
+    auto reading = std::async(std::launch::async, [load = m_ports.loadTrack, path, &index = m_index,
+                                                   folder = m_recordingFolder + record.folderPrefix,
+                                                   recId = record.recId] {
+        Read read;
+        read.index = index.load(folder, recId);
+        if (!load || !load(path, read.track))
+            read.track.clear();
+        return read;
     });
-    if (!m_main.open(path))
+    if (!m_main.open(path)) {
+        reading.wait();
+        m_index.close();  // no bookmark or memo belongs to a recording that does not play
         return false;
+    }
     m_durationSeconds = int(m_main.durationMs() / 1000);
     m_view.setText(View::Text::Time, PlayerRules::timeText(0, m_durationSeconds));
-    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     m_view.setText(View::Text::Title, record.baseName + QLatin1Char('.') + record.extension);
     if (m_rateIndex == PlayerRules::kNormalRate && m_soundShown)
         applyVolume();
@@ -327,12 +338,13 @@ bool PlayerController::openRecording()
     m_view.setMainVideoVisible(true);
     if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
-    m_track = track.get();
+    Read read = reading.get();
+    m_track = std::move(read.track);
     // Where the satellites told the camera clock's error, the time text's tip shows it.
     const std::optional<std::int64_t> clockOffset = m_track.clockOffsetSeconds();
     m_view.setTextTip(View::Text::Time, clockOffset ? PlayerRules::cameraClockText(*clockOffset, m_texts)
                                                     : m_texts.text(TextTables::TipPlayTime));
-    loadIndex();
+    showIndex(read.index);
     m_view.setButtonEnabled(Id::Memo, true);
     return true;
 }
@@ -355,10 +367,8 @@ void PlayerController::applyPictureSettings(PlayerEnginePort &engine)
     }
 }
 
-void PlayerController::loadIndex()
+void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
 {
-    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
-    const auto loaded = m_index.load(m_recordingFolder + record.folderPrefix, record.recId);
     m_memo = loaded.memo;
     m_view.setText(View::Text::Memo, MemoText::shown(m_memo));
     m_slider.build(m_durationSeconds);

@@ -166,7 +166,8 @@ private:
     bool openRecording();
     // Nothing plays and no line is marked: the list waits for a choice.
     void backToListing();
-    void loadIndex();  // memo, bookmarks and the slider's pixels of the opened recording
+    // The memo, the bookmarks and the slider's pixels of the opened recording.
+    void showIndex(const RecordingIndex::LoadResult &loaded);
     void applyPictureSettings(PlayerEnginePort &engine);  // brightness and mirroring per channel
     void applyRateButtons();
     // A modal window (about box, settings editor) shown over a paused player.
