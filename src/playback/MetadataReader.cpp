@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 
 MetadataReader::~MetadataReader()
 {
@@ -21,12 +22,13 @@ void MetadataReader::close()
     av_packet_free(&m_packet);
     avformat_close_input(&m_format);
     m_stream = -1;
+    m_tableEntry = -1;
     m_lengthPrefixed = false;
     m_durationMs = 0;
     m_startUs = 0;
 }
 
-bool MetadataReader::open(const QString &path)
+bool MetadataReader::open(const QString &path, Method method)
 {
     close();
     AVDictionary *options = nullptr;
@@ -57,6 +59,39 @@ bool MetadataReader::open(const QString &path)
     const MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
     m_durationMs = base.durationUs / 1000;
     m_startUs = base.startUs;
+    if (method == Method::SampleTable && m_stream >= 0 && sampleTableComplete())
+        m_tableEntry = 0;
+    return true;
+}
+
+bool MetadataReader::sampleTableComplete() const
+{
+    // Only the MP4/QuickTime demuxer indexes every sample of the file when it opens it.
+    if (!m_format->iformat || std::strncmp(m_format->iformat->name, "mov,", 4) != 0
+        || avformat_index_get_entries_count(m_format->streams[m_stream]) <= 0)
+        return false;
+    // Movie fragments ('moof', listed in 'mfra') bring samples the demuxer meets only as it reads
+    // on: a file with any of them is read through the demuxer. The top-level boxes are few.
+    AVIOContext *pb = m_format->pb;
+    const int64_t size = pb ? avio_size(pb) : -1;
+    if (size <= 0)
+        return false;
+    int64_t at = 0;
+    for (int boxes = 0; at + 8 <= size; ++boxes) {
+        if (boxes > 10000 || avio_seek(pb, at, SEEK_SET) < 0)
+            return false;
+        uint64_t boxSize = avio_rb32(pb);
+        const unsigned type = avio_rl32(pb);
+        if (type == MKTAG('m', 'o', 'o', 'f') || type == MKTAG('m', 'f', 'r', 'a'))
+            return false;
+        if (boxSize == 1)
+            boxSize = avio_rb64(pb);
+        else if (boxSize == 0)
+            break;  // the last box runs to the end of the file
+        if (boxSize < 8 || pb->error)
+            return false;
+        at += int64_t(std::min<uint64_t>(boxSize, uint64_t(size)));
+    }
     return true;
 }
 
@@ -64,6 +99,26 @@ bool MetadataReader::next(MetadataLine &line)
 {
     if (!m_format || m_stream < 0)
         return false;
+    if (m_tableEntry >= 0) {
+        AVStream *st = m_format->streams[m_stream];
+        while (m_tableEntry < avformat_index_get_entries_count(st)) {
+            const AVIndexEntry *entry = avformat_index_get_entry(st, m_tableEntry++);
+            if (!entry)
+                return false;
+            if (entry->size <= 0)
+                continue;  // an empty sample is not a line
+            // A sample cut short by the end of the file is read as far as it goes, as the
+            // demuxer does; one wholly past the end ends the lines.
+            if (avio_seek(m_format->pb, entry->pos, SEEK_SET) < 0
+                || av_get_packet(m_format->pb, m_packet, entry->size) <= 0)
+                return false;
+            m_packet->stream_index = m_stream;
+            m_packet->pts = m_packet->dts = entry->timestamp;
+            if (lineFromPacket(line))
+                return true;
+        }
+        return false;
+    }
     for (;;) {
         const int rc = av_read_frame(m_format, m_packet);
         if (rc < 0)
@@ -72,29 +127,35 @@ bool MetadataReader::next(MetadataLine &line)
             av_packet_unref(m_packet);
             continue;
         }
-        const AVStream *st = m_format->streams[m_stream];
-        const uint8_t *data = m_packet->data;
-        int size = m_packet->size;
-        if (m_lengthPrefixed) {
-            if (size < 2) {
-                av_packet_unref(m_packet);
-                continue;
-            }
-            const int declared = (data[0] << 8) | data[1];
-            data += 2;
-            size = std::min(size - 2, declared);
-        }
-        // An empty sample only ends the previous line's display time; it is not a line.
-        if (size <= 0 || !data) {
-            av_packet_unref(m_packet);
-            continue;
-        }
-        const int64_t ts = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
-        line.bytes = QByteArray(reinterpret_cast<const char *>(data), size);
-        line.ms = ts == AV_NOPTS_VALUE ? 0 : MediaTimeBase{m_startUs, 0}.msFromStreamTime(ts, st->time_base.num, st->time_base.den);
-        av_packet_unref(m_packet);
-        return true;
+        if (lineFromPacket(line))
+            return true;
     }
+}
+
+bool MetadataReader::lineFromPacket(MetadataLine &line)
+{
+    const AVStream *st = m_format->streams[m_stream];
+    const uint8_t *data = m_packet->data;
+    int size = m_packet->size;
+    if (m_lengthPrefixed) {
+        if (size < 2) {
+            av_packet_unref(m_packet);
+            return false;
+        }
+        const int declared = (data[0] << 8) | data[1];
+        data += 2;
+        size = std::min(size - 2, declared);
+    }
+    // An empty sample only ends the previous line's display time; it is not a line.
+    if (size <= 0 || !data) {
+        av_packet_unref(m_packet);
+        return false;
+    }
+    const int64_t ts = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+    line.bytes = QByteArray(reinterpret_cast<const char *>(data), size);
+    line.ms = ts == AV_NOPTS_VALUE ? 0 : MediaTimeBase{m_startUs, 0}.msFromStreamTime(ts, st->time_base.num, st->time_base.den);
+    av_packet_unref(m_packet);
+    return true;
 }
 
 std::vector<MetadataLine> MetadataReader::readAll(const QString &path, bool *ok)

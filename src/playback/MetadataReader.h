@@ -27,9 +27,17 @@ public:
     MetadataReader(const MetadataReader &) = delete;
     MetadataReader &operator=(const MetadataReader &) = delete;
 
+    // How the lines are found. SampleTable reads them straight from the places the file's sample
+    // table gives, where that table is complete (an MP4/QuickTime file without movie fragments),
+    // and through the demuxer otherwise; Demuxer always walks the demuxer's packets. Both give the
+    // same lines: the demuxer walks every sample of every stream (tens of thousands in a camera's
+    // minute) to hand out the few metadata ones.
+    enum class Method { SampleTable, Demuxer };
+
     // false when the file cannot be opened as a media file; true also when it has no metadata
     // stream (next() then returns false at once). Closes what was open before.
-    bool open(const QString &path);
+    bool open(const QString &path, Method method = Method::SampleTable);
+    bool readsSampleTable() const { return m_tableEntry >= 0; }
     bool hasMetadataStream() const { return m_stream >= 0; }
     // The recording's duration in ms as the engine has it (MediaTimeBase; 0 when unknown).
     qint64 durationMs() const { return m_durationMs; }
@@ -41,10 +49,14 @@ public:
     static std::vector<MetadataLine> readAll(const QString &path, bool *ok = nullptr);
 
 private:
+    bool sampleTableComplete() const;
+    bool lineFromPacket(MetadataLine &line);
+
     AVFormatContext *m_format = nullptr;
     AVPacket *m_packet = nullptr;
     int m_stream = -1;
     bool m_lengthPrefixed = false;  // mov_text: 2-byte big-endian length before the text
     qint64 m_durationMs = 0;
     qint64 m_startUs = 0;  // the container's start time, subtracted from every line's time
+    int m_tableEntry = -1;  // the next sample table entry to read; -1: read through the demuxer
 };

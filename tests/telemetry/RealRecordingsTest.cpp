@@ -1,5 +1,6 @@
 // Recordings made by the ffmpeg command line rather than our sample generator: the telemetry
-// stream behind a timecode track, a fragmented file, and files that are not recordings.
+// stream behind a timecode track, a fragmented file, the sample table against the demuxer, and
+// files that are not recordings.
 #include "MetadataReader.h"
 #include "NullVideoSink.h"
 #include "PlaybackEngine.h"
@@ -133,6 +134,63 @@ TEST_F(RealRecordingsTest, FragmentedFileHasTheEnginesLength)
                                     QStringLiteral("--out"), path(QStringLiteral("snap"))});
     EXPECT_EQ(snap.exitCode, 2);
     EXPECT_EQ(snap.errText(), QStringLiteral("norvane-cli: position past the end (duration %1 ms)\n").arg(engineMs));
+}
+
+// The lines read straight from the sample table are the demuxer's, line for line; files with
+// movie fragments are read through the demuxer, and a file cut short gives what it holds.
+TEST_F(RealRecordingsTest, SampleTableGivesTheDemuxersLines)
+{
+    QFile srt(path(QStringLiteral("many.srt")));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 40; ++i)
+        srt.write(QStringLiteral("%1\n00:00:%2,%3 --> 00:00:%4,%5\nline %1 x +004[0000]\n\n")
+                      .arg(i + 1)
+                      .arg(i * 3 / 10, 2, 10, QLatin1Char('0'))
+                      .arg(i * 3 % 10 * 100, 3, 10, QLatin1Char('0'))
+                      .arg((i * 3 + 2) / 10, 2, 10, QLatin1Char('0'))
+                      .arg((i * 3 + 2) % 10 * 100, 3, 10, QLatin1Char('0'))
+                      .toUtf8());
+    srt.close();
+    const QStringList input = pictures(12) + QStringList{"-itsoffset", "0.4", "-i", path(QStringLiteral("many.srt")),
+                                                          "-map", "0", "-map", "0", "-map", "1", "-c:v", "libx264",
+                                                          "-bf", "0", "-c:s", "mov_text"};
+    struct Case {
+        const char *name;
+        QStringList args;
+        bool table;
+        qint64 cutAt = 0;  // bytes kept when the file is cut short
+    };
+    const std::vector<Case> cases = {
+        {"two pictures and text", {"plain.mp4"}, true},
+        {"QuickTime", {"-f", "mov", "plain.mov"}, true},
+        {"cut short, index first", {"-movflags", "faststart", "cut.mp4"}, true, 30000},
+        {"fragments after a full index", {"-movflags", "frag_keyframe", "hybrid.mp4"}, false},
+        {"fragments only", {"-movflags", "frag_keyframe+empty_moov", "frag.mp4"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = ffmpeg(input + c.args);
+        if (c.cutAt > 0) {
+            ASSERT_TRUE(QFile::resize(file, c.cutAt));
+        }
+        std::vector<std::pair<QByteArray, qint64>> lines[2];
+        for (int method = 0; method < 2; ++method) {
+            MetadataReader reader;
+            ASSERT_TRUE(reader.open(file, method == 0 ? MetadataReader::Method::SampleTable
+                                                      : MetadataReader::Method::Demuxer));
+            EXPECT_EQ(reader.readsSampleTable(), method == 0 && c.table);
+            for (MetadataLine line; reader.next(line);)
+                lines[method].emplace_back(line.bytes, line.ms);
+        }
+        EXPECT_EQ(lines[0], lines[1]);
+        if (c.cutAt == 0) {
+            ASSERT_EQ(lines[0].size(), 40u);
+            EXPECT_EQ(lines[0][1], std::make_pair(QByteArray("line 2 x +004[0000]"), qint64(700)));
+        } else {
+            EXPECT_GT(lines[0].size(), 0u);
+            EXPECT_LT(lines[0].size(), 40u);
+        }
+    }
 }
 
 // info, track and snapshot give the same verdict on files that are not recordings.
