@@ -10,6 +10,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 const QString createBookmarkTable = QStringLiteral(
     "CREATE TABLE zaradod_tbl_rec_bookmark ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12) )");
@@ -47,6 +49,7 @@ bool RecordingIndex::isOpen() const
 void RecordingIndex::close()
 {
     m_usable = false;
+    m_openedFile = {};
     try {
         m_db->Close();
     } catch (const SqliteException &e) {
@@ -60,20 +63,32 @@ void RecordingIndex::close()
 
 RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, double recId)
 {
+    const QString recIdText = RecordingName::formatRecId(recId);
+    // Another recording of the same folder keeps the connection: opening the file and reading
+    // its schema again is most of a load. A file replaced since, or gone with its card, gets a
+    // new connection, and so does any error on the kept one.
+    if (m_usable && folderPath == m_folderPath && m_openedFile.valid()
+        && m_openedFile == FileIdentity::of(IndexFile::pathIn(folderPath))) {
+        m_recIdText = recIdText;
+        m_lastError.clear();
+        LoadResult result;
+        try {
+            readMemo(result);
+            readBookmarks(result);
+            return result;
+        } catch (const SqliteException &) {
+        }
+    }
+
     LoadResult result;
     close();
     m_folderPath = folderPath;
-    m_recIdText = RecordingName::formatRecId(recId);
+    m_recIdText = recIdText;
     m_lastError.clear();
 
     try {
         m_db->Open(IndexFile::pathIn(folderPath));
-        SqliteQuery memo = m_db->Execute(selectMemo, {m_recIdText});
-        if (memo.AtEnd())
-            m_db->Execute(insertMemo, {m_recIdText});
-        else
-            result.memo = memo.TextColumn(1);
-        result.memoLoaded = true;
+        readMemo(result);
     } catch (const SqliteException &e) {
         m_lastError = e.Message();
         recreateIndexFile(e.Code(), result);
@@ -83,20 +98,44 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
         }
     }
     m_usable = true;
+    m_openedFile = FileIdentity::of(IndexFile::pathIn(folderPath));
 
     try {
-        SqliteQuery rows = m_db->Execute(selectBookmarks, {m_recIdText});
-        while (!rows.AtEnd()) {
-            result.bookmarkSeconds.push_back(leadingInt(rows.TextColumn(1)));
-            rows.Next();
-        }
-        result.bookmarksLoaded = true;
+        readBookmarks(result);
     } catch (const SqliteException &e) {
         m_lastError = e.Message();
         result.bookmarkSeconds.clear();
     }
     result.error = m_lastError;
     return result;
+}
+
+void RecordingIndex::readMemo(LoadResult &result)
+{
+    SqliteQuery memo = m_db->Execute(selectMemo, {m_recIdText});
+    if (memo.AtEnd())
+        m_db->Execute(insertMemo, {m_recIdText});
+    else
+        result.memo = memo.TextColumn(1);
+    result.memoLoaded = true;
+}
+
+void RecordingIndex::readBookmarks(LoadResult &result)
+{
+    SqliteQuery rows = m_db->Execute(selectBookmarks, {m_recIdText});
+    while (!rows.AtEnd()) {
+        result.bookmarkSeconds.push_back(leadingInt(rows.TextColumn(1)));
+        rows.Next();
+    }
+    result.bookmarksLoaded = true;
+}
+
+RecordingIndex::FileIdentity RecordingIndex::FileIdentity::of(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 void RecordingIndex::recreateIndexFile(int code, LoadResult &result)

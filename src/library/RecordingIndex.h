@@ -9,7 +9,7 @@ class SqliteDatabase;
 
 // The player's connection to the index file of the playing recording's folder: loading its
 // memo and bookmarks (repairing the file when needed), adding and removing bookmarks and saving
-// the memo. The connection stays open from load() until the next load() or close().
+// the memo. The connection stays open from load() until close() or a load() in another folder.
 // Thread contract: one thread at a time, never shared at once (the player loads it on a worker
 // while the engine opens, then uses it on its own thread).
 class RecordingIndex {
@@ -48,12 +48,24 @@ public:
     static int leadingInt(const QString &text);
 
 private:
+    // Which file the connection has open: a different one under the same name is another file.
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool valid() const { return inode != 0; }
+        bool operator==(const FileIdentity &) const = default;
+        static FileIdentity of(const QString &path);
+    };
+
+    void readMemo(LoadResult &result);
+    void readBookmarks(LoadResult &result);
     void recreateIndexFile(int code, LoadResult &result);
     bool run(const QString &sql, const QStringList &params);
 
     std::unique_ptr<SqliteDatabase> m_db;
     QString m_folderPath;
     QString m_recIdText;
+    FileIdentity m_openedFile;
     bool m_usable = false;
     QString m_lastError;
 };

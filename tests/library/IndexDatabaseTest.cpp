@@ -2,13 +2,16 @@
 #include "LibraryFixtures.h"
 #include "RecordingIndex.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +115,61 @@ TEST_F(IndexDatabase, UnrepairableFilePlaysWithoutBookmarksAndMemo)
     const auto blocked = index.load(otherFolder, recId);
     EXPECT_TRUE(blocked.recoveryFailed);
     EXPECT_FALSE(index.saveMemo(QString()));
+}
+
+TEST_F(IndexDatabase, AnotherRecordingOfTheFolderReadsTheFileThatIsThereNow)
+{
+    // The connection is kept between recordings of one folder; whatever happened to the file
+    // in between, the next load reads the file now under the name and writes go into it.
+    constexpr double nextRecId = 140521093115;
+    const struct {
+        const char *what;
+        std::function<void(const QString &info)> change;
+        QString memo;  // what the next recording's load must read
+        bool recovered;
+    } cases[] = {
+        {"untouched", [](const QString &) {}, QStringLiteral("second"), false},
+        {"replaced by another card's file",
+         [](const QString &info) {
+             const QString other = QFileInfo(info).path() + QStringLiteral("/other/");
+             {
+                 RecordingIndex writer(200);
+                 writer.load(other, nextRecId);
+                 ASSERT_TRUE(writer.saveMemo(QStringLiteral("other card")));
+             }
+             ASSERT_TRUE(QFile::remove(info));
+             ASSERT_TRUE(QFile::rename(other + QStringLiteral("info"), info));
+         },
+         QStringLiteral("other card"), false},
+        {"deleted", [](const QString &info) { ASSERT_TRUE(QFile::remove(info)); }, QString(), true},
+        {"overwritten in place with text",
+         [](const QString &info) {
+             QFile f(info);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("not a database\n").repeated(300));
+         },
+         QString(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder() + QStringLiteral("other"));
+        {
+            RecordingIndex setup(200);
+            setup.load(folder(), nextRecId);
+            ASSERT_TRUE(setup.saveMemo(QStringLiteral("second")));
+        }
+        RecordingIndex index(200);
+        index.load(folder(), recId);
+        ASSERT_TRUE(index.addBookmark(3));
+        c.change(info());
+        const auto loaded = index.load(folder(), nextRecId);
+        EXPECT_TRUE(loaded.memoLoaded);
+        EXPECT_EQ(loaded.recovered, c.recovered);
+        EXPECT_EQ(loaded.memo, c.memo);
+        ASSERT_TRUE(index.addBookmark(9));
+        EXPECT_TRUE(bookmarkRows().contains(QStringLiteral("140521093115|009|")));
+    }
 }
 
 TEST_F(IndexDatabase, MemoTextRoundTripsUnchanged)

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <future>
 
 namespace {
 using View = PlayerViewPort;
@@ -308,9 +307,8 @@ bool PlayerController::openRecording()
         TelemetryTrack track;
         RecordingIndex::LoadResult index;
     };
-    auto reading = std::async(std::launch::async, [load = m_ports.loadTrack, path, &index = m_index,
-                                                   folder = m_recordingFolder + record.folderPrefix,
-                                                   recId = record.recId] {
+    auto reading = m_reader.post([load = m_ports.loadTrack, path, &index = m_index,
+                                  folder = m_recordingFolder + record.folderPrefix, recId = record.recId] {
         Read read;
         read.index = index.load(folder, recId);
         if (!load || !load(path, read.track))

@@ -9,6 +9,7 @@
 #include "SliderPixelTable.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
+#include "WorkerThread.h"
 
 #include <QString>
 
@@ -237,5 +238,8 @@ private:
     QString m_captureFolder;
     QString m_reportFolder;
     int m_printSecond = 0;
-    bool m_fullOpen = false;  // the full-screen engine holds the open recording  // the full-screen engine holds the position
+    bool m_fullOpen = false;  // the full-screen engine holds the open recording
+    // Reads the track and the index while the engine opens. Last: its jobs use the members
+    // above, and its destructor waits for them.
+    WorkerThread m_reader;
 };
