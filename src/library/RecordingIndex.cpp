@@ -63,13 +63,13 @@ void RecordingIndex::close()
 
 RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, double recId)
 {
-    const QString recIdText = RecordingName::formatRecId(recId);
+    m_recIdText = RecordingName::formatRecId(recId);
+    const QString file = IndexFile::pathIn(folderPath);
     // Another recording of the same folder keeps the connection: opening the file and reading
     // its schema again is most of a load. A file replaced since, or gone with its card, gets a
     // new connection, and so does any error on the kept one.
     if (m_usable && folderPath == m_folderPath && m_openedFile.valid()
-        && m_openedFile == FileIdentity::of(IndexFile::pathIn(folderPath))) {
-        m_recIdText = recIdText;
+        && m_openedFile == FileIdentity::of(file)) {
         m_lastError.clear();
         LoadResult result;
         try {
@@ -83,11 +83,10 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
     LoadResult result;
     close();
     m_folderPath = folderPath;
-    m_recIdText = recIdText;
     m_lastError.clear();
 
     try {
-        m_db->Open(IndexFile::pathIn(folderPath));
+        m_db->Open(file);
         readMemo(result);
     } catch (const SqliteException &e) {
         m_lastError = e.Message();
@@ -98,7 +97,7 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
         }
     }
     m_usable = true;
-    m_openedFile = FileIdentity::of(IndexFile::pathIn(folderPath));
+    m_openedFile = FileIdentity::of(file);
 
     try {
         readBookmarks(result);
