@@ -24,6 +24,9 @@ constexpr std::chrono::milliseconds kFirstFrameWait{5000};
 constexpr int64_t kAudioSyncToleranceUs = 40000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
+// The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
+constexpr double kSlowestRate = 0.125;
+constexpr double kFastestRate = 8.0;
 }  // namespace
 
 MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent)
@@ -406,9 +409,8 @@ EngineResult MediaGraph::run()
         return EngineResult::WrongState;
     if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
-    if (m_rate != 1.0) {
-        m_rate = std::max(0.5, std::min(2.0, m_rate));
-    }
+    if (m_rate != 1.0)
+        m_rate = std::isnan(m_rate) ? 1.0 : std::clamp(m_rate, kSlowestRate, kFastestRate);
     if (m_sessionActive && wantSound() != m_sessionSound) {
         // Sound comes and goes with the rate; restart the pipeline where the picture is.
         startSession(m_clock.now());

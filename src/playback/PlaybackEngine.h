@@ -30,7 +30,7 @@ public:
     void CloseMedia();
 
     // UI thread. Control; without a graph each does nothing (and Run and Stop return Ok).
-    EngineResult Run();         // from state 1 or 2; restarts at 0 when at the end; rate limited to 0.5..2.0
+    EngineResult Run();         // from state 1 or 2; restarts at 0 when at the end; rate limited to 1/8..8
     void Pause();               // any state -> 1
     EngineResult Stop();        // from state 0 or 1 -> 2
     void StopWhenReady();       // cue: first pictures shown, state 2

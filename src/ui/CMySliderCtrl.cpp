@@ -16,7 +16,7 @@ CMySliderCtrl::CMySliderCtrl(QWidget *parent, int controlId) : QWidget(parent), 
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_geometry.setRange(1);
     m_hoverTimer.setSingleShot(true);
-    m_hoverTimer.setInterval(1);
+    m_hoverTimer.setInterval(kHoverDelayMs);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] { emit hovered(m_controlId); });
 }
 

@@ -14,6 +14,10 @@ class CMySliderCtrl : public QWidget {
     Q_OBJECT
 
 public:
+    // How long after the first move of a visit `hovered` follows (a timer, so the move's own
+    // handling finishes first).
+    static constexpr int kHoverDelayMs = 1;
+
     explicit CMySliderCtrl(QWidget *parent = nullptr, int controlId = 0);
 
     int controlId() const { return m_controlId; }

@@ -5,6 +5,7 @@
 #include "VideoSink.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QTest>
@@ -13,8 +14,10 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Shared pieces of the engine tests: an application object for timers, a surface that keeps
 // what it was shown, and sample recordings made on the spot.
@@ -38,13 +41,30 @@ inline void spin(int ms)
 
 class TestSink : public VideoSink {
 public:
+    // One picture handed to the surface: when (on the logging clock) and which frame.
+    struct Shown {
+        int64_t us;
+        int frame;
+    };
+
     explicit TestSink(QSize size) : m_size(size) {}
     QSize surfaceSize() const override { return m_size; }
     void presentFrame(const QImage &frame) override
     {
         m_frame = frame;
         ++m_presented;
+        if (m_logClock)
+            m_log.push_back({m_logClock->nsecsElapsed() / 1000, frameIndex()});
     }
+    // Logs every picture from now on against `clock`, or stops logging (nullptr); the log
+    // starts empty.
+    void logPresentations(const QElapsedTimer *clock)
+    {
+        m_logClock = clock;
+        if (clock)
+            m_log.clear();
+    }
+    const std::vector<Shown> &log() const { return m_log; }
     void resize(QSize size) { m_size = size; }
     const QImage &frame() const { return m_frame; }
     int presented() const { return m_presented; }
@@ -66,6 +86,8 @@ private:
     QSize m_size;
     QImage m_frame;
     int m_presented = 0;
+    const QElapsedTimer *m_logClock = nullptr;
+    std::vector<Shown> m_log;
 };
 
 // A two- or one-channel MP4 of the sample drive at the default small sizes (640x360, 320x240).

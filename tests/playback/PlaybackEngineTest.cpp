@@ -1,19 +1,37 @@
+#include "PlaybackEngine.h"
 #include "EngineTestSupport.h"
 #include "MediaGraph.h"
-#include "PlaybackEngine.h"
+#include "PlayerRules.h"
 #include "RecordingInfo.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
 
 using namespace enginetest;
 
 namespace {
 
+// The speed a rate's label names: "1/4x" a quarter, "2x" twice.
+double labelledSpeed(const QString &label)
+{
+    const QStringList parts = label.chopped(1).split(QLatin1Char('/'));
+    return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : parts[0].toDouble();
+}
+
+// A picture's media time in ms: the sample recordings run at 30 frames a second.
+double frameMs(int frame)
+{
+    return frame * 1000.0 / 30.0;
+}
 
 class PlaybackEngineTest : public ::testing::Test {
 protected:
@@ -36,8 +54,10 @@ protected:
     void SetUp() override
     {
         // Silent: these tests are about pictures and time; the sound test covers the device.
+        // (Silent, the engine's clock is the steady clock scaled by the rate, nothing else.)
         m_engine.setSoundEnabled(false);
         m_engine.AttachWindows(&m_front, &m_rear);
+        m_wall.start();
     }
 
     int64_t positionMs() const { return m_engine.PositionMs(); }
@@ -46,6 +66,82 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; }, timeoutMs);
     }
+    // Seeks and waits until both surfaces were handed the seek's own pictures.
+    bool seekAndShow(int ms)
+    {
+        const int front = m_front.presented();
+        const int rear = m_rear.presented();
+        m_engine.Seek(ms);
+        return QTest::qWaitFor([&] { return m_front.presented() > front && m_rear.presented() > rear; }, 5000)
+               && frontAndRearShow(frameAtOrAfter(ms));
+    }
+
+    // When an engine call took effect, on the test's steady clock: somewhere between the
+    // readings just before and just after it, however busy the machine.
+    struct Moment {
+        int64_t earliestUs;
+        int64_t latestUs;
+    };
+    Moment around(const std::function<void()> &call)
+    {
+        const int64_t before = m_wall.nsecsElapsed() / 1000;
+        call();
+        return {before, m_wall.nsecsElapsed() / 1000};
+    }
+    struct Played {
+        Moment run;
+        Moment pause;
+    };
+    // Runs for about `wallMs` and pauses; both surfaces log what they were shown meanwhile.
+    Played play(int wallMs)
+    {
+        m_front.logPresentations(&m_wall);
+        m_rear.logPresentations(&m_wall);
+        Played played;
+        played.run = around([&] { EXPECT_EQ(m_engine.Run(), EngineResult::Ok); });
+        spin(wallMs);
+        played.pause = around([&] { m_engine.Pause(); });
+        m_front.logPresentations(nullptr);
+        m_rear.logPresentations(nullptr);
+        return played;
+    }
+    // The engine's clock advanced `speed` times the steady clock between the run and the pause.
+    // The bounds come from the calls' moments, not from a window: they hold on a loaded machine
+    // (1 ms each side for the whole milliseconds the position counts in).
+    void expectClockAt(double speed, int64_t startMs, const Played &played) const
+    {
+        const double shortest = speed * double(played.pause.earliestUs - played.run.latestUs) / 1000.0;
+        const double longest = speed * double(played.pause.latestUs - played.run.earliestUs) / 1000.0;
+        EXPECT_GE(double(positionMs()), double(startMs) + shortest - 1.0);
+        EXPECT_LE(double(positionMs()), double(startMs) + longest + 1.0);
+    }
+    // What a surface was shown while playing, by the pictures' own barcodes: frames in order;
+    // none before its time at `speed` (a busy machine can delay a picture, never hasten it); and
+    // the frames advancing at `speed`. A picture comes up to a timer tick after its time, later
+    // on a busy machine: over the second or more played a quarter leaves room for that, and the
+    // neighbouring rates still differ by a factor of two.
+    void expectPicturesAt(const TestSink &sink, double speed, int64_t startMs, const Played &played) const
+    {
+        const std::vector<TestSink::Shown> &log = sink.log();
+        ASSERT_GE(log.size(), 2u);
+        for (size_t i = 0; i < log.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_GE(log[i].frame, 0) << "unreadable picture";
+            if (i > 0) {
+                ASSERT_GE(log[i].frame, log[i - 1].frame);
+            }
+            const double clockMs = double(startMs) + speed * double(log[i].us - played.run.earliestUs) / 1000.0;
+            ASSERT_LE(frameMs(log[i].frame), clockMs + 1.0) << "frame " << log[i].frame << " shown early";
+        }
+        const TestSink::Shown &first = log.front();
+        const TestSink::Shown &last = log.back();
+        ASSERT_GT(last.frame, first.frame);
+        ASSERT_GT(last.us, first.us);
+        const double pictureSpeed = (frameMs(last.frame) - frameMs(first.frame)) * 1000.0 / double(last.us - first.us);
+        EXPECT_NEAR(pictureSpeed, speed, speed / 4) << "frames " << first.frame << ".." << last.frame;
+    }
+
+    QElapsedTimer m_wall;
 
     static QTemporaryDir *s_dir;
     TestSink m_front{QSize(600, 450)};
@@ -87,32 +183,40 @@ TEST_F(PlaybackEngineTest, SeekShowsFrameAtOrJustAfterTargetOnBothChannels)
 TEST_F(PlaybackEngineTest, ChannelsStayInStepWhilePlaying)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
-    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
-    EXPECT_EQ(m_engine.state(), 0);
-    spin(2000);
-    m_engine.Pause();
+    const Played played = play(2000);
     EXPECT_EQ(m_engine.state(), 1);
-    spin(100);  // nothing moves while paused
+    expectClockAt(1.0, 0, played);
+    expectPicturesAt(m_front, 1.0, 0, played);
+    expectPicturesAt(m_rear, 1.0, 0, played);
+    EXPECT_LE(std::abs(m_front.frameIndex() - m_rear.frameIndex()), 1);
+    EXPECT_EQ(m_front.channel(), 0);
+    EXPECT_EQ(m_rear.channel(), 1);
+
+    // Nothing moves while paused.
     const int64_t ms = positionMs();
-    EXPECT_NEAR(double(ms), 2000.0, 300.0);
-    const int front = m_front.frameIndex();
-    const int rear = m_rear.frameIndex();
-    EXPECT_LE(std::abs(front - rear), 1);
-    // The picture follows the clock; a loaded machine (or a sanitizer build) may lag a little.
-    EXPECT_LE(std::abs(front - int(ms * 30 / 1000)), 10);
+    const int front = m_front.presented();
+    spin(100);
+    EXPECT_EQ(positionMs(), ms);
+    EXPECT_EQ(m_front.presented(), front);
 }
 
-TEST_F(PlaybackEngineTest, RateTwoPlaysTwiceAsFast)
+// Every rate of the player's table, slowest to fastest, plays at the speed its label names.
+TEST_F(PlaybackEngineTest, EveryRateOfThePlayersTablePlaysAtItsLabel)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
-    m_engine.SetRate(2.0);
-    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
-    spin(1000);
-    m_engine.Pause();
-    EXPECT_NEAR(double(positionMs()), 2000.0, 300.0);
-    // Well past the 30 frames one second at normal speed would show.
-    EXPECT_GE(m_front.frameIndex(), 45);
-    EXPECT_LE(m_front.frameIndex(), 70);
+    for (int index = 0; index < PlayerRules::kRateCount; ++index) {
+        const QString label = PlayerRules::rateLabel(index);
+        SCOPED_TRACE(label.toStdString());
+        const double speed = labelledSpeed(label);
+        ASSERT_TRUE(seekAndShow(0));
+        m_engine.SetRate(PlayerRules::rateFactor(index));
+        // A second and a half, but no more than 9 s of the 14-s recording.
+        const Played played = play(int(std::min(1500.0, 9000.0 / speed)));
+        EXPECT_DOUBLE_EQ(m_engine.rate(), speed);
+        expectClockAt(speed, 0, played);
+        expectPicturesAt(m_front, speed, 0, played);
+        expectPicturesAt(m_rear, speed, 0, played);
+    }
 }
 
 TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
@@ -122,9 +226,18 @@ TEST_F(PlaybackEngineTest, RunAtTheEndRestartsAtZero)
     m_engine.Seek(int(duration) + 5000);  // past the end clamps to the end
     EXPECT_EQ(m_engine.PositionMs(), duration);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() >= 14 * 30 - 2; }, 5000));  // the last picture stays
-    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
-    EXPECT_LT(positionMs(), 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() <= 15; }, 2000)) << m_front.frameIndex();
+    m_front.logPresentations(&m_wall);
+    const Moment run = around([&] { ASSERT_EQ(m_engine.Run(), EngineResult::Ok); });
+    const int64_t ms = positionMs();
+    EXPECT_LE(double(ms), double(m_wall.nsecsElapsed() / 1000 - run.earliestUs) / 1000.0 + 1.0);
+    // The pictures start again too: none is later than the clock counted from 0.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_front.log().empty(); }, 5000));
+    m_engine.Pause();
+    m_front.logPresentations(nullptr);
+    for (const TestSink::Shown &shown : m_front.log()) {
+        EXPECT_GE(shown.frame, 0);
+        EXPECT_LE(frameMs(shown.frame), double(shown.us - run.earliestUs) / 1000.0 + 1.0) << shown.frame;
+    }
 }
 
 TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
@@ -146,10 +259,10 @@ TEST_F(PlaybackEngineTest, StateTable)
     EXPECT_EQ(m_engine.Run(), EngineResult::WrongState);  // state 0
     EXPECT_EQ(m_engine.state(), 0);
 
-    // A rate above the limit while running: paused, then running again at 2.0.
-    m_engine.SetRate(4.0);
+    // A rate above the limit while running: paused, then running again at 8.0.
+    m_engine.SetRate(16.0);
     EXPECT_EQ(m_engine.state(), 0);
-    EXPECT_DOUBLE_EQ(m_engine.rate(), 2.0);
+    EXPECT_DOUBLE_EQ(m_engine.rate(), 8.0);
 
     EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
     EXPECT_EQ(m_engine.state(), 2);
@@ -164,9 +277,17 @@ TEST_F(PlaybackEngineTest, StateTable)
     EXPECT_EQ(m_engine.state(), 1);
     EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
 
-    m_engine.SetRate(0.125);
-    m_engine.Run();
-    EXPECT_DOUBLE_EQ(m_engine.rate(), 0.5);
+    // Run applies the stored rate within 1/8..8 (a rate that is no number plays at 1).
+    const std::pair<double, double> limits[] = {{0.125, 0.125},     {0.01, 0.125},
+                                                {0.0, 0.125},       {-2.0, 0.125},
+                                                {8.0, 8.0},         {std::numeric_limits<double>::infinity(), 8.0},
+                                                {std::nan(""), 1.0}};
+    for (auto [rate, applied] : limits) {
+        m_engine.SetRate(rate);
+        m_engine.Run();
+        EXPECT_DOUBLE_EQ(m_engine.rate(), applied) << rate;
+        m_engine.Pause();
+    }
 
     m_engine.Seek(12345);
     EXPECT_EQ(m_engine.PositionMs(), 12345);

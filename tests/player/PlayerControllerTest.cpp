@@ -139,8 +139,8 @@ TEST_F(PlayerControllerTest, RateStepsAndSoundOnlyAtNormalSpeed)
     m_player->faster();
     m_player->faster();
     EXPECT_EQ(m_view.buttonText.value(1045), QStringLiteral("4x"));
-    EXPECT_DOUBLE_EQ(m_main.rate, 2.0);
-    EXPECT_DOUBLE_EQ(m_full.rate, 2.0);
+    EXPECT_DOUBLE_EQ(m_main.rate, 4.0);
+    EXPECT_DOUBLE_EQ(m_full.rate, 4.0);
     EXPECT_FALSE(m_view.enabled.value(1044));
     m_player->faster();
     EXPECT_EQ(m_player->rateIndex(), 5);

@@ -241,7 +241,7 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     click(L::Faster);
     click(L::Faster);
     EXPECT_EQ(button(L::RateLabel)->text(), QStringLiteral("4x"));
-    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 2.0);
+    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 4.0);
     EXPECT_EQ(c().outputLevel(), 0);
     click(L::Faster);
     EXPECT_EQ(c().rateIndex(), 5);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using Mode = PlayerRules::Mode;
 
 TEST(PlayerRules, EnablingTableOfEveryMode)
@@ -27,6 +29,20 @@ TEST(PlayerRules, EnablingTableOfEveryMode)
     for (const Case &c : cases)
         EXPECT_EQ(PlayerRules::enabling(c.mode, c.fullScreen, c.flags), c.expected)
             << "mode " << int(c.mode) << " full " << c.fullScreen << " flags " << c.flags;
+}
+
+// Each rate plays at the speed its label names; the commands reach "1/4x" to "4x".
+TEST(PlayerRules, RateTable)
+{
+    const std::pair<const char *, double> rates[PlayerRules::kRateCount] = {
+        {"1/8x", 0.125}, {"1/4x", 0.25}, {"1/2x", 0.5}, {"1x", 1.0}, {"2x", 2.0}, {"4x", 4.0}, {"8x", 8.0}};
+    for (int i = 0; i < PlayerRules::kRateCount; ++i) {
+        EXPECT_EQ(PlayerRules::rateLabel(i), QLatin1String(rates[i].first)) << i;
+        EXPECT_DOUBLE_EQ(PlayerRules::rateFactor(i), rates[i].second) << i;
+    }
+    EXPECT_EQ(PlayerRules::rateLabel(PlayerRules::kNormalRate), QStringLiteral("1x"));
+    EXPECT_EQ(PlayerRules::rateLabel(PlayerRules::kSlowestReachable), QStringLiteral("1/4x"));
+    EXPECT_EQ(PlayerRules::rateLabel(PlayerRules::kFastestReachable), QStringLiteral("4x"));
 }
 
 TEST(PlayerRules, GaugeFrameWheelAndOutputLevel)

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,16 @@ struct TimeBar {
         parent.show();
     }
 };
+
+// Runs the event loop until a timer of `ms` started now has fired. Timers fire in the order they
+// fall due, so by then every timer started earlier with no longer an interval has fired too,
+// and whatever it emits has been emitted.
+bool timersDueBy(int ms)
+{
+    bool fired = false;
+    QTimer::singleShot(ms, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, 5000);
+}
 }  // namespace
 
 TEST(CMySliderCtrl, ClickJumpsToThePointedValue)
@@ -87,13 +98,16 @@ TEST(CMySliderCtrl, HoverAndLeave)
     QSignalSpy left(&bar.slider, &CMySliderCtrl::left);
     hoverTo(&bar.slider, {100, 7});
     hoverTo(&bar.slider, {101, 7});
-    EXPECT_TRUE(hovered.wait(200));
-    QTest::qWait(20);
+    ASSERT_TRUE(hovered.wait(5000));
+    // Moves later in the same visit, after the first report went out.
+    hoverTo(&bar.slider, {102, 7});
+    hoverTo(&bar.slider, {103, 7});
+    ASSERT_TRUE(timersDueBy(CMySliderCtrl::kHoverDelayMs));
     EXPECT_EQ(hovered.count(), 1);  // once per visit
     leave(&bar.slider);
     EXPECT_EQ(left.count(), 1);
     hoverTo(&bar.slider, {50, 7});
-    EXPECT_TRUE(hovered.wait(200));
+    EXPECT_TRUE(hovered.wait(5000));
     EXPECT_EQ(hovered.count(), 2);
 }
 

@@ -6,7 +6,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kFactors[PlayerRules::kRateCount] = {0.125, 0.25, 0.5, 1.0, 1.5, 2.0, 4.0};
+// Each factor is the speed its label names.
+constexpr double kFactors[PlayerRules::kRateCount] = {0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
 constexpr const char *kLabels[PlayerRules::kRateCount] = {"1/8x", "1/4x", "1/2x", "1x", "2x", "4x", "8x"};
 }  // namespace
 

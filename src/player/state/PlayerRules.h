@@ -19,7 +19,7 @@ public:
     // The faster and slower commands stay inside these indexes.
     static constexpr int kSlowestReachable = 1;
     static constexpr int kFastestReachable = 5;
-    static double rateFactor(int index);   // 0.125 .. 4.0; labels above 1x promise more than they give
+    static double rateFactor(int index);   // 0.125 .. 8.0, the speed the label names
     static QString rateLabel(int index);   // "1/8x" .. "8x"
 
     // trunc(speed / 2.5) - 1, at least 0; past the skin's last gauge picture the gauge stays on it.
