@@ -29,6 +29,16 @@ bool DeviceSettingsFiles::isCardRoot(const QString &folder)
     return QDir::cleanPath(storage.rootPath()) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+QString DeviceSettingsFiles::settingsFolder(const QString &folder)
+{
+    if (folder.isEmpty() || isCardRoot(folder))
+        return folder;
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("Setting.cfg")) || !QFileInfo(dir.filePath(QStringLiteral("SYSTEM"))).isDir())
+        return folder;
+    return withSeparator(folder) + QStringLiteral("SYSTEM/");
+}
+
 QString DeviceSettingsFiles::settingsFilePath(const QString &folder)
 {
     const QString base = withSeparator(folder);

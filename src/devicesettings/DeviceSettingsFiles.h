@@ -16,6 +16,11 @@ public:
     // A folder that is the root of a mounted file system is the card root: its files go into
     // its SYSTEM folder. Any other folder holds them directly.
     static bool isCardRoot(const QString &folder);
+    // The folder to work on when the user chose `folder`: its SYSTEM/ folder when it is a card
+    // that is not recognised as a card root (copied into an ordinary folder, or mounted below
+    // another file system's root) and has no Setting.cfg of its own, so both the camera's file
+    // and time.cfg are found where the camera keeps them; otherwise `folder` itself.
+    static QString settingsFolder(const QString &folder);
     // Folder + (SYSTEM/ for a card root) + Setting.cfg.
     static QString settingsFilePath(const QString &folder);
     // Same rule for time.cfg.

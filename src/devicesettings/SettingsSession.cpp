@@ -21,7 +21,7 @@ QString SettingsSession::text(int message) const
 
 void SettingsSession::setFolder(const QString &folder)
 {
-    m_folder = folder;
+    m_folder = DeviceSettingsFiles::settingsFolder(folder);
     if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
         m_folder += u'/';
 }

@@ -21,7 +21,8 @@ public:
     DeviceSettings &settings() { return m_settings; }
     const DeviceSettings &settings() const { return m_settings; }
     int languageIndex() const { return m_languageIndex; }
-    // The settings folder; a trailing '/' is added to a non-empty folder.
+    // The settings folder; a trailing '/' is added to a non-empty folder. A card chosen by
+    // its top folder is worked on in its SYSTEM/ folder (DeviceSettingsFiles::settingsFolder).
     QString folder() const { return m_folder; }
     void setFolder(const QString &folder);
     QString settingsFilePath() const;

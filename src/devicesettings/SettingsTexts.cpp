@@ -56,16 +56,18 @@ struct ValueLabelRowData {
 const std::vector<ValueLabelRowData> &valueLabels()
 {
     static const std::vector<ValueLabelRowData> rows = {
+        // The camera reads level 1 as its most sensitive setting ("01 (민감)" in its own file),
+        // so the low end of each sensor slider is labelled sensitive.
         {0,
          {{u8"해제(0)", u8"Off(0)", u8"Off(0)", u8"关闭(0)", u8"Выкл(0)", u8""},
-          {u8"둔감(1)", u8"Low(1)", u8"Low(1)", u8"低(1)", u8"Низк.(1)", u8""},
-          {u8"민감(10)", u8"High(10)", u8"High(10)", u8"高(10)", u8"Выс.(10)", u8""}}},
+          {u8"민감(1)", u8"High(1)", u8"High(1)", u8"高(1)", u8"Выс.(1)", u8""},
+          {u8"둔감(10)", u8"Low(10)", u8"Low(10)", u8"低(10)", u8"Низк.(10)", u8""}}},
         {1,
-         {{u8"둔감(1)", u8"Low(1)", u8"Low(1)", u8"低(1)", u8"Низк.(1)", u8""},
-          {u8"민감(5)", u8"High(5)", u8"High(5)", u8"高(5)", u8"Выс.(5)", u8""}}},
+         {{u8"민감(1)", u8"High(1)", u8"High(1)", u8"高(1)", u8"Выс.(1)", u8""},
+          {u8"둔감(5)", u8"Low(5)", u8"Low(5)", u8"低(5)", u8"Низк.(5)", u8""}}},
         {2,
-         {{u8"둔감(1)", u8"Low(1)", u8"Low(1)", u8"低(1)", u8"Низк.(1)", u8""},
-          {u8"민감(10)", u8"High(10)", u8"High(10)", u8"高(10)", u8"Выс.(10)", u8""}}},
+         {{u8"민감(1)", u8"High(1)", u8"High(1)", u8"高(1)", u8"Выс.(1)", u8""},
+          {u8"둔감(10)", u8"Low(10)", u8"Low(10)", u8"低(10)", u8"Низк.(10)", u8""}}},
         {3,
          {{u8"     녹음안함", u8"     OFF", u8"     OFF", u8"     关闭", u8"     Выкл", u8""},
           {u8"     녹음", u8"     ON", u8"     ON", u8"     开启", u8"     Вкл", u8""}}},

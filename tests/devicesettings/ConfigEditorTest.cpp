@@ -165,6 +165,79 @@ TEST_F(ConfigEditor, ShowsTheFileAndSavesExactlyTheUsersChanges)
     EXPECT_FALSE(QFile::exists(clockPath()));
 }
 
+// An option press changes its own group only: the time toggles keep showing what they hold,
+// and the save writes what they show.
+TEST_F(ConfigEditor, OptionPressesKeepTheTimeTogglesAndSaveWhatTheyShow)
+{
+    struct Case {
+        const char *name;
+        QList<int> toggles;  // unchecked buttons pressed first
+        QList<int> lit;      // the checked buttons that must stay shown
+    };
+    const Case cases[] = {
+        {"system time", {E::SystemTimeUnchecked}, {E::SystemTimeChecked}},
+        {"time zone and daylight saving",
+         {E::TimeZoneUnchecked, E::SummerUnchecked},
+         {E::TimeZoneChecked, E::SummerChecked}},
+    };
+    // One press in every option group, each away from the sample card's value.
+    const QList<int> options = {E::VoiceOff, E::EffectOff, E::ModeB, E::FactoryYes};
+    const QList<int> toggleIds = {
+        E::SystemTimeUnchecked, E::SystemTimeChecked, E::TimeZoneUnchecked, E::TimeZoneChecked,
+        E::SummerUnchecked,     E::SummerChecked,     E::SelectId};
+    for (const Case &c : cases) {
+        // The English form writes daylight saving into its offset line, so the file shows it.
+        DeviceSettings file = testsupport::editorDefaults();
+        file.setModelName(QStringLiteral("NV-2"));
+        ASSERT_TRUE(EnglishSettingsForm::write(file, settingsPath()));
+        QFile::remove(clockPath());
+        auto editor = open();
+        for (int id : c.toggles)
+            click(editor->button(id));
+        const auto looks = [&] {
+            QStringList l;
+            for (int id : toggleIds)
+                l << QStringLiteral("%1:%2%3")
+                         .arg(id)
+                         .arg(editor->button(id)->isVisible())
+                         .arg(editor->button(id)->isEnabled());
+            for (QWidget *w :
+                 {static_cast<QWidget *>(editor->dateBox()), static_cast<QWidget *>(editor->offsetCaption())})
+                l << QString::number(w->isEnabled());
+            return l.join(u' ').toStdString();
+        };
+        const std::string before = looks();
+        for (int id : options) {
+            click(editor->button(id));
+            EXPECT_FALSE(editor->button(id)->isEnabled()) << c.name << " " << id << " shows selected";
+            for (int lit : c.lit)
+                EXPECT_TRUE(editor->button(lit)->isVisible()) << c.name << " after " << id;
+            EXPECT_EQ(looks(), before) << c.name << " after " << id;
+        }
+
+        // What is saved follows what is shown.
+        const bool clockShown = editor->button(E::SystemTimeChecked)->isVisible();
+        const bool zoneShown = editor->button(E::TimeZoneChecked)->isVisible();
+        const bool summerShown = editor->button(E::SummerChecked)->isVisible();
+        const QByteArray wanted = expected(
+            [&](DeviceSettings &s) {
+                s.setValue(Id::VOICE_RECORD, QStringLiteral("0"));
+                s.setValue(Id::EFFECT_SET, QStringLiteral("0"));
+                s.setValue(Id::SYSTEM_OPERATION, QStringLiteral("1"));
+                s.setValue(Id::FACTORY_RESET, QStringLiteral("1"));
+                s.setValue(Id::SUMMER_TIME, summerShown ? QStringLiteral("1") : QStringLiteral("0"));
+            },
+            false);
+        click(editor->button(E::OkId));
+        EXPECT_EQ(editor->result(), 1) << c.name;
+        EXPECT_EQ(readAll(settingsPath()), wanted) << c.name;
+        EXPECT_EQ(QFile::exists(clockPath()), clockShown) << c.name;
+        const DeviceSettings &saved = editor->session().settings();
+        EXPECT_EQ(saved.value(Id::GMT_SET), zoneShown ? QStringLiteral("1") : QStringLiteral("0")) << c.name;
+        EXPECT_EQ(saved.value(Id::SYSTEM_TIME), clockShown ? QStringLiteral("1") : QStringLiteral("0")) << c.name;
+    }
+}
+
 TEST_F(ConfigEditor, SystemTimeWritesTheClockFileAndSwitchesTheZoneOff)
 {
     auto editor = open();
@@ -284,6 +357,29 @@ TEST_F(ConfigEditor, FolderQuestionsAndTheMissingFile)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(editor.button(E::VoiceOff)->isEnabled());
     EXPECT_FALSE(QFile::exists(empty + QStringLiteral("/Setting.cfg")));
+}
+
+// The card itself chosen in the folder dialog: the editor works on its SYSTEM/Setting.cfg.
+TEST_F(ConfigEditor, CardChosenByItsTopFolderOpensItsSystemFile)
+{
+    ScriptedEditor editor(nullptr, 1, QString());
+    editor.session().setClock([] { return kNow; });
+    editor.folders = {m_dir.path()};
+    ASSERT_TRUE(editor.openSettings());
+    editor.show();
+    EXPECT_EQ(editor.pathBox()->text(), settingsPath());
+    EXPECT_EQ(editor.folder(), m_folder);
+    editor.shown.clear();
+    click(editor.button(E::VersionId));
+    EXPECT_EQ(editor.shown.value(0), QStringLiteral("            ● HW Ver. : [1.0]\n            ● SW Ver. : [2.1.4]"));
+
+    click(editor.button(E::VoiceOff));
+    const QByteArray wanted = expected([](DeviceSettings &s) { s.setValue(Id::VOICE_RECORD, QStringLiteral("0")); });
+    editor.shown.clear();
+    click(editor.button(E::OkId));
+    EXPECT_EQ(editor.shown, QStringList{QStringLiteral("The setting file is saved.")}) << "no offer to create a file";
+    EXPECT_EQ(readAll(settingsPath()), wanted);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Setting.cfg"))));
 }
 
 TEST_F(ConfigEditor, PulledCardReportsTheFailureAndStaysUsable)

@@ -1,5 +1,7 @@
 #include "CityTable.h"
 #include "DeviceSettings.h"
+#include "KoreanSettingsForm.h"
+#include "SettingsFileText.h"
 #include "SettingsNumbers.h"
 #include "SettingsTestSupport.h"
 #include "SettingsTexts.h"
@@ -187,7 +189,7 @@ TEST(SettingsTexts, RecordsSelectByLanguage)
     EXPECT_EQ(SettingsTexts::label(SettingsTexts::SystemRunningMode, 1), "System Running Mode");
 
     EXPECT_EQ(SettingsTexts::valueLabelCount(0), 3);
-    EXPECT_EQ(SettingsTexts::valueLabel(0, 2, 1), "High(10)");
+    EXPECT_EQ(SettingsTexts::valueLabel(0, 2, 1), "Low(10)");
     EXPECT_EQ(SettingsTexts::valueLabel(5, 0, 0), QStringLiteral("     모션+충격"));
     EXPECT_EQ(SettingsTexts::valueLabel(5, 2, 1), "     E");
     EXPECT_EQ(SettingsTexts::valueLabel(15, 1, 0), QStringLiteral("     초기화"));
@@ -199,6 +201,48 @@ TEST(SettingsTexts, RecordsSelectByLanguage)
               "            ● HW Ver. : [-----]\n            ● SW Ver. : [1.%2]");
     EXPECT_EQ(SettingsTexts::versionInformation("H", "S", 0),
               QStringLiteral("            ● HW 버전 : [H]\n            ● SW 버전 : [S]"));
+}
+
+// The slider's position is the stored level (offset by one for parking and motion), and the
+// camera reads level 1 as the most sensitive: its own file says "01 (민감) ~ 10 (둔감)".
+TEST(SettingsTexts, SensorSliderLabelsSayWhatTheCameraDoesWithTheLevel)
+{
+    struct Row {
+        int row;
+        Id item;
+        QStringList korean;
+        QStringList english;
+    };
+    const Row rows[] = {
+        {SettingsTexts::DrivingSliderRow,
+         Id::DRIVE_SHOCK_SENSITIVITY,
+         {QStringLiteral("해제(0)"), QStringLiteral("민감(1)"), QStringLiteral("둔감(10)")},
+         {"Off(0)", "High(1)", "Low(10)"}},
+        {SettingsTexts::ParkingSliderRow,
+         Id::PARKING_SHOCK_SENSITIVITY,
+         {QStringLiteral("민감(1)"), QStringLiteral("둔감(5)")},
+         {"High(1)", "Low(5)"}},
+        {SettingsTexts::MotionSliderRow,
+         Id::MOTION_FRONT_SENSITIVITY,
+         {QStringLiteral("민감(1)"), QStringLiteral("둔감(10)")},
+         {"High(1)", "Low(10)"}},
+    };
+    const QString file = SettingsFileText::decode(KoreanSettingsForm::toBytes(testsupport::editorDefaults()));
+    for (const Row &r : rows) {
+        ASSERT_EQ(SettingsTexts::valueLabelCount(r.row), r.korean.size()) << r.row;
+        for (int i = 0; i < r.korean.size(); ++i) {
+            EXPECT_EQ(SettingsTexts::valueLabel(r.row, i, 0).toStdString(), r.korean[i].toStdString()) << r.row;
+            EXPECT_EQ(SettingsTexts::valueLabel(r.row, i, 1).toStdString(), r.english[i].toStdString()) << r.row;
+        }
+        // Level 1 stands at the slider's low end, where the "민감(1)" label is.
+        DeviceSettings s = testsupport::editorDefaults();
+        s.setValue(r.item, "1");
+        const auto range = DeviceSettings::sliderRange(r.item);
+        EXPECT_EQ(s.sliderPosition(r.item), r.item == Id::DRIVE_SHOCK_SENSITIVITY ? 1 : range->minimum) << r.row;
+    }
+    for (const char *comment : {"[ 레 벨 : 01 (민감) ~ 10 (둔감) / 00 (OFF) ]", "[ 레 벨 : 01 (민감) ~ 03 (둔감) ]",
+                                "[ 전 방 : 01 (민감) ~ 03 (둔감) ]"})
+        EXPECT_TRUE(file.contains(QString::fromUtf8(comment))) << comment;
 }
 
 TEST(DeviceSettingsModel, DomainsNormaliseOrRefuseValues)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,6 +49,42 @@ TEST(SettingsFiles, LocationRule)
     EXPECT_EQ(DeviceSettingsFiles::settingsFilePath("/"), "/SYSTEM/Setting.cfg");
     EXPECT_EQ(DeviceSettingsFiles::clockFilePath("/"), "/SYSTEM/time.cfg");
     EXPECT_FALSE(DeviceSettingsFiles::isCardRoot(""));
+}
+
+// A card chosen by its top folder is worked on in SYSTEM/, the way the camera keeps it.
+TEST(SettingsFiles, CardChosenByItsTopFolderUsesItsSystemFolder)
+{
+    QTemporaryDir dir;
+    const QString top = dir.path();
+    struct Case {
+        const char *name;
+        std::function<void(QDir &)> make;
+        QString expected;
+    } cases[] = {
+        {"plain folder", [](QDir &) {}, top},
+        {"card with SYSTEM/Setting.cfg",
+         [](QDir &d) {
+             d.mkpath("SYSTEM");
+             writeAll(d.filePath("SYSTEM/Setting.cfg"), "x");
+         },
+         top + "/SYSTEM/"},
+        {"card with an empty SYSTEM/", [](QDir &d) { d.mkpath("SYSTEM"); }, top + "/SYSTEM/"},
+        {"own Setting.cfg wins",
+         [](QDir &d) {
+             d.mkpath("SYSTEM");
+             writeAll(d.filePath("Setting.cfg"), "x");
+         },
+         top},
+        {"SYSTEM is a file", [](QDir &d) { writeAll(d.filePath("SYSTEM"), "x"); }, top},
+    };
+    for (const Case &c : cases) {
+        QDir d(top);
+        d.removeRecursively();
+        d.mkpath(".");
+        c.make(d);
+        EXPECT_EQ(DeviceSettingsFiles::settingsFolder(top), c.expected) << c.name;
+    }
+    EXPECT_EQ(DeviceSettingsFiles::settingsFolder(""), "");
 }
 
 TEST(SettingsFiles, ClockFileBytesAndDeletion)
@@ -175,6 +213,28 @@ TEST(SettingsSession, SaveRewritesTheDetectedFormAndMirrorsTheRecord)
     EXPECT_TRUE(readAll(f.cfg()).startsWith(" Product Name    [Brevik]\r\n"));
     EXPECT_FALSE(QFile::exists(f.clock()));
     EXPECT_EQ(f.port.shown, QStringList({"inform:" + msg(SettingsTexts::SettingFileSaved)}));
+}
+
+TEST(SettingsSession, CardTopFolderReadsAndSavesItsSystemFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(DeviceSettingsFiles::writeSampleCardSettings(dir.path()));
+    ScriptedPort port;
+    SettingsSession session(port, 1);
+    session.setClock([] { return kNow; });
+    session.setFolder(dir.path());
+    EXPECT_EQ(session.folder(), dir.path() + "/SYSTEM/");
+    ASSERT_EQ(session.open(), SettingsSession::LoadResult::Loaded);
+    EXPECT_EQ(port.paths, QStringList{dir.path() + "/SYSTEM/Setting.cfg"});
+    EXPECT_EQ(session.settings().swVersion(), "2.1.4");
+
+    session.settings().setValue(Id::DRIVE_SHOCK_SENSITIVITY, "2");
+    session.settings().setValue(Id::SYSTEM_TIME, "1");
+    ASSERT_TRUE(session.save());
+    EXPECT_EQ(port.shown, QStringList({"inform:" + msg(SettingsTexts::SettingFileSaved)})) << "no question to create";
+    EXPECT_TRUE(readAll(dir.filePath("SYSTEM/Setting.cfg")).contains("[02]"));
+    EXPECT_EQ(readAll(dir.filePath("SYSTEM/time.cfg")), QByteArray("2024/05/01\r\n13:45:07"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "nothing stray in the top folder";
 }
 
 TEST(SettingsSession, ReadOnlyFileIsRefusedAndKept)

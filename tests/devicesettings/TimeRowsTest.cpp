@@ -1,4 +1,3 @@
-#include "CityTable.h"
 #include "KoreanSettingsForm.h"
 #include "SettingsFileText.h"
 #include "SettingsTestSupport.h"
@@ -10,19 +9,47 @@ using Id = DeviceSettings::Id;
 
 TEST(TimeRows, CaptionsForEveryCity)
 {
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(9, 1), "[GMT +09:00] Asia / Seoul");
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(-5, 1), "[GMT -05:00] US / Eastern");
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(9, 0), "[GMT +09:00] Asia / Seoul");
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(-5, 0), "[GMT -05:00] US / Eastern");
-    EXPECT_EQ(TimeSettingsRows::pickerCaption(9, 1), QStringLiteral("● [GMT +09:00] Asia / Seoul"));
-    EXPECT_EQ(TimeSettingsRows::pickerCaption(-5, 0), QStringLiteral("● [GMT -05:00] US / Eastern"));
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(0, 1), "[GMT +00:00] Europe / London");
-    EXPECT_EQ(TimeSettingsRows::offsetCaption(-1, 0), "[GMT -01:00] Atlantic/Azores");
-    for (int offset = -12; offset <= 13; ++offset) {
-        for (int language : {0, 1}) {
-            const QString caption = TimeSettingsRows::pickerCaption(offset, language);
-            EXPECT_EQ(caption, QStringLiteral("● ") + QString::asprintf("[GMT %+03d:00] ", offset) + CityTable::city(offset, language));
-        }
+    // English (language 1); the Korean column differs only where given.
+    struct Row {
+        int offset;
+        const char *english;
+        const char *korean;  // nullptr: as English
+    };
+    const Row rows[] = {
+        {-12, "[GMT -12:00] Pacific / Kwajalein", nullptr},
+        {-11, "[GMT -11:00] Pacific / Midway", nullptr},
+        {-10, "[GMT -10:00] US / Hawaii", nullptr},
+        {-9, "[GMT -09:00] US / Alaska", nullptr},
+        {-8, "[GMT -08:00] US / Pacific", nullptr},
+        {-7, "[GMT -07:00] US / Mountain", nullptr},
+        {-6, "[GMT -06:00] US / Central", nullptr},
+        {-5, "[GMT -05:00] US / Eastern", nullptr},
+        {-4, "[GMT -04:00] Canada / Atlantic", nullptr},
+        {-3, "[GMT -03:00] America / Buenos Aires", nullptr},
+        {-2, "[GMT -02:00] America / Fernando de Noronha", nullptr},
+        {-1, "[GMT -01:00] Atlantic / Azores", "[GMT -01:00] Atlantic/Azores"},
+        {0, "[GMT +00:00] Europe / London", nullptr},
+        {1, "[GMT +01:00] Europe / Berlin", nullptr},
+        {2, "[GMT +02:00] Europe / Athens", nullptr},
+        {3, "[GMT +03:00] Europe / Moscow", nullptr},
+        {4, "[GMT +04:00] Asia / Muscat", nullptr},
+        {5, "[GMT +05:00] Asia / Karachi", nullptr},
+        {6, "[GMT +06:00] Asia / Dhaka", nullptr},
+        {7, "[GMT +07:00] Asia / Bangkok", nullptr},
+        {8, "[GMT +08:00] Asia / Beijing", nullptr},
+        {9, "[GMT +09:00] Asia / Seoul", nullptr},
+        {10, "[GMT +10:00] Australia / Brisbane", nullptr},
+        {11, "[GMT +11:00] Asia / Magadan", nullptr},
+        {12, "[GMT +12:00] Pacific / Fiji", nullptr},
+        {13, "[GMT +13:00] Nukualofa", nullptr},
+    };
+    for (const Row &r : rows) {
+        const std::string english = r.english;
+        const std::string korean = r.korean ? r.korean : r.english;
+        EXPECT_EQ(TimeSettingsRows::offsetCaption(r.offset, 1).toStdString(), english);
+        EXPECT_EQ(TimeSettingsRows::offsetCaption(r.offset, 0).toStdString(), korean);
+        EXPECT_EQ(TimeSettingsRows::pickerCaption(r.offset, 1).toStdString(), "● " + english);
+        EXPECT_EQ(TimeSettingsRows::pickerCaption(r.offset, 0).toStdString(), "● " + korean);
     }
     // A file may hold an offset no city has.
     EXPECT_EQ(TimeSettingsRows::offsetCaption(20, 1), "[GMT +20:00]");

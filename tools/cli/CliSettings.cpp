@@ -160,15 +160,6 @@ QStringList takeAssignments(QStringList &args)
     return sets;
 }
 
-// A card copied into an ordinary folder keeps its files in SYSTEM/ like the card itself; the
-// folder's own Setting.cfg, when there is one, still wins.
-bool isCopiedCard(const QString &folder)
-{
-    const QDir dir(folder);
-    return !DeviceSettingsFiles::isCardRoot(folder) && !dir.exists(QStringLiteral("Setting.cfg"))
-           && QFileInfo(dir.filePath(QStringLiteral("SYSTEM"))).isDir();
-}
-
 int runSettings(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -180,19 +171,17 @@ int runSettings(const QStringList &arguments)
         return cli::fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
     if (!create.isNull() && create != u"korean" && create != u"english")
         return cli::fail(QStringLiteral("--create takes korean or english"));
-    QString folder = args.first();
+    const QString folder = args.first();
     if (!QFileInfo(folder).isDir())
         return cli::fail(QStringLiteral("folder does not exist: %1").arg(folder));
-    if (isCopiedCard(folder)) {
-        folder = QDir(folder).filePath(QStringLiteral("SYSTEM"));
-        std::fprintf(stderr, "norvane-cli: a copied card: using its SYSTEM folder\n");
-    }
 
     const bool change = clock || !create.isNull() || !sets.isEmpty();
     // The form of a new file follows the interface language, as in the editor.
     CliPort port(!create.isNull());
     SettingsSession session(port, create == u"korean" ? 0 : 1);
     session.setFolder(folder);
+    if (QDir(session.folder()) != QDir(folder))
+        std::fprintf(stderr, "norvane-cli: a copied card: using its SYSTEM folder\n");
     const QString path = session.settingsFilePath();
     if (!change) {
         const QString form = formName(path);

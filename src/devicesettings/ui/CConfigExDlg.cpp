@@ -316,7 +316,19 @@ void CConfigExDlg::onSlider(int sliderId)
 void CConfigExDlg::onOption(Id item, int index)
 {
     m_session.settings().setValue(item, QString::number(index));
-    refresh();
+    // Only this group changes: a full refresh would draw the time toggles unchecked while
+    // their values stay on.
+    for (const OptionGroup &group : m_groups) {
+        if (group.item == item)
+            showOptionGroup(group);
+    }
+}
+
+void CConfigExDlg::showOptionGroup(const OptionGroup &group)
+{
+    const QString value = m_session.settings().value(group.item);
+    for (int i = 0; i < group.ids.size(); ++i)
+        m_buttons[group.ids[i]]->setEnabled(value != QString::number(i));
 }
 
 void CConfigExDlg::showTimeRows()
@@ -355,11 +367,8 @@ void CConfigExDlg::refresh()
         row.slider->setPosition(s.sliderPosition(row.item));
         row.value->setText(s.value(row.item));
     }
-    for (const OptionGroup &group : m_groups) {
-        const QString value = s.value(group.item);
-        for (int i = 0; i < group.ids.size(); ++i)
-            m_buttons[group.ids[i]]->setEnabled(value != QString::number(i));
-    }
+    for (const OptionGroup &group : m_groups)
+        showOptionGroup(group);
     m_rows.refresh();
     showTimeRows();
 }

@@ -107,6 +107,8 @@ private:
     void addOptionGroup(DeviceSettings::Id item, int labelRow, const QList<int> &ids, const QList<int> &widths, int y);
     void onSlider(int sliderId);
     void onOption(DeviceSettings::Id item, int index);
+    // The group's selected look: the button of the item's value disabled, the others enabled.
+    void showOptionGroup(const OptionGroup &group);
     void showTimeRows();
     void onSelect();
     void showVersion();
