@@ -116,14 +116,72 @@ struct Walk {
 
         if (listingFailed)
             result.unreadableFolders.append(subFolder);
-        // Prune only after a complete listing that found nothing at all.
-        if (!anyEntry && !listingFailed && !result.cancelled) {
+        // Prune only after a complete listing that found nothing at all. The folder the user
+        // chose stays, empty or not: only its stale index goes.
+        if (options.upkeep && !anyEntry && !listingFailed && !result.cancelled) {
             unlink((folder + "info").constData());
-            rmdir(folder.constData());
+            if (depth > 0)
+                rmdir(folder.constData());
         }
         report();
     }
 };
+
+// Stamps every present recording in its folder's index, then purges the rows of the ones
+// gone. False when cancelled part-way.
+bool keepIndexFiles(const QString &root, const std::vector<CRecListData> &entries,
+                    const std::vector<RecordingRecord> &records, const FolderScanner::Options &options,
+                    FolderScanner::Result &result)
+{
+    // Folders in order of their first entry, each with its recordings' RecIds in scan order.
+    std::vector<std::pair<QString, std::vector<double>>> folders;
+    QHash<QString, size_t> folderIndex;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString &sub = entries[i].subFolder;
+        auto it = folderIndex.constFind(sub);
+        if (it == folderIndex.constEnd()) {
+            it = folderIndex.insert(sub, folders.size());
+            folders.push_back({sub, {}});
+        }
+        folders[*it].second.push_back(records[i].recId);
+    }
+
+    // Every stamp precedes every purge, so a folder's stamps can share one transaction.
+    for (const auto &[sub, recIds] : folders) {
+        if (cancelled(options)) {
+            result.cancelled = true;
+            return false;
+        }
+        const QString folder = root + prefixOf(sub);
+        bool ok = true;
+        if (options.marking == FolderScanner::Marking::PerFolder) {
+            ok = IndexFile::markSeenAll(folder, recIds, result.scanStamp, options.busyTimeoutMs);
+        } else {
+            for (double recId : recIds)
+                ok = IndexFile::markSeen(folder, recId, result.scanStamp, options.busyTimeoutMs) && ok;
+        }
+        if (!ok)
+            result.unstampedFolders.append(sub);
+        // Everything is seen by now; the call lets a window repaint during long stamping.
+        if (options.progress)
+            options.progress(result.folders, int(entries.size()));
+    }
+
+    // A purge after a failed listing or a failed stamp would delete rows of recordings that are
+    // still on the card.
+    auto purge = [&](const QString &sub) {
+        if (result.unreadableFolders.contains(sub) || result.unstampedFolders.contains(sub))
+            return;
+        IndexFile::purgeUnseen(root + prefixOf(sub), result.scanStamp, options.busyTimeoutMs);
+    };
+    purge(QString());
+    for (const auto &folder : folders) {
+        if (!folder.first.isEmpty())
+            purge(folder.first);
+    }
+
+    return true;
+}
 }  // namespace
 
 std::vector<CRecListData> FolderScanner::collect(const QString &folderPath, const Options &options, Result &result)
@@ -156,52 +214,8 @@ FolderScanner::Result FolderScanner::scanRecordingFolder(const QString &folderPa
         records.push_back(std::move(r));
     }
 
-    // Folders in order of their first entry, each with its recordings' RecIds in scan order.
-    std::vector<std::pair<QString, std::vector<double>>> folders;
-    QHash<QString, size_t> folderIndex;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const QString &sub = entries[i].subFolder;
-        auto it = folderIndex.constFind(sub);
-        if (it == folderIndex.constEnd()) {
-            it = folderIndex.insert(sub, folders.size());
-            folders.push_back({sub, {}});
-        }
-        folders[*it].second.push_back(records[i].recId);
-    }
-
-    // Every stamp precedes every purge, so a folder's stamps can share one transaction.
-    for (const auto &[sub, recIds] : folders) {
-        if (cancelled(options)) {
-            result.cancelled = true;
-            return result;
-        }
-        const QString folder = root + prefixOf(sub);
-        bool ok = true;
-        if (options.marking == Marking::PerFolder) {
-            ok = IndexFile::markSeenAll(folder, recIds, result.scanStamp, options.busyTimeoutMs);
-        } else {
-            for (double recId : recIds)
-                ok = IndexFile::markSeen(folder, recId, result.scanStamp, options.busyTimeoutMs) && ok;
-        }
-        if (!ok)
-            result.unstampedFolders.append(sub);
-        // Everything is seen by now; the call lets a window repaint during long stamping.
-        if (options.progress)
-            options.progress(result.folders, int(entries.size()));
-    }
-
-    // A purge after a failed listing or a failed stamp would delete rows of recordings that are
-    // still on the card.
-    auto purge = [&](const QString &sub) {
-        if (result.unreadableFolders.contains(sub) || result.unstampedFolders.contains(sub))
-            return;
-        IndexFile::purgeUnseen(root + prefixOf(sub), result.scanStamp, options.busyTimeoutMs);
-    };
-    purge(QString());
-    for (const auto &folder : folders) {
-        if (!folder.first.isEmpty())
-            purge(folder.first);
-    }
+    if (options.upkeep && !keepIndexFiles(root, entries, records, options, result))
+        return result;  // cancelled
 
     std::stable_sort(records.begin(), records.end(),
                      [](const RecordingRecord &a, const RecordingRecord &b) { return a.recId < b.recId; });

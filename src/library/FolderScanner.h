@@ -11,8 +11,9 @@
 #include <vector>
 
 // The scan of a recording folder: walks it and three levels of sub-folders for recording
-// names, prunes empty folders, builds the RecId-ordered list and keeps every folder's index
-// file in step (stamp what is present, purge what is gone).
+// names, prunes empty folders below it (never the chosen folder itself), builds the
+// RecId-ordered list and keeps every folder's index file in step (stamp what is present, purge
+// what is gone). A reading scan (`upkeep` off) only lists: nothing on the disk changes.
 // Thread contract: runs wholly on the calling thread (a worker is fine); touches no globals.
 // The progress callback is called on that thread; the cancel flag may be set from any thread.
 class FolderScanner {
@@ -29,6 +30,8 @@ public:
         const std::atomic<bool> *cancel = nullptr;
         // Normally the current time; fixed by callers that need a known stamp.
         std::optional<qint32> scanStamp;
+        // Off: no pruning, stamping or purging (a tool that only reports what is there).
+        bool upkeep = true;
     };
 
     struct Result {
@@ -46,7 +49,8 @@ public:
     static Result scanRecordingFolder(const QString &folderPath, const Options &options);
     static Result scanRecordingFolder(const QString &folderPath) { return scanRecordingFolder(folderPath, Options{}); }
 
-    // The walk alone (pruning included), for callers that want the raw entries.
+    // The walk alone (pruning included unless `upkeep` is off), for callers that want the raw
+    // entries.
     static std::vector<CRecListData> collect(const QString &folderPath, const Options &options, Result &result);
 
     static constexpr int MaxDepth = 3;

@@ -44,13 +44,14 @@ void ReportPageWriter::takeTrack(Inputs &inputs, const TelemetryTrack &track, in
 QString ReportPageWriter::header(const Inputs &in)
 {
     const QString &t = in.title;
-    const auto field = [&t](int at) { return t.mid(at, 2); };
+    // Any 22-character name holding ".mp4" is a recording, so the fields may hold markup.
+    const auto field = [&t](int at) { return escaped(t.mid(at, 2)); };
     QString year;
     int month = 0;
     int day = 0;
     int hour = 0;
     if (t.size() == 22) {
-        year = t.mid(0, 4);
+        year = escaped(t.mid(0, 4));
         month = 4, day = 6, hour = 9;
     } else if (t.size() == 20) {
         const bool layoutA = t.startsWith(QLatin1Char('H'));
@@ -63,19 +64,24 @@ QString ReportPageWriter::header(const Inputs &in)
     const TextTables texts(in.languageIndex);
     const QString form = in.languageIndex == 0 ? QStringLiteral("<strong>&nbsp;%1년 %2월 %3일&nbsp;-&nbsp;")
                                                : QStringLiteral("<strong>&nbsp;%1 / %2 / %3&nbsp;-&nbsp;");
-    return form.arg(year, field(month), field(day)) + field(hour) + texts.text(TextTables::Hours)
-           + QStringLiteral("&nbsp;") + field(hour + 2) + texts.text(TextTables::Minutes) + QStringLiteral("&nbsp;")
-           + field(hour + 4) + texts.text(TextTables::Seconds)
+    return form.arg(year, field(month), field(day)) + field(hour) + escaped(texts.text(TextTables::Hours))
+           + QStringLiteral("&nbsp;") + field(hour + 2) + escaped(texts.text(TextTables::Minutes))
+           + QStringLiteral("&nbsp;") + field(hour + 4) + escaped(texts.text(TextTables::Seconds))
            + QString::asprintf("&nbsp;(%02d:%02d)&nbsp;</strong>\n", in.positionSeconds / 60, in.positionSeconds % 60);
+}
+
+QString ReportPageWriter::escaped(const QString &text)
+{
+    QString html = text;
+    html.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    html.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    html.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return html;
 }
 
 QString ReportPageWriter::memoHtml(const QString &memo)
 {
-    QString html = memo;
-    html.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    html.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    html.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    html = MemoText::stored(html);  // a bare LF (or CR) breaks the line as CR LF does
+    QString html = MemoText::stored(escaped(memo));  // a bare LF (or CR) breaks the line as CR LF does
     html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     html.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
     return html;

@@ -42,8 +42,10 @@ public:
     static QString page(const Inputs &inputs);
     // The header cell's line, empty when the title's length fits no layout.
     static QString header(const Inputs &inputs);
-    // The memo as page text: &, <, > escaped, line ends to <br>, spaces to &nbsp;.
+    // The memo as page text: escaped, line ends to <br>, spaces to &nbsp;.
     static QString memoHtml(const QString &memo);
+    // &, < and > as character references, so that no field adds markup to the page.
+    static QString escaped(const QString &text);
     // Byte-order mark and UTF-16LE.
     static QByteArray encode(const QString &page);
     // Writes the page to `path` (replacing it); false when it cannot be written.

@@ -30,6 +30,19 @@ QString gpsTime(const TelemetryTrack &track, int second)
     return utc ? QDateTime::fromSecsSinceEpoch(*utc, Qt::UTC).toString(Qt::ISODate) : QString();
 }
 
+// UTC of `second`: the satellites' own time, else the camera's clock less its offset from
+// them; empty when neither is known.
+QString utcTime(const TelemetryTrack &track, int second)
+{
+    if (const QString own = gpsTime(track, second); !own.isEmpty())
+        return own;
+    const std::optional<std::int64_t> start = track.cameraStart();
+    const std::optional<std::int64_t> offset = track.clockOffsetSeconds();
+    if (!start || !offset)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(*start + second - *offset, Qt::UTC).toString(Qt::ISODate);
+}
+
 QString coordinateText(double degrees)
 {
     return QString::number(degrees, 'f', 7);
@@ -226,8 +239,9 @@ QByteArray TrackExport::gpx(const TelemetryTrack &track, const QString &fileName
     xml.writeStartElement(QStringLiteral("metadata"));
     xml.writeTextElement(QStringLiteral("name"), fileName);
     xml.writeTextElement(QStringLiteral("desc"), desc);
-    if (track.cameraStart())
-        xml.writeTextElement(QStringLiteral("time"), cameraTime(track, 0));
+    // GPX times are UTC; without a satellite time the camera's zone is unknown, so none is said.
+    if (const QString start = utcTime(track, 0); !start.isEmpty())
+        xml.writeTextElement(QStringLiteral("time"), start);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("trk"));
     xml.writeTextElement(QStringLiteral("name"), fileName);
@@ -240,8 +254,8 @@ QByteArray TrackExport::gpx(const TelemetryTrack &track, const QString &fileName
         xml.writeStartElement(QStringLiteral("trkpt"));
         xml.writeAttribute(QStringLiteral("lat"), coordinateText(p.latitude));
         xml.writeAttribute(QStringLiteral("lon"), coordinateText(p.longitude));
-        // The satellites' UTC when the sentence had it, the camera's clock otherwise.
-        const QString utc = gpsTime(track, s);
+        // UTC where it is known, the camera's clock (no zone) otherwise.
+        const QString utc = utcTime(track, s);
         const QString time = utc.isEmpty() ? cameraTime(track, s) : utc;
         if (!time.isEmpty())
             xml.writeTextElement(QStringLiteral("time"), time);

@@ -11,7 +11,9 @@ class TelemetryTrack;
 // per second), JSON (totals and every second), GeoJSON (the route and one point per second
 // with a fix) and GPX 1.1 (one segment of the seconds with a fix). Times are the camera's clock
 // (start from the file name plus the second, no zone) and, where a fix gave one, the
-// satellites' UTC time (with "Z"). Output is UTF-8.
+// satellites' UTC time (with "Z"). GPX, whose times are UTC, takes the camera's clock less its
+// offset from the satellites where a second has no time of its own, and names no start when
+// that offset is unknown. Output is UTF-8.
 // Thread contract: pure functions, any thread.
 class TrackExport {
 public:

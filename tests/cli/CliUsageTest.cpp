@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char *const kCommands[] = {"bookmarks", "info", "memo", "scan", "settings", "snapshot", "track"};
+const char *const kCommands[] = {"bookmarks", "info", "memo", "report", "scan", "settings", "snapshot", "track"};
 }
 
 // Asked-for help is output: standard output, status 0. Usage errors go to standard error

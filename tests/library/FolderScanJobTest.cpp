@@ -2,6 +2,7 @@
 #include "ReclistTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -65,13 +66,14 @@ TEST(FolderScanJob, ScansOnAWorkerAndReportsOnTheOwnerThread)
     EXPECT_EQ(job.recordingsSeen(), 40);
     EXPECT_FALSE(job.result().cancelled);
 
-    // the job can run again, and an empty folder gives an empty result
+    // the job can run again, and an empty folder gives an empty result and stays where it is
     QTemporaryDir empty;
     finished = false;
     lastCount = -1;
     ASSERT_TRUE(job.start(empty.path()));
     ASSERT_TRUE(waitFinished(job, finished));
     EXPECT_TRUE(job.result().recordings.empty());
+    EXPECT_TRUE(QDir(empty.path()).exists());
 }
 
 TEST(FolderScanJob, DestroyingARunningJobStopsIt)

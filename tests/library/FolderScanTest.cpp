@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,20 +108,78 @@ TEST_F(FolderScan, PrunesFoldersWithoutRecordings)
     EXPECT_FALSE(exists(dir.path(), QStringLiteral("OTHER/info")));
 }
 
-TEST_F(FolderScan, ChosenFolderItselfIsPruned)
+// The folder the user chose is never removed, empty or not; its stale index goes, as any
+// folder's without recordings does, and empty folders below it are still pruned.
+TEST_F(FolderScan, ChosenFolderIsKept)
 {
-    QTemporaryDir empty;
-    const QString chosen = empty.path() + QStringLiteral("/card/");
-    makeFile(chosen, QStringLiteral("info"), "x");
-    EXPECT_TRUE(FolderScanner::scanRecordingFolder(chosen, options()).recordings.empty());
-    EXPECT_FALSE(QDir(chosen).exists());
+    const struct {
+        QStringList files;  // under the chosen folder; a name ending in '/' is a folder
+        QStringList kept;
+        QStringList gone;
+    } cases[] = {
+        {{"info"}, {""}, {"info"}},
+        {{"EMPTY/"}, {""}, {"EMPTY"}},
+        {{"info", "readme.txt"}, {"", "readme.txt"}, {"info"}},
+        {{"A/B/", "A/info"}, {"", "A/info"}, {"A/B"}},  // A held B when it was listed
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        QTemporaryDir parent;
+        const QString chosen = parent.path() + QStringLiteral("/card/");
+        makeDir(chosen, QString());
+        for (const QString &name : c.files) {
+            if (name.endsWith(u'/'))
+                makeDir(chosen, name);
+            else
+                makeFile(chosen, name, "x");
+        }
+        EXPECT_TRUE(FolderScanner::scanRecordingFolder(chosen, options()).recordings.empty());
+        for (const QString &name : c.kept)
+            EXPECT_TRUE(exists(chosen, name)) << name.toStdString();
+        for (const QString &name : c.gone)
+            EXPECT_FALSE(exists(chosen, name)) << name.toStdString();
+    }
+}
 
-    const QString withFiles = empty.path() + QStringLiteral("/other/");
-    makeFile(withFiles, QStringLiteral("info"), "x");
-    makeFile(withFiles, QStringLiteral("readme.txt"), "keep");
-    EXPECT_TRUE(FolderScanner::scanRecordingFolder(withFiles, options()).recordings.empty());
-    EXPECT_TRUE(exists(withFiles, QStringLiteral("readme.txt")));
-    EXPECT_FALSE(exists(withFiles, QStringLiteral("info")));
+// A reading scan (the command-line listing) lists the same recordings and changes nothing:
+// no folder pruned, no index stamped, purged or created.
+TEST_F(FolderScan, ReadingScanChangesNothingOnTheDisk)
+{
+    makeFile(dir.path(), QStringLiteral("140521_093015_I0.mp4"));
+    const QString event = makeFile(dir.path(), QStringLiteral("EVENT/140521_092000_E0.mp4"));
+    makeFile(dir.path(), QStringLiteral("EMPTY/info"), "x");
+    makeDir(dir.path(), QStringLiteral("OUTER/INNER"));
+    const QString folder = root() + QStringLiteral("EVENT/");
+    {
+        RecordingIndex index;
+        index.load(folder, 140521092000);
+        ASSERT_TRUE(index.addBookmark(5));
+        index.load(folder, 140521094000);  // a recording no longer on the card
+        ASSERT_TRUE(index.addBookmark(61));
+    }
+    const QStringList rowsBefore = fixtures::dumpIndex(folder);
+    const QByteArray bytesBefore = [&] {
+        QFile f(IndexFile::pathIn(folder));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(bytesBefore.isEmpty());
+
+    FolderScanner::Options reading = options(2000);
+    reading.upkeep = false;
+    EXPECT_TRUE(
+        FolderScanner::scanRecordingFolder(root() + QStringLiteral("OUTER/INNER/"), reading).recordings.empty());
+    const auto r = FolderScanner::scanRecordingFolder(root(), reading);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(paths(r),
+              QStringList({QStringLiteral("EVENT/140521_092000_E0.mp4"), QStringLiteral("140521_093015_I0.mp4")}));
+    EXPECT_TRUE(exists(dir.path(), QStringLiteral("EMPTY/info")));
+    EXPECT_TRUE(exists(dir.path(), QStringLiteral("OUTER/INNER")));
+    EXPECT_FALSE(exists(dir.path(), QStringLiteral("info")));
+    EXPECT_EQ(fixtures::dumpIndex(folder), rowsBefore);
+    QFile after(IndexFile::pathIn(folder));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytesBefore);
+    EXPECT_TRUE(QFileInfo::exists(event));
 }
 
 TEST_F(FolderScan, DuplicatesAndTies)

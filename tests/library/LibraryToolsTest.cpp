@@ -4,6 +4,8 @@
 #include "ProcessRun.h"
 #include "RecordingIndex.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,41 @@ TEST(LibraryTools, CliScan)
     QTemporaryDir empty;
     EXPECT_EQ(cli({QStringLiteral("scan"), QStringLiteral("--json"), empty.path() + QStringLiteral("/")}).out,
               QStringLiteral("[]\n"));
+}
+
+// scan is a reading command: the chosen folder, empty sub-folders, stale index rows and folders
+// without an index are all as they were.
+TEST(LibraryTools, CliScanChangesNothingOnTheDisk)
+{
+    QTemporaryDir empty;
+    ProcessRun r = cli({QStringLiteral("scan"), empty.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QDir(empty.path()).exists());
+
+    QTemporaryDir card;
+    makeFile(card.path(), QStringLiteral("140521_093015_I0.mp4"));
+    const QString folder = card.path() + QStringLiteral("/EVENT/");
+    makeFile(folder, QStringLiteral("140521_092000_E0.mp4"));
+    QDir().mkpath(card.path() + QStringLiteral("/EMPTY/INNER"));
+    {
+        RecordingIndex index;
+        index.load(folder, 140521094000);  // a recording that is gone
+        ASSERT_TRUE(index.addBookmark(61));
+    }
+    const QString listed =
+        sqlite(folder + QStringLiteral("info"),
+               QStringLiteral("SELECT RecId, TimeIndex, quote(ReadId) FROM zaradod_tbl_rec_bookmark"))
+            .out;
+    ASSERT_EQ(listed, QStringLiteral("140521094000|061|''\n"));
+    r = cli({QStringLiteral("scan"), card.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(u'\n'), 2);
+    EXPECT_EQ(sqlite(folder + QStringLiteral("info"),
+                     QStringLiteral("SELECT RecId, TimeIndex, quote(ReadId) FROM zaradod_tbl_rec_bookmark"))
+                  .out,
+              listed);
+    EXPECT_TRUE(QDir(card.path() + QStringLiteral("/EMPTY/INNER")).exists());
+    EXPECT_FALSE(QFileInfo::exists(card.path() + QStringLiteral("/info")));
 }
 
 TEST(LibraryTools, CliBookmarksAndMemo)

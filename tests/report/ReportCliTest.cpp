@@ -1,6 +1,7 @@
 // norvane-cli report on the sample card: the page and everything it refers to, the PDF of it
 // with the position and the memo, and the one-line refusals.
 #include "ProcessRun.h"
+#include "ReportCliCard.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 
@@ -13,16 +14,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString sample(const char *name)
-{
-    return QStringLiteral(NORVANE_BINARY_DIR "/testdata/card/") + QLatin1String(name);
-}
-
 // A recording copied into a folder of its own, so its memo goes into that folder's index.
 QString copyRecording(const QTemporaryDir &dir, const char *name)
 {
     const QString copy = dir.filePath(QLatin1String(name));
-    return QFile::copy(sample(name), copy) ? copy : QString();
+    return QFile::copy(reportcli::recording(name), copy) ? copy : QString();
 }
 
 QString pageText(const QString &path)
@@ -37,10 +33,9 @@ QString pageText(const QString &path)
 
 TEST(ReportCli, PageWithEveryPictureItNamesAndItsPdf)
 {
-    if (!QFileInfo(sample("240521_090000_I0.mp4")).isFile())
-        GTEST_SKIP() << "sample card missing";
+    ASSERT_FALSE(reportcli::card().isEmpty()) << "the sample generator makes the card";
     QTemporaryDir card;
-    const QString file = copyRecording(card, "240521_090000_I0.mp4");
+    const QString file = copyRecording(card, reportcli::kTwoCameras);
     ASSERT_FALSE(file.isEmpty());
     ASSERT_EQ(testsupport::runCli({QStringLiteral("memo"), file, QStringLiteral("--set"),
                                    QStringLiteral("bumper <b>&</b>\nsecond line")})
@@ -73,20 +68,50 @@ TEST(ReportCli, PageWithEveryPictureItNamesAndItsPdf)
     const auto text = testsupport::runProcess(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_EQ(text.exitCode, 0) << "pdftotext (poppler-utils) reads the PDF";
     const QString words = text.outText();
-    if (track.positionAt(15).hasFix()) {
-        EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).latitude))) << words.toStdString();
-        EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).longitude))) << words.toStdString();
-    }
+    ASSERT_TRUE(track.positionAt(15).hasFix());
+    EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).latitude))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).longitude))) << words.toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("bumper <b>&</b>"))) << words.toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("second line"))) << words.toStdString();
 }
 
+// Paths as a user types them, relative to where the tool starts: the PDF is the page, in
+// either language.
+TEST(ReportCli, RelativePathsGiveThePdfOfThePage)
+{
+    ASSERT_FALSE(reportcli::card().isEmpty()) << "the sample generator makes the card";
+    QTemporaryDir work;
+    ASSERT_FALSE(copyRecording(work, reportcli::kTwoCameras).isEmpty());
+    const struct {
+        const char *lang;
+        const char *header;
+        const char *label;
+    } cases[] = {
+        {"en", "2024 / 05 / 21 - 09h 00m 00s (00:15)", "Latitude"},
+        {"ko", "2024년 05월 21일 - 09시 00분 00초 (00:15)", "위도"},
+    };
+    for (const auto &c : cases) {
+        const QString out = QStringLiteral("out-") + QLatin1String(c.lang);
+        const auto run =
+            testsupport::runCli({QStringLiteral("report"), QLatin1String(reportcli::kTwoCameras),
+                                 QStringLiteral("--at"), QStringLiteral("15"), QStringLiteral("--out"), out,
+                                 QStringLiteral("--lang"), QLatin1String(c.lang), QStringLiteral("--pdf")},
+                                work.path());
+        ASSERT_EQ(run.exitCode, 0) << c.lang << ": " << run.errText().toStdString();
+        const QString pdf = QDir(work.filePath(out)).filePath(QStringLiteral("report.pdf"));
+        const auto text = testsupport::runProcess(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << "pdftotext (poppler-utils) reads the PDF";
+        const QString words = text.outText();
+        EXPECT_TRUE(words.contains(QString::fromUtf8(c.header))) << c.lang << ": " << words.toStdString();
+        EXPECT_TRUE(words.contains(QString::fromUtf8(c.label))) << c.lang << ": " << words.toStdString();
+    }
+}
+
 TEST(ReportCli, OneCameraRecordingWritesNoRearPicture)
 {
-    if (!QFileInfo(sample("H240521_090400_N.mp4")).isFile())
-        GTEST_SKIP() << "sample card missing";
+    ASSERT_FALSE(reportcli::card().isEmpty()) << "the sample generator makes the card";
     QTemporaryDir card;
-    const QString file = copyRecording(card, "H240521_090400_N.mp4");
+    const QString file = copyRecording(card, reportcli::kOneCamera);
     const QString out = card.filePath(QStringLiteral("report"));
     const auto run =
         testsupport::runCli({QStringLiteral("report"), file, QStringLiteral("--at"), QStringLiteral("3"),
@@ -102,15 +127,14 @@ TEST(ReportCli, OneCameraRecordingWritesNoRearPicture)
 
 TEST(ReportCli, MissingFilesAndSecondsPastTheEndAreRefusedInOneLine)
 {
-    if (!QFileInfo(sample("240521_090000_I0.mp4")).isFile())
-        GTEST_SKIP() << "sample card missing";
+    ASSERT_FALSE(reportcli::card().isEmpty()) << "the sample generator makes the card";
     QTemporaryDir out;
-    const QString file = sample("240521_090000_I0.mp4");
+    const QString file = reportcli::recording(reportcli::kTwoCameras);
     const struct {
         QStringList args;
         const char *says;
     } cases[] = {
-        {{sample("nope.mp4"), QStringLiteral("--at"), QStringLiteral("1")}, "does not exist"},
+        {{reportcli::recording("nope.mp4"), QStringLiteral("--at"), QStringLiteral("1")}, "does not exist"},
         {{file, QStringLiteral("--at"), QStringLiteral("100000")}, "past the end"},
         {{file, QStringLiteral("--at"), QStringLiteral("-3")}, "whole seconds"},
         {{file, QStringLiteral("--at"), QStringLiteral("1"), QStringLiteral("--lang"), QStringLiteral("fr")},

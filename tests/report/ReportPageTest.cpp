@@ -86,6 +86,35 @@ TEST(ReportPage, HeaderCenturyComesFromTheClockAndOnlyFromIt)
     EXPECT_TRUE(ReportPageWriter::header(in).isEmpty());
 }
 
+// The library takes any 22-character name holding ".mp4", so the title's fields may carry
+// markup; escaped, they cannot open a comment or a tag that swallows the rest of the page.
+TEST(ReportPage, HeaderFieldsAreEscaped)
+{
+    const struct {
+        const char *title;
+        int language;
+        const char *header;
+    } cases[] = {
+        {"<!--0521_090015_I0.mp4", 1,
+         "<strong>&nbsp;&lt;!-- / 05 / 21&nbsp;-&nbsp;09h&nbsp;00m&nbsp;15s&nbsp;(01:05)&nbsp;</strong>\n"},
+        {"2024<&_0_<>015__I0.mp4", 0,
+         "<strong>&nbsp;2024년 &lt;&amp;월 "
+         "_0일&nbsp;-&nbsp;&lt;&gt;시&nbsp;01분&nbsp;5_초&nbsp;(01:05)&nbsp;</strong>\n"},
+        {"<b>521_090015_I0.mp4", 1,
+         "<strong>&nbsp;20&lt;b / &gt;5 / 21&nbsp;-&nbsp;09h&nbsp;00m&nbsp;15s&nbsp;(01:05)&nbsp;</strong>\n"},
+    };
+    for (const auto &c : cases) {
+        auto in = inputs(c.language, c.title, 2);
+        in.positionSeconds = 65;
+        EXPECT_EQ(ReportPageWriter::header(in).toStdString(), std::string(c.header)) << c.title;
+        const QString page = ReportPageWriter::page(in);
+        EXPECT_FALSE(page.contains(QStringLiteral("<!--"))) << c.title;
+        EXPECT_EQ(page.count(QLatin1Char('<')),
+                  ReportPageWriter::page(inputs(c.language, "clip.mp4", 2)).count(QLatin1Char('<')) + 2)
+            << c.title << ": the header's <strong> and </strong> are the only tags it adds";
+    }
+}
+
 TEST(ReportPage, MemoIsEscapedBeforeItIsConverted)
 {
     const struct {

@@ -17,9 +17,12 @@ struct ProcessRun {
     QString errText() const { return QString::fromUtf8(err); }
 };
 
-inline ProcessRun runProcess(const QString &program, const QStringList &args, int timeoutMs = 60000)
+// `workingDirectory`: where the program starts (empty: the test's own).
+inline ProcessRun runProcess(const QString &program, const QStringList &args, int timeoutMs = 60000,
+                             const QString &workingDirectory = QString())
 {
     QProcess p;
+    p.setWorkingDirectory(workingDirectory);
     p.start(program, args);
     ProcessRun r;
     if (!p.waitForFinished(timeoutMs))
@@ -32,9 +35,9 @@ inline ProcessRun runProcess(const QString &program, const QStringList &args, in
 
 #ifdef NORVANE_CLI_PATH
 // This build's norvane-cli (tests declared with NEEDS_CLI).
-inline ProcessRun runCli(const QStringList &args)
+inline ProcessRun runCli(const QStringList &args, const QString &workingDirectory = QString())
 {
-    return runProcess(QStringLiteral(NORVANE_CLI_PATH), args);
+    return runProcess(QStringLiteral(NORVANE_CLI_PATH), args, 60000, workingDirectory);
 }
 #endif
 

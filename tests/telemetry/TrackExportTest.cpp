@@ -43,6 +43,23 @@ QStringList gpxTimes(const QByteArray &gpx)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return times;
 }
+
+// The <time> of <metadata>, or "none".
+QString gpxStartTime(const QByteArray &gpx)
+{
+    QXmlStreamReader xml(gpx);
+    bool inMetadata = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("metadata"))
+            inMetadata = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("metadata"))
+            return QStringLiteral("none");
+        else if (inMetadata && xml.isStartElement() && xml.name() == QLatin1String("time"))
+            return xml.readElementText();
+    }
+    return QStringLiteral("none");
+}
 }  // namespace
 
 TEST(TrackExportTest, SatelliteTimeAndClockOffset)
@@ -67,9 +84,27 @@ TEST(TrackExportTest, SatelliteTimeAndClockOffset)
     EXPECT_TRUE(csv.contains("# clock_offset_s: 32400\n"));
     EXPECT_TRUE(csv.contains("\n1,2026-12-15T09:30:16,37.5016367,126.7893333,19,0,0,0,0,2026-12-15T00:30:16Z\n")) << csv.toStdString();
 
-    // GPX: UTC with "Z" where the satellites gave it, the camera's clock otherwise.
-    EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("<x>.mp4"))),
-              QStringList({QStringLiteral("2026-12-15T00:30:16Z"), QStringLiteral("2026-12-15T09:30:17")}));
+    // GPX times are UTC: the satellites' where they gave it, else the camera's clock less its
+    // offset (9 h here), the start included.
+    const QByteArray gpx = TrackExport::gpx(track, QStringLiteral("<x>.mp4"));
+    EXPECT_EQ(gpxTimes(gpx),
+              QStringList({QStringLiteral("2026-12-15T00:30:16Z"), QStringLiteral("2026-12-15T00:30:17Z")}));
+    EXPECT_EQ(gpxStartTime(gpx).toStdString(), "2026-12-15T00:30:15Z");
+}
+
+// Without a satellite time the camera clock's zone is unknown: the GPX names no start rather
+// than a local time read as UTC, and its points keep the camera's clock without a zone.
+TEST(TrackExportTest, GpxWithoutASatelliteTimeNamesNoStart)
+{
+    MemoryLineSource source;
+    source.add("$GPRMC,003017.00,A,3730.1000,N,12647.3700,E,10.5,0.0,991226,,,A*00", 1000);
+    TelemetryTrack track;
+    track.build(1, source);
+    track.setCameraStart(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 15), Qt::UTC).toSecsSinceEpoch());
+    ASSERT_FALSE(track.clockOffsetSeconds());
+    const QByteArray gpx = TrackExport::gpx(track, QStringLiteral("x.mp4"));
+    EXPECT_EQ(gpxStartTime(gpx).toStdString(), "none") << gpx.toStdString();
+    EXPECT_EQ(gpxTimes(gpx), QStringList({QStringLiteral("2026-12-15T09:30:16")}));
 }
 
 TEST(TrackExportTest, WithoutAStartFromTheName)
@@ -81,6 +116,7 @@ TEST(TrackExportTest, WithoutAStartFromTheName)
     EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# start: unknown\n"));
     EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# clock_offset_s: unknown\n"));
     EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("x.mp4"))), QStringList({QStringLiteral("2026-12-15T00:30:16Z")}));
+    EXPECT_EQ(gpxStartTime(TrackExport::gpx(track, QStringLiteral("x.mp4"))).toStdString(), "none");
     const QJsonObject geo = QJsonDocument::fromJson(TrackExport::geoJson(track, QStringLiteral("x.mp4"))).object();
     EXPECT_EQ(geo.value(QStringLiteral("features")).toArray().size(), 3);  // the line and two points
 }

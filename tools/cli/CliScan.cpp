@@ -1,4 +1,5 @@
-// norvane-cli scan: the viewer's folder scan (index upkeep and pruning included), printed.
+// norvane-cli scan: the viewer's folder scan, printed. It only reads: no folder is pruned and no
+// index file is stamped, purged or created.
 #include "CliCommand.h"
 
 #include "FolderScanner.h"
@@ -20,7 +21,9 @@ int runScan(const QStringList &arguments)
     if (!folder.isDir())
         return cli::fail(QStringLiteral("folder does not exist: %1").arg(args.first()));
 
-    const FolderScanner::Result result = FolderScanner::scanRecordingFolder(folder.absoluteFilePath() + u'/');
+    FolderScanner::Options reading;
+    reading.upkeep = false;
+    const FolderScanner::Result result = FolderScanner::scanRecordingFolder(folder.absoluteFilePath() + u'/', reading);
     std::vector<const RecordingRecord *> order;
     for (const RecordingRecord &r : result.recordings)
         order.push_back(&r);

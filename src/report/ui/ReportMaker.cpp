@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +43,18 @@ bool waitUntil(const std::function<bool()> &ready, int ms)
     return ready();
 }
 
+// Whether the PDF the engine wrote shows the report: every report draws text and its frames,
+// so the file names a font and an image. A page that failed to load prints as a blank sheet
+// with neither. The engine writes its objects as plain dictionaries, so they can be read here.
+bool pdfHoldsThePage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pdf = file.readAll();
+    return pdf.startsWith("%PDF-") && pdf.contains("/Type /Font") && pdf.contains("/Subtype /Image");
+}
+
 ReportMaker::Result failure(int status, const QString &message)
 {
     ReportMaker::Result r;
@@ -51,8 +64,13 @@ ReportMaker::Result failure(int status, const QString &message)
 }
 }  // namespace
 
-ReportMaker::Result ReportMaker::make(const Request &request)
+ReportMaker::Result ReportMaker::make(const Request &given)
 {
+    // The web engine takes the page and the PDF by address: a relative path would load
+    // nothing and print a blank page.
+    Request request = given;
+    request.recording = QFileInfo(given.recording).absoluteFilePath();
+    request.outFolder = QDir(given.outFolder).absolutePath();
     Result result;
     const QDir out(request.outFolder);
     const auto written = [&](const char *name) {
@@ -139,6 +157,10 @@ ReportMaker::Result ReportMaker::make(const Request &request)
         }
         if (!pdfOk)
             return failure(1, QStringLiteral("cannot write %1").arg(pdf));
+        if (!pdfHoldsThePage(pdf)) {
+            QFile::remove(pdf);  // a blank sheet must not pass for the report
+            return failure(1, QStringLiteral("the PDF came out without the page: %1").arg(pdf));
+        }
         written(kPdfName);
     }
     return result;
