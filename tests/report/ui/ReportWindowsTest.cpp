@@ -1,6 +1,8 @@
 // The report map against a local tile server and the print window's preview and PDF.
 #include "CCaptureMapDlg.h"
 #include "CExplorer1.h"
+#include "CMsgBoxDlg.h"
+#include "CSkinStatic.h"
 #include "CPrintDlg.h"
 #include "MapPageWriter.h"
 #include "PageScript.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -146,5 +149,22 @@ TEST(PrintWindow, PreviewOpensOverThePageAndItsButtonSavesThePdf)
         EXPECT_TRUE(text.outText().contains(QStringLiteral("37.566535"))) << text.outText().toStdString();
         EXPECT_TRUE(text.outText().contains(QStringLiteral("rear-ended"))) << text.outText().toStdString();
     }
+
+    // A file that cannot be written (its folder is a file, which stops root too) is told.
+    print.answer = dir.filePath(QStringLiteral("out.pdf/report.pdf"));
+    savePdf->trigger();
+    CMsgBoxDlg *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<CMsgBoxDlg *>(w); b && b->isVisible())
+                    box = b;
+            return box != nullptr;
+        },
+        30000));
+    EXPECT_EQ(box->textLabel()->text(), TextTables(1).text(TextTables::PdfFailed));
+    EXPECT_EQ(box->kind(), CMsgBoxDlg::Warning);
+    EXPECT_EQ(CMsgBoxDlg::closeOpenBoxes(), 1);
+    EXPECT_FALSE(QFileInfo::exists(print.answer));
     preview->close();
 }
