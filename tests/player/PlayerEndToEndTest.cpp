@@ -374,14 +374,14 @@ TEST_F(PlayerEndToEnd, TheStripGoesWithTheRecordingAndAWriteProtectedCardLosesNo
     const QString before = m_player->controls().memoDisplay()->text();
     QString told, kept;
     bool stayed = false;
-    QTimer::singleShot(200, [&] {
+    QTimer::singleShot(200, m_player.get(), [&] {
         CMemoDlg *memo = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *m = qobject_cast<CMemoDlg *>(w); m && m->isVisible())
                 memo = m;
         ASSERT_NE(memo, nullptr);
         typeText(memo->editArea()->edit(), QStringLiteral("typed on a locked card"));
-        QTimer::singleShot(200, [&] {
+        QTimer::singleShot(200, memo, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
                     told = box->textLabel()->text();

@@ -244,7 +244,7 @@ TEST(CMemoDlg, AMemoThatCouldNotBeSavedStaysInTheBox)
     memo.show();
     typeInto(memo, QStringLiteral(" and new"));
     QString told;
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(100, &memo, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
                 told = box->textLabel()->text();

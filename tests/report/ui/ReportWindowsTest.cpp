@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -152,19 +153,22 @@ TEST(PrintWindow, PreviewOpensOverThePageAndItsButtonSavesThePdf)
 
     // A file that cannot be written (its folder is a file, which stops root too) is told.
     print.answer = dir.filePath(QStringLiteral("out.pdf/report.pdf"));
+    QString told;
+    int kind = 0;
+    QTimer answer;  // the box runs its own loop: it is answered from inside it
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
+                told = box->textLabel()->text();
+                kind = box->kind();
+                CMsgBoxDlg::closeOpenBoxes();
+            }
+    });
+    answer.start(50);
     savePdf->trigger();
-    CMsgBoxDlg *box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<CMsgBoxDlg *>(w); b && b->isVisible())
-                    box = b;
-            return box != nullptr;
-        },
-        30000));
-    EXPECT_EQ(box->textLabel()->text(), TextTables(1).text(TextTables::PdfFailed));
-    EXPECT_EQ(box->kind(), CMsgBoxDlg::Warning);
-    EXPECT_EQ(CMsgBoxDlg::closeOpenBoxes(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 30000));
+    EXPECT_EQ(told, TextTables(1).text(TextTables::PdfFailed));
+    EXPECT_EQ(kind, CMsgBoxDlg::Warning);
     EXPECT_FALSE(QFileInfo::exists(print.answer));
     preview->close();
 }
