@@ -441,7 +441,8 @@ TEST_F(PlayerControllerTest, AWriteProtectedCardIsToldAndNothingLooksSaved)
     ASSERT_TRUE(testsupport::refuseIndexWrites(m_folder + QLatin1Char('/')));
     EXPECT_FALSE(m_player->addBookmark(open, 20));
     EXPECT_FALSE(m_player->removeBookmark(open, 10));
-    EXPECT_EQ(m_view.warnings, (std::vector<TextTables::Msg>{TextTables::BookmarkNotSaved, TextTables::BookmarkNotRemoved}));
+    EXPECT_EQ(m_view.warnings,
+              (std::vector<TextTables::Msg>{TextTables::BookmarkNotSaved, TextTables::BookmarkNotRemoved}));
     EXPECT_EQ(m_player->bookmarkFlags()[20], 0);
     EXPECT_EQ(m_player->bookmarkFlags()[10], 1);
     EXPECT_EQ(m_view.graphUpdates, updates);
