@@ -74,6 +74,11 @@ const TextTables::Record kRecords[] = {
     {u8"%1초 느림", u8"%1 s slow", u8"%1 s slow", u8"慢 %1 秒", u8""},  // ClockSlow
     {u8"캡처 그림을 저장하지 못했습니다.\n저장 폴더를 확인하십시오.", u8"The captured picture could not be saved.\nPlease check the capture folder.", u8"Capture Failed.", u8"无法保存截图\n请检查保存文件夹", u8""},  // CaptureFailed
     {u8"보고서를 만들지 못했습니다.\n임시 폴더를 확인하십시오.", u8"The report could not be written.\nPlease check the temporary folder.", u8"Report Failed.", u8"无法生成报告\n请检查临时文件夹", u8""},  // ReportFailed
+    {u8"메모를 저장하지 못했습니다.\n카드의 쓰기 방지를 확인하십시오.", u8"The memo could not be saved.\nPlease check that the card is not write-protected.", u8"Memo Not Saved.", u8"无法保存备忘录\n请检查存储卡是否写保护", u8""},  // MemoNotSaved
+    {u8"북마크를 저장하지 못했습니다.\n카드의 쓰기 방지를 확인하십시오.", u8"The bookmark could not be saved.\nPlease check that the card is not write-protected.", u8"Bookmark Not Saved.", u8"无法保存书签\n请检查存储卡是否写保护", u8""},  // BookmarkNotSaved
+    {u8"북마크를 삭제하지 못했습니다.\n카드의 쓰기 방지를 확인하십시오.", u8"The bookmark could not be removed.\nPlease check that the card is not write-protected.", u8"Bookmark Not Removed.", u8"无法删除书签\n请检查存储卡是否写保护", u8""},  // BookmarkNotRemoved
+    {u8"PDF 파일을 저장하지 못했습니다.\n저장 위치를 확인하십시오.", u8"The PDF file could not be saved.\nPlease check the folder.", u8"PDF Not Saved.", u8"无法保存PDF文件\n请检查保存位置", u8""},  // PdfFailed
+    {u8"캡처 그림은 이 폴더에 있습니다.", u8"The pictures are in this folder:", u8"Pictures:", u8"截图保存在此文件夹:", u8""},  // CaptureFolderAt
 };
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace

@@ -83,6 +83,11 @@ public:
         ClockSlow,    // "%1 s slow"
         CaptureFailed,
         ReportFailed,
+        MemoNotSaved,
+        BookmarkNotSaved,
+        BookmarkNotRemoved,
+        PdfFailed,
+        CaptureFolderAt,  // over the capture folder's path
         MsgCount
     };
 

@@ -165,8 +165,11 @@ void CTallisDlg::buildGraph()
     m_graph = new CGraphDlg(this, m_texts, m_controls->font(MainWindowLayout::Normal15));
     CGraphDlg::Player player;
     player.seek = [this](int second) { m_controller->seekAndPause(second); };
-    player.addBookmark = [this](int second) { return m_controller->addBookmark(second); };
-    player.removeBookmark = [this](int second) { return m_controller->removeBookmark(second); };
+    // The strip's markers write for the recording it was drawn for; the controller refuses any other.
+    player.addBookmark = [this](int second) { return m_controller->addBookmark(m_graph->data().recording, second); };
+    player.removeBookmark = [this](int second) {
+        return m_controller->removeBookmark(m_graph->data().recording, second);
+    };
     player.isPlaying = [this] { return m_controller->mode() == PlayerController::Mode::Playing; };
     player.play = [this] { m_controller->play(); };
     player.askYesNo = [this](const QString &text, QPoint topLeft) {
@@ -190,8 +193,15 @@ void CTallisDlg::loadGraph()
         graphData.gMagnitude = c.track().gMagnitude();
         graphData.speedKmh = c.track().speedKmh();
         graphData.bookmarkFlags = c.bookmarkFlags();
+        graphData.recording = c.recordingPath(c.currentRecording());
     }
     m_graph->load(graphData);
+}
+
+void CTallisDlg::setGraphVisible(bool visible)
+{
+    if (m_graph)
+        m_graph->setVisible(visible);
 }
 
 void CTallisDlg::graphBookmarksChanged()
@@ -211,9 +221,9 @@ int CTallisDlg::captureCompleteBox()
                                  m_texts.text(TextTables::Open), m_texts.text(TextTables::Close));
 }
 
-void CTallisDlg::openInFileManager(const QString &folder)
+bool CTallisDlg::openInFileManager(const QString &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 void CTallisDlg::prepareReportMap(bool hasTrack, double lat, double lng)
@@ -355,6 +365,8 @@ void CTallisDlg::connectControls()
     connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
     connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
+    // The map's keys pass the player's own check: with nothing open, pause or play would leave
+    // the player in a mode whose buttons act on no recording.
     connect(m_maps, &MapWindows::enterPressed, this, [&c] { c.keyPressed(PlayerController::Key::Enter); });
     connect(m_maps, &MapWindows::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
     connect(m_maps, &MapWindows::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
@@ -577,6 +589,18 @@ void CTallisDlg::warn(TextTables::Msg message)
     box.doModal();
 }
 
+void CTallisDlg::notice(TextTables::Msg message, const QString &detail)
+{
+    CMsgBoxDlg box(this, m_texts);
+    box.setKind(CMsgBoxDlg::Notice);
+    box.setText(m_texts.text(message));
+    // A path has few spaces: let it wrap after any separator too.
+    QString breakable = detail;
+    breakable.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    box.setSecondText(breakable);
+    box.doModal();
+}
+
 QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder)
 {
     const QString folder = QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
@@ -593,11 +617,11 @@ std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString
     return loading.result().recordings;
 }
 
-void CTallisDlg::editMemo(const QString &text, const std::function<void(const QString &)> &save)
+void CTallisDlg::editMemo(const QString &text, const std::function<bool(const QString &)> &save)
 {
     CMemoDlg memo(this, m_texts);
     memo.setMemo(text);
-    connect(&memo, &CMemoDlg::saveRequested, this, [&save](const QString &edited) { save(edited); });
+    memo.setSaver(save);
     setEnabled(false);
     memo.setEnabled(true);
     memo.doModal();

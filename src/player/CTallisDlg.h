@@ -110,9 +110,10 @@ public:
     void setFullScreenVisible(bool visible) override;
     void switchFullScreenCamera() override;
     void warn(TextTables::Msg message) override;
+    void notice(TextTables::Msg message, const QString &detail) override;
     QString chooseFolder(const QString &title, const QString &lastFolder) override;
     std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
-    void editMemo(const QString &text, const std::function<void(const QString &)> &save) override;
+    void editMemo(const QString &text, const std::function<bool(const QString &)> &save) override;
     void showAbout() override;
     void showSettings() override;
     void minimise() override;
@@ -120,10 +121,11 @@ public:
     void showMapPosition(double latitude, double longitude) override;
     void mapFolderOpened() override;
     void loadGraph() override;
+    void setGraphVisible(bool visible) override;
     void graphBookmarksChanged() override;
     void setPlayerEnabled(bool enabled) override;
     int captureCompleteBox() override;
-    void openInFileManager(const QString &folder) override;
+    bool openInFileManager(const QString &folder) override;
     void prepareReportMap(bool hasTrack, double lat, double lng) override;
     void hideSmallMapForPrint() override;
     void restoreSmallMapAfterPrint() override;

@@ -94,31 +94,36 @@ void CMemoDlg::onTextChanged()
         m_overLimit = false;
     if (!m_busy && !m_overLimit && m_length > MemoLength::kLimit) {
         m_overLimit = true;
-        warn();
+        warn([this] { showLimitWarning(); });
     }
 }
 
 void CMemoDlg::onLimitReached()
 {
     if (!m_busy && m_length <= MemoLength::kLimit)
-        warn();
+        warn([this] { showLimitWarning(); });
 }
 
 void CMemoDlg::onOk()
 {
-    if (m_length <= MemoLength::kLimit) {
-        emit saveRequested(m_edit->text());
-        done(1);
+    if (m_length > MemoLength::kLimit) {
+        warn([this] { showLimitWarning(); });
         return;
     }
-    warn();
+    const QString text = m_edit->text();
+    if (m_save && !m_save(text)) {
+        warn([this] { showSaveFailure(); });  // the text stays here, to be saved again or copied
+        return;
+    }
+    emit saveRequested(text);
+    done(1);
 }
 
-void CMemoDlg::warn()
+void CMemoDlg::warn(const std::function<void()> &show)
 {
     m_busy = true;
     setEnabled(false);
-    showLimitWarning();
+    show();
     setEnabled(true);
     m_edit->focusEdit();
     m_busy = false;
@@ -129,6 +134,11 @@ void CMemoDlg::showLimitWarning()
     CMsgBoxDlg::plain(this, m_texts,
                       QStringLiteral("%1%2").arg(MemoLength::kLimit).arg(m_texts.text(TextTables::CharacterLimited)),
                       CMsgBoxDlg::Warning);
+}
+
+void CMemoDlg::showSaveFailure()
+{
+    CMsgBoxDlg::plain(this, m_texts, m_texts.text(TextTables::MemoNotSaved), CMsgBoxDlg::Warning);
 }
 
 void CMemoDlg::reject()

@@ -95,6 +95,9 @@ struct FakeView : PlayerViewPort {
     int cameraSwitches = 0;
     QString memoToSave;
     bool saveOnEdit = false;
+    std::vector<bool> memoSaves;  // what the save answered, per OK
+    QStringList notices;
+    bool graphVisible = true;  // a child window shows with its parent until told otherwise
 
     QString text(Text t) const { return texts.value(int(t)); }
 
@@ -129,12 +132,16 @@ struct FakeView : PlayerViewPort {
     void setFullScreenVisible(bool v) override { full = v; }
     void switchFullScreenCamera() override { ++cameraSwitches; }
     void warn(TextTables::Msg m) override { warnings.push_back(m); }
+    void notice(TextTables::Msg m, const QString &detail) override
+    {
+        notices << TextTables(1).text(m) + QLatin1Char('|') + detail;
+    }
     QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
     std::optional<std::vector<RecordingRecord>> loadFolder(const QString &) override { return loadAnswer; }
-    void editMemo(const QString &, const std::function<void(const QString &)> &save) override
+    void editMemo(const QString &, const std::function<bool(const QString &)> &save) override
     {
         if (saveOnEdit)
-            save(memoToSave);
+            memoSaves.push_back(save(memoToSave));
     }
     void showAbout() override {}
     std::function<void()> onSettings;
@@ -148,9 +155,11 @@ struct FakeView : PlayerViewPort {
     int graphLoads = 0, graphUpdates = 0;
     void loadGraph() override { ++graphLoads; }
     void graphBookmarksChanged() override { ++graphUpdates; }
+    void setGraphVisible(bool v) override { graphVisible = v; }
     bool playerEnabled = true;
     int completeBoxes = 0, completeAnswer = 2;
     QStringList openedFolders;
+    bool fileManagerOpens = true;
     void setPlayerEnabled(bool e) override { playerEnabled = e; }
     int captureCompleteBox() override
     {
@@ -158,7 +167,11 @@ struct FakeView : PlayerViewPort {
         EXPECT_FALSE(playerEnabled) << "the box runs over a disabled player";
         return completeAnswer;
     }
-    void openInFileManager(const QString &folder) override { openedFolders << folder; }
+    bool openInFileManager(const QString &folder) override
+    {
+        openedFolders << folder;
+        return fileManagerOpens;
+    }
 
     // Print: what the report map was told, the small map, the wait box and the preview.
     struct MapCall {

@@ -4,6 +4,7 @@
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
+#include "WriteRefusingIndex.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -317,8 +318,8 @@ TEST_F(PlayerControllerTest, BookmarksAndMemoThroughTheIndexFile)
     m_player->playListItem(0);
     ASSERT_EQ(m_player->bookmarkFlags().size(), 60u);
     for (int s : {0, 10, 20})
-        EXPECT_TRUE(m_player->addBookmark(s));
-    EXPECT_FALSE(m_player->addBookmark(60)) << "no slot past the recording";
+        EXPECT_TRUE(m_player->addBookmark(m_player->openPath(), s));
+    EXPECT_FALSE(m_player->addBookmark(m_player->openPath(), 60)) << "no slot past the recording";
     m_view.memoToSave = QStringLiteral("it's rainy");
     m_view.saveOnEdit = true;
     m_player->memoCommand();
@@ -340,7 +341,7 @@ TEST_F(PlayerControllerTest, BookmarksAndMemoThroughTheIndexFile)
     EXPECT_EQ(m_main.posMs, 10000) << "second 0 is never a target";
     m_player->nextBookmark();
     EXPECT_EQ(m_main.posMs, 20000);
-    EXPECT_TRUE(m_player->removeBookmark(20));
+    EXPECT_TRUE(m_player->removeBookmark(m_player->openPath(), 20));
     EXPECT_EQ(m_player->bookmarkFlags()[20], 0);
 }
 
@@ -360,12 +361,122 @@ TEST_F(PlayerControllerTest, TheGraphIsLoadedOnEveryOpeningAndToldOfBookmarkChan
     const int before = m_view.graphLoads;
     m_player->playListItem(0);
     EXPECT_EQ(m_view.graphLoads, before + 1);
-    EXPECT_TRUE(m_player->addBookmark(10));
-    EXPECT_FALSE(m_player->addBookmark(99));
-    EXPECT_TRUE(m_player->removeBookmark(10));
+    EXPECT_TRUE(m_player->addBookmark(m_player->openPath(), 10));
+    EXPECT_FALSE(m_player->addBookmark(m_player->openPath(), 99));
+    EXPECT_TRUE(m_player->removeBookmark(m_player->openPath(), 10));
     EXPECT_EQ(m_view.graphUpdates, 2) << "only changes that happened";
     m_player->nextFile();
     EXPECT_EQ(m_view.graphLoads, before + 2);
+}
+
+// The strip shows only while a recording is open, and what it (or the memo box) writes goes to
+// the recording it was made for or nowhere: the index connection outlives the recording.
+TEST_F(PlayerControllerTest, TheStripShowsOnlyWhileARecordingIsOpenAndWritesOnlyForIt)
+{
+    EXPECT_FALSE(m_view.graphVisible) << "Empty";
+    listFolder(3);
+    EXPECT_FALSE(m_view.graphVisible) << "Listing";
+    m_player->playListItem(0);
+    EXPECT_TRUE(m_view.graphVisible);
+    const QString first = m_player->openPath();
+    EXPECT_EQ(first, m_player->recordingPath(0));
+    EXPECT_TRUE(m_player->addBookmark(first, 10));
+
+    m_player->playListItem(1);
+    EXPECT_FALSE(m_player->addBookmark(first, 15)) << "drawn for another recording";
+    EXPECT_FALSE(m_player->saveMemo(first, QStringLiteral("meant for the first")));
+    EXPECT_EQ(m_player->bookmarkFlags()[15], 0);
+    EXPECT_TRUE(m_player->memo().isEmpty());
+
+    // The last line ends: Listing, nothing plays, the strip is gone and writes nothing.
+    m_player->playListItem(2);
+    m_main.posMs = 60000;
+    tick();
+    ASSERT_EQ(m_player->mode(), Mode::Listing);
+    EXPECT_FALSE(m_view.graphVisible);
+    EXPECT_TRUE(m_player->openPath().isEmpty());
+    const QString last = m_player->recordingPath(2);
+    EXPECT_FALSE(m_player->addBookmark(last, 20));
+    EXPECT_FALSE(m_player->removeBookmark(last, 20));
+    EXPECT_FALSE(m_player->saveMemo(last, QStringLiteral("nothing plays")));
+    EXPECT_FALSE(m_player->addBookmark(QString(), 20));
+
+    // A failed open hides it too.
+    m_player->playListItem(0);
+    EXPECT_TRUE(m_view.graphVisible);
+    m_main.failOpen = true;
+    m_player->playListItem(1);
+    EXPECT_FALSE(m_view.graphVisible);
+    EXPECT_EQ(m_view.warnings, std::vector<TextTables::Msg>{TextTables::FileNotAvailable})
+        << "a refused write is no failure to tell";
+    m_main.failOpen = false;
+
+    // The index holds only what was written while its recording played.
+    const std::pair<int, std::vector<int>> expected[] = {{0, {10}}, {1, {}}, {2, {}}};
+    for (const auto &[line, seconds] : expected) {
+        m_player->playListItem(line);
+        std::vector<int> set;
+        for (int s = 0; s < int(m_player->bookmarkFlags().size()); ++s)
+            if (m_player->bookmarkFlags()[size_t(s)])
+                set.push_back(s);
+        EXPECT_EQ(set, seconds) << line;
+        EXPECT_TRUE(m_player->memo().isEmpty()) << line;
+    }
+}
+
+// On a write-protected card nothing claims to be saved: the bookmark change is told and the
+// flags stay; the memo save answers no (the memo box then keeps the text) and the shown memo stays.
+TEST_F(PlayerControllerTest, AWriteProtectedCardIsToldAndNothingLooksSaved)
+{
+    listFolder(1);
+    m_player->playListItem(0);
+    const QString open = m_player->openPath();
+    ASSERT_TRUE(m_player->addBookmark(open, 10));
+    m_view.memoToSave = QStringLiteral("before");
+    m_view.saveOnEdit = true;
+    m_player->memoCommand();
+    ASSERT_EQ(m_view.memoSaves, std::vector<bool>{true});
+    const int updates = m_view.graphUpdates;
+
+    ASSERT_TRUE(testsupport::refuseIndexWrites(m_folder + QLatin1Char('/')));
+    EXPECT_FALSE(m_player->addBookmark(open, 20));
+    EXPECT_FALSE(m_player->removeBookmark(open, 10));
+    EXPECT_EQ(m_view.warnings,
+              (std::vector<TextTables::Msg>{TextTables::BookmarkNotSaved, TextTables::BookmarkNotRemoved}));
+    EXPECT_EQ(m_player->bookmarkFlags()[20], 0);
+    EXPECT_EQ(m_player->bookmarkFlags()[10], 1);
+    EXPECT_EQ(m_view.graphUpdates, updates);
+
+    m_view.memoToSave = QStringLiteral("after");
+    m_player->memoCommand();
+    EXPECT_EQ(m_view.memoSaves, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_player->memo(), QStringLiteral("before"));
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Memo), QStringLiteral("before"));
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+}
+
+// A marker click seeks to the marker's second and pauses; past the end of a known length it
+// stops at the end. Without a known length the strip counts in percent and the second is kept.
+TEST_F(PlayerControllerTest, AMarkerSeeksToItsSecondAlsoWithoutAKnownLength)
+{
+    struct Case {
+        std::int64_t durationMs;
+        int second;
+        int expectedMs;
+    } const cases[] = {
+        {60000, 25, 25000}, {60000, 70, 60000}, {500, 25, 25000}, {0, 95, 95000}, {60000, -5, 0},
+    };
+    listFolder(1);
+    for (const Case &c : cases) {
+        m_main.duration = c.durationMs;
+        m_player->nextFile();
+        m_player->playListItem(0);
+        ASSERT_EQ(m_player->mode(), Mode::Playing);
+        m_player->seekAndPause(c.second);
+        EXPECT_EQ(m_main.posMs, c.expectedMs) << c.durationMs << " " << c.second;
+        EXPECT_EQ(m_player->currentSecond(), c.expectedMs / 1000) << c.durationMs << " " << c.second;
+        EXPECT_EQ(m_player->mode(), Mode::Paused);
+    }
 }
 
 TEST_F(PlayerControllerTest, CaptureWritesEachCameraOnceWithinTheBusyTime)
@@ -521,6 +632,33 @@ TEST_F(PlayerControllerTest, AnUnwritableCaptureFolderIsToldAndNotCalledComplete
     EXPECT_EQ(m_view.completeBoxes, 0);
     EXPECT_TRUE(m_view.playerEnabled);
     EXPECT_EQ(m_player->mode(), Mode::Playing);
+}
+
+// Where no file manager could be started, "Open" says where the pictures are instead.
+TEST_F(PlayerControllerTest, WithoutAFileManagerOpenSaysWhereThePicturesAre)
+{
+    const QString capture = m_dir.path() + QStringLiteral("/pictures");
+    m_player->setCaptureFolder(capture);
+    listFolder(1);
+    m_player->playListItem(0);
+    struct Case {
+        bool opens;
+        int answer;
+        QStringList notices;
+    } const cases[] = {
+        {true, 1, {}},
+        {false, 2, {}},  // "Close": nothing to say
+        {false, 1, {QStringLiteral("The pictures are in this folder:|") + capture}},
+    };
+    for (const Case &c : cases) {
+        m_view.notices.clear();
+        m_view.fileManagerOpens = c.opens;
+        m_view.completeAnswer = c.answer;
+        m_player->onTimer(PlayerController::ClearBusy);
+        m_player->captureCommand();
+        EXPECT_EQ(m_view.notices, c.notices) << c.opens << c.answer;
+        EXPECT_TRUE(m_view.playerEnabled);
+    }
 }
 
 TEST_F(PlayerControllerTest, FolderChoiceCancelResumesAndEmptyFolderStaysEmpty)

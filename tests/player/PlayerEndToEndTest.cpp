@@ -2,12 +2,14 @@
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
+#include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CIconListBox.h"
 #include "CMySliderCtrl.h"
 #include "CPrintDlg.h"
 #include "COstrelVideoView.h"
 #include "CRecListDlg.h"
+#include "CSkinEdit.h"
 #include "CSkinStatic.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
@@ -27,8 +29,10 @@
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 #include "TripStatsText.h"
+#include "WriteRefusingIndex.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QWebEnginePage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -269,7 +273,7 @@ TEST_F(PlayerEndToEnd, BookmarksFollowTheNeighbourRule)
     chooseCard();
     doubleClickLine(0);
     for (int s : {0, 10, 20})
-        ASSERT_TRUE(c().addBookmark(s));
+        ASSERT_TRUE(c().addBookmark(c().openPath(), s));
     click(L::Pause);
     clickSlider(21 * 12);
     click(L::PrevBookmark);
@@ -322,7 +326,7 @@ TEST_F(PlayerEndToEnd, TheStripDrawsTheRecordingAndItsMarkerSetsABookmarkKeptInT
     EXPECT_EQ(c().mode(), Mode::Playing) << "plays on after the question";
 
     // a bookmark set another way shows too, and reopening reads it back from the index
-    ASSERT_TRUE(c().addBookmark(15));
+    ASSERT_TRUE(c().addBookmark(c().openPath(), 15));
     EXPECT_TRUE(graph->setMarker(3)->isVisible());
     doubleClickLine(1);
     doubleClickLine(0);
@@ -338,6 +342,63 @@ TEST_F(PlayerEndToEnd, TheStripDrawsTheRecordingAndItsMarkerSetsABookmarkKeptInT
     EXPECT_EQ(c().bookmarkFlags()[10], 1);
     EXPECT_EQ(c().currentSecond(), 10);
     EXPECT_EQ(c().mode(), Mode::Paused);
+}
+
+// The strip goes with the recording; on a card whose index refuses writes, a bookmark answered
+// "yes" is told and not drawn, and a typed memo is told and stays in its box.
+TEST_F(PlayerEndToEnd, TheStripGoesWithTheRecordingAndAWriteProtectedCardLosesNoWords)
+{
+    CGraphDlg *graph = m_player->graph();
+    EXPECT_FALSE(graph->isVisible()) << "Empty";
+    chooseCard();
+    EXPECT_FALSE(graph->isVisible()) << "Listing";
+    const int last = m_player->recordingList()->lineCount() - 1;
+    doubleClickLine(last);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    EXPECT_TRUE(graph->isVisible());
+    click(L::NextFile);
+    ASSERT_EQ(c().mode(), Mode::Listing);
+    EXPECT_FALSE(graph->isVisible()) << "after the last recording";
+
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_TRUE(graph->isVisible());
+    ASSERT_TRUE(testsupport::refuseIndexWrites(QFileInfo(c().openPath()).path() + QLatin1Char('/')));
+
+    answerNextBox(true);
+    graph->emptyMarker(2)->click();
+    EXPECT_EQ(m_player->warnings, std::vector<TextTables::Msg>{TextTables::BookmarkNotSaved});
+    EXPECT_EQ(c().bookmarkFlags()[10], 0);
+    EXPECT_TRUE(graph->emptyMarker(2)->isVisible());
+
+    const QString before = m_player->controls().memoDisplay()->text();
+    QString told, kept;
+    bool stayed = false;
+    QTimer::singleShot(200, m_player.get(), [&] {
+        CMemoDlg *memo = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<CMemoDlg *>(w); m && m->isVisible())
+                memo = m;
+        ASSERT_NE(memo, nullptr);
+        typeText(memo->editArea()->edit(), QStringLiteral("typed on a locked card"));
+        QTimer::singleShot(200, memo, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
+                    told = box->textLabel()->text();
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+        });
+        QTest::mouseClick(memo->okButton(), Qt::LeftButton, {}, memo->okButton()->rect().center());
+        stayed = memo->isVisible();
+        kept = memo->memo();
+        memo->cancelButton()->click();
+    });
+    click(L::Memo);
+    EXPECT_EQ(told, m_player->texts().text(TextTables::MemoNotSaved));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("typed on a locked card"))) << kept.toStdString();
+    EXPECT_EQ(m_player->controls().memoDisplay()->text(), before);
+    EXPECT_EQ(c().mode(), Mode::Playing);
 }
 
 TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
@@ -364,14 +425,32 @@ TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
     EXPECT_TRUE(c().busy());
 }
 
+// Counts the message boxes in wait mode that show while it lives.
+struct WaitBoxCounter : QObject {
+    int shown = 0;
+    WaitBoxCounter() { qApp->installEventFilter(this); }
+    ~WaitBoxCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *box = qobject_cast<CMsgBoxDlg *>(watched); box && event->type() == QEvent::Show && box->waitMode())
+            ++shown;
+        return false;
+    }
+};
+
 TEST_F(PlayerEndToEnd, PrintOpensThePreviewOfTheMomentAndItsFilesGoAtExit)
 {
+    WaitBoxCounter waitBoxes;
     chooseCard();
     doubleClickLine(0);
     ASSERT_EQ(c().mode(), Mode::Playing);
     click(L::Print);  // returns once timer 9 has closed the wait box
+    EXPECT_EQ(waitBoxes.shown, 1);
     EXPECT_EQ(c().mode(), Mode::Paused);
     EXPECT_TRUE(c().busy());
+    // The busy time is held here, so the second press below falls inside it however long the
+    // preview takes on a loaded machine.
+    m_player->stop(PlayerIds::ClearBusy);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return m_player->printWindow() && m_player->printWindow()->preview() && m_player->printWindow()->preview()->isVisible(); },
         30000));
@@ -383,9 +462,15 @@ TEST_F(PlayerEndToEnd, PrintOpensThePreviewOfTheMomentAndItsFilesGoAtExit)
         EXPECT_TRUE(QFileInfo(temp.path(QLatin1String(name))).size() > 0) << name;
     EXPECT_EQ(QFileInfo(temp.path(QStringLiteral("_map.bmp"))).size(), 54 + 300 * 450 * 3);
     QPrintPreviewDialog *preview = m_player->printWindow()->preview();
-    click(L::Print);  // within 6 s: ignored
+    ASSERT_TRUE(c().busy());
+    ASSERT_TRUE(button(L::Print)->isEnabled());
+    click(L::Print);  // within 6 s: ignored, no second wait box
+    EXPECT_EQ(waitBoxes.shown, 1);
     EXPECT_EQ(m_player->printWindow()->preview(), preview);
+    EXPECT_TRUE(preview->isVisible());
     preview->close();
+    c().onTimer(PlayerIds::ClearBusy);
+    EXPECT_FALSE(c().busy());
 
     m_player->releaseTemporaryFiles();
     for (const char *name : {"_screen_front.bmp", "_screen_rear.bmp", "_map.bmp", "_report.html", "_dot.gif"})

@@ -303,7 +303,8 @@ TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
             CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind);
         });
     checkModal(
-        QStringLiteral("memo"), [&] { m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) {}); },
+        QStringLiteral("memo"),
+        [&] { m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) { return true; }); },
         [](QWidget *memo) { static_cast<CMemoDlg *>(memo)->cancelButton()->click(); });
     checkModal(QStringLiteral("folder-chooser"),
                [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });

@@ -227,6 +227,47 @@ TEST(CMemoDlg, LatinLettersAndEscape)
     EXPECT_EQ(cancelled.result(), 2);
 }
 
+// A memo the player could not store (a write-protected card) is told and stays in the box, to be
+// saved again; only a stored memo closes it.
+TEST(CMemoDlg, AMemoThatCouldNotBeSavedStaysInTheBox)
+{
+    Owner owner;
+    CMemoDlg memo(&owner.window, english);
+    QSignalSpy saved(&memo, &CMemoDlg::saveRequested);
+    QStringList offered;
+    bool store = false;
+    memo.setSaver([&](const QString &text) {
+        offered << text;
+        return store;
+    });
+    memo.setMemo(QStringLiteral("old"));
+    memo.show();
+    typeInto(memo, QStringLiteral(" and new"));
+    QString told;
+    QTimer::singleShot(100, &memo, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
+                told = box->textLabel()->text();
+                EXPECT_EQ(box->kind(), CMsgBoxDlg::Warning);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+    });
+    QTest::mouseClick(memo.okButton(), Qt::LeftButton, {}, QPoint(30, 11));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("old and new")});
+    EXPECT_EQ(told, english.text(TextTables::MemoNotSaved));
+    EXPECT_TRUE(memo.isVisible());
+    EXPECT_TRUE(memo.isEnabled());
+    EXPECT_EQ(memo.memo(), QStringLiteral("old and new"));
+    EXPECT_EQ(saved.count(), 0);
+
+    store = true;
+    QTest::mouseClick(memo.okButton(), Qt::LeftButton, {}, QPoint(30, 11));
+    EXPECT_EQ(offered.size(), 2);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(memo.result(), 1);
+    EXPECT_FALSE(memo.isVisible());
+}
+
 TEST(CMemoDlg, RealWarningBoxOverTheMemo)
 {
     Owner owner;

@@ -78,6 +78,11 @@ QString PlayerController::recordingPath(int recording) const
     return m_recordingFolder + m_recordings[size_t(recording)].relativePath();
 }
 
+QString PlayerController::openPath() const
+{
+    return engineOpen() ? recordingPath(m_currentRecording) : QString();
+}
+
 int PlayerController::positionMs() const
 {
     const PlayerEnginePort *engine = (m_full && m_view.fullScreenVisible()) ? m_full : &m_main;
@@ -128,6 +133,7 @@ void PlayerController::setMode(Mode mode)
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
         m_view.setButtonEnabled(Id::Memo, false);
+        m_view.setGraphVisible(false);  // its markers would ask about a recording no longer open
         resetTexts();
     }
     if (mode == Mode::Empty) {
@@ -384,6 +390,7 @@ void PlayerController::showStatistics()
     if (m_track.distanceMeters() > 0)
         m_view.setText(View::Text::Distance, TripStatsText::distance(m_track));
     m_view.setText(View::Text::AverageMax, TripStatsText::averageMax(m_track));
+    m_view.setGraphVisible(true);
     m_view.setMapVisible(m_settings.mapVisible != 0);
 }
 
@@ -532,7 +539,10 @@ void PlayerController::seekAndPause(int second)
 {
     if (!engineOpen())
         return;
-    second = std::clamp(second, 0, std::max(m_durationSeconds, 0));
+    // Without a known length the strip counts in percent, and its seconds have no end to keep to.
+    second = std::max(second, 0);
+    if (m_durationSeconds >= 1)
+        second = std::min(second, m_durationSeconds);
     moveTo(second);
     pause();
 }
@@ -759,8 +769,9 @@ void PlayerController::captureCommand()
             written = SnapshotWriter::write(rear, CaptureNames::rear(m_captureFolder, now), exif);
         if (!written)
             m_view.warn(TextTables::CaptureFailed);
-        else if (m_view.captureCompleteBox() == 1)
-            m_view.openInFileManager(m_captureFolder);
+        else if (m_view.captureCompleteBox() == 1 && !m_view.openInFileManager(m_captureFolder))
+            // No file manager to show them: say where they are.
+            m_view.notice(TextTables::CaptureFolderAt, QDir::toNativeSeparators(m_captureFolder));
     }
     m_view.setPlayerEnabled(true);
     if (wasRunning)
@@ -834,33 +845,49 @@ void PlayerController::memoCommand()
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    m_view.editMemo(MemoText::shown(m_memo), [this](const QString &text) { saveMemo(text); });
+    m_view.editMemo(MemoText::shown(m_memo),
+                    [this, recording = openPath()](const QString &text) { return saveMemo(recording, text); });
     if (wasRunning)
         play();
 }
 
-bool PlayerController::saveMemo(const QString &text)
+bool PlayerController::writesTo(const QString &recording) const
 {
-    if (!engineOpen() || !m_index.saveMemo(text))
+    // The index connection stays open after the recording ends, so being open is not enough.
+    return !recording.isEmpty() && recording == openPath();
+}
+
+bool PlayerController::saveMemo(const QString &recording, const QString &text)
+{
+    // The memo box says so itself when this refuses: the text stays in it.
+    if (!writesTo(recording) || !m_index.saveMemo(text))
         return false;
     m_memo = MemoText::stored(text);  // as the index file holds it
     m_view.setText(View::Text::Memo, MemoText::shown(text));
     return true;
 }
 
-bool PlayerController::addBookmark(int second)
+bool PlayerController::addBookmark(const QString &recording, int second)
 {
-    if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.addBookmark(second))
+    if (!writesTo(recording) || second < 0 || second >= int(m_bookmarkFlags.size()))
         return false;
+    if (!m_index.addBookmark(second)) {
+        m_view.warn(TextTables::BookmarkNotSaved);
+        return false;
+    }
     m_bookmarkFlags[size_t(second)] = 1;
     m_view.graphBookmarksChanged();
     return true;
 }
 
-bool PlayerController::removeBookmark(int second)
+bool PlayerController::removeBookmark(const QString &recording, int second)
 {
-    if (second < 0 || second >= int(m_bookmarkFlags.size()) || !m_index.removeBookmark(second))
+    if (!writesTo(recording) || second < 0 || second >= int(m_bookmarkFlags.size()))
         return false;
+    if (!m_index.removeBookmark(second)) {
+        m_view.warn(TextTables::BookmarkNotRemoved);
+        return false;
+    }
     m_bookmarkFlags[size_t(second)] = 0;
     m_view.graphBookmarksChanged();
     return true;

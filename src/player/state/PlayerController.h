@@ -101,12 +101,15 @@ public:
     void setReportFolder(const QString &folder) { m_reportFolder = folder; }
     int printSecond() const { return m_printSecond; }
 
-    // Bookmarks and memo.
+    // Bookmarks and memo. Each write names the recording its strip or memo box was made for
+    // (openPath() then): nothing is written unless that recording is still the one open. A
+    // write the index file refuses (a write-protected card) is told; the flags and the memo
+    // stay as they were.
     void previousBookmark();
     void nextBookmark();
-    bool addBookmark(int second);
-    bool removeBookmark(int second);
-    bool saveMemo(const QString &text);
+    bool addBookmark(const QString &recording, int second);
+    bool removeBookmark(const QString &recording, int second);
+    bool saveMemo(const QString &recording, const QString &text);
 
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
@@ -154,6 +157,8 @@ public:
     int videoChannels() const { return m_videoChannels; }
     PlayerRules::Enabling enabling() const { return m_enabling; }
     QString recordingPath(int recording) const;
+    // The recording open in the engine (playing or paused); empty when none.
+    QString openPath() const;
 
     // Position source: the full-screen engine while its window shows, else the main engine.
     int positionMs() const;
@@ -162,6 +167,8 @@ public:
 
 private:
     void setMode(Mode mode);
+    // A write for `recording` may go to the index file: it is the recording open now.
+    bool writesTo(const QString &recording) const;
     void applyEnabling();
     void resetTexts();
     bool openRecording();

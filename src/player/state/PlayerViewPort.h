@@ -54,13 +54,16 @@ public:
 
     // Boxes and dialogs (modal).
     virtual void warn(TextTables::Msg message) = 0;
+    // The notice box: a message and, in the smaller line under it, a detail such as a path.
+    virtual void notice(TextTables::Msg /*message*/, const QString & /*detail*/) {}
     // The folder dialog opened on `lastFolder`; empty when cancelled.
     virtual QString chooseFolder(const QString &title, const QString &lastFolder) = 0;
     // The loading window over `folder`: the recordings found, or nothing after the
     // empty-folder message.
     virtual std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) = 0;
-    // The memo dialog showing `text`; an accepted text goes to `save` before it closes.
-    virtual void editMemo(const QString &text, const std::function<void(const QString &)> &save) = 0;
+    // The memo dialog showing `text`; an accepted text goes to `save` before it closes. When
+    // `save` refuses it, the dialog says the memo was not saved and stays open with the text.
+    virtual void editMemo(const QString &text, const std::function<bool(const QString &)> &save) = 0;
     virtual void showAbout() = 0;
     // The camera settings editor over the player's settings folder (nothing without windows).
     virtual void showSettings() {}
@@ -74,14 +77,16 @@ public:
 
     // The speed and G strip: loaded from the controller's track, slider pixels and bookmark flags
     // after each opening (empty when nothing is open), and told when a bookmark flag changed.
+    // It is shown only while a recording is open.
     virtual void loadGraph() {}
+    virtual void setGraphVisible(bool /*visible*/) {}
     virtual void graphBookmarksChanged() {}
 
     // Capture: the player window disabled while it runs, the completion box ("Open" is 1) and
-    // the folder shown in the desktop's file manager.
+    // the folder shown in the desktop's file manager (false where none could be started).
     virtual void setPlayerEnabled(bool /*enabled*/) {}
     virtual int captureCompleteBox() { return 2; }
-    virtual void openInFileManager(const QString & /*folder*/) {}
+    virtual bool openInFileManager(const QString & /*folder*/) { return false; }
 
     // Print. The report map is shown unseen and, with a track, brought to the moment (`lat`,
     // `lng`; not moved when either is 0) with the stored zoom, style and mode, marker on and its

@@ -1,6 +1,7 @@
 #include "CPrintDlg.h"
 
 #include "CExplorer1.h"
+#include "CMsgBoxDlg.h"
 #include "ReportPageWriter.h"
 
 #include <QAction>
@@ -114,6 +115,13 @@ QString CPrintDlg::askPdfPath()
     return path;
 }
 
+void CPrintDlg::showPdfFailure()
+{
+    QWidget *owner = m_preview ? static_cast<QWidget *>(m_preview) : window();
+    const TextTables texts(m_languageIndex);
+    CMsgBoxDlg::plain(owner, texts, texts.text(TextTables::PdfFailed), CMsgBoxDlg::Warning);
+}
+
 void CPrintDlg::openPreview()
 {
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
@@ -126,8 +134,13 @@ void CPrintDlg::openPreview()
         pdf->setObjectName(QStringLiteral("savePdf"));
         connect(pdf, &QAction::triggered, this, [this] {
             const QString path = askPdfPath();
-            if (!path.isEmpty())
-                savePdf(path);
+            if (path.isEmpty())
+                return;
+            savePdf(path, [this](bool ok) {
+                // The box runs its own loop: not inside the engine's news.
+                if (!ok)
+                    QTimer::singleShot(0, this, &CPrintDlg::showPdfFailure);
+            });
         });
     }
     m_preview->resize(900, 700);

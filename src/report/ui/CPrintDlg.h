@@ -14,8 +14,8 @@ class CExplorer1;
 // The print window: a 1x1 child of the player holding the web control that loads the report
 // page. Half a second after the page completes it opens the print preview over the player
 // (QPrintPreviewDialog printing through the web engine), which prints to any printer the
-// system has and, with its "Save as PDF" button, writes the same page as a PDF file. The same
-// window serves every report. UI thread only.
+// system has and, with its "Save as PDF" button, writes the same page as a PDF file (a file
+// that could not be written is told). The same window serves every report. UI thread only.
 class CPrintDlg : public QWidget {
     Q_OBJECT
 
@@ -47,6 +47,8 @@ signals:
 protected:
     // The file the user names for the PDF; empty when cancelled.
     virtual QString askPdfPath();
+    // The message box saying the PDF was not written, over the preview.
+    virtual void showPdfFailure();
 
 private:
     void navigate(const QString &pagePath, bool preview);

@@ -1,7 +1,9 @@
 // The report map against a local tile server and the print window's preview and PDF.
 #include "CCaptureMapDlg.h"
 #include "CExplorer1.h"
+#include "CMsgBoxDlg.h"
 #include "CPrintDlg.h"
+#include "CSkinStatic.h"
 #include "MapPageWriter.h"
 #include "PageScript.h"
 #include "ProcessRun.h"
@@ -12,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -146,5 +150,25 @@ TEST(PrintWindow, PreviewOpensOverThePageAndItsButtonSavesThePdf)
         EXPECT_TRUE(text.outText().contains(QStringLiteral("37.566535"))) << text.outText().toStdString();
         EXPECT_TRUE(text.outText().contains(QStringLiteral("rear-ended"))) << text.outText().toStdString();
     }
+
+    // A file that cannot be written (its folder is a file, which stops root too) is told.
+    print.answer = dir.filePath(QStringLiteral("out.pdf/report.pdf"));
+    QString told;
+    int kind = 0;
+    QTimer answer;  // the box runs its own loop: it is answered from inside it
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
+                told = box->textLabel()->text();
+                kind = box->kind();
+                CMsgBoxDlg::closeOpenBoxes();
+            }
+    });
+    answer.start(50);
+    savePdf->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 30000));
+    EXPECT_EQ(told, TextTables(1).text(TextTables::PdfFailed));
+    EXPECT_EQ(kind, CMsgBoxDlg::Warning);
+    EXPECT_FALSE(QFileInfo::exists(print.answer));
     preview->close();
 }
