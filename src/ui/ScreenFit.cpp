@@ -38,18 +38,6 @@ QRect ScreenFit::mirrored(const QRect &docked, const QRect &anchor)
     return r;
 }
 
-QRect ScreenFit::keepDockedOnScreen(const QRect &docked, const QRect &anchor, const QRect &available)
-{
-    if (available.isEmpty() || available.contains(docked))
-        return docked;
-    const QRect other = mirrored(docked, anchor);
-    // The other side only helps when it is wholly on the screen across; up and down the
-    // window may still be moved.
-    if (other != docked && other.left() >= available.left() && other.right() <= available.right())
-        return moveInside(other, available);
-    return moveInside(docked, available);
-}
-
 ScreenFit::Placement ScreenFit::besideOrOver(const QRect &player, const QRect &docked, const QRect &available,
                                              const PlayerFace &face, bool mayMovePlayer)
 {
@@ -57,8 +45,14 @@ ScreenFit::Placement ScreenFit::besideOrOver(const QRect &player, const QRect &d
         return {player, docked};
     if (docked.intersects(player))
         return {player, moveInside(docked, available)};
-    if (const QRect other = mirrored(docked, player); available.contains(other))
-        return {player, other};
+    // A side that holds the window across: beside the player, moved up or down onto the screen.
+    const auto across = [&available](const QRect &r) {
+        return r.left() >= available.left() && r.right() <= available.right();
+    };
+    if (across(docked))
+        return {player, moveInside(docked, available)};
+    if (const QRect other = mirrored(docked, player); across(other))
+        return {player, moveInside(other, available)};
     const QRect both = player.united(docked);
     if (mayMovePlayer && both.width() <= available.width() && both.height() <= available.height()) {
         const QPoint shift = moveInside(both, available).topLeft() - both.topLeft();

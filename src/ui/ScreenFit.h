@@ -24,16 +24,13 @@ public:
 
     // `size` centred in `available` (its top-left kept inside when it is larger).
     static QRect centred(QSize size, const QRect &available);
-    // `docked` is the companion's place beside `anchor` (the player). Kept when it lies inside
-    // `available`; otherwise mirrored to the anchor's other side at the same gap when that
-    // side has room; otherwise moved inside `available` (its top-left first when too large).
-    static QRect keepDockedOnScreen(const QRect &docked, const QRect &anchor, const QRect &available);
     // `docked` is the companion's place beside `player` (or over it). Beside: kept when it lies
-    // inside `available`, else on the player's other side when that lies inside; else, when
-    // `mayMovePlayer` and the screen holds both side by side, both moved the least distance
-    // that brings them on the screen; else over `face.cover` in the place inside `available`
-    // that covers the fewest of `face.keepClear` (none when there is one), nearest the middle
-    // of the cover. A place over the player by design is only moved inside `available`.
+    // inside `available`; else on its side, or else the player's other side, whichever holds
+    // it across, moved up or down onto the screen; else, when `mayMovePlayer` and the screen
+    // holds both side by side, both moved the least distance that brings them on the screen;
+    // else over `face.cover` in the place inside `available` that covers the fewest of
+    // `face.keepClear` (none when there is one), nearest the middle of the cover. A place over
+    // the player by design is only moved inside `available`.
     static Placement besideOrOver(const QRect &player, const QRect &docked, const QRect &available,
                                   const PlayerFace &face, bool mayMovePlayer);
     // `window` moved the least distance that puts it inside `available`.

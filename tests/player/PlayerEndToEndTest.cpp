@@ -515,7 +515,8 @@ TEST_F(PlayerEndToEnd, CompanionsStandWholeBesideThePlayerOrClearOfItsButtons)
 {
     MapWindows *maps = m_player->mapWindows();
     CLargeMapDlg *large = maps->largeWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->loadedMapCount() >= 2; }, 60000));
+    // Both pages ready (the count alone is also set after ten seconds, ready or not).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->smallWindow()->isPageReady() && large->isPageReady(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return maps->smallVisible(); }, 2000));
     chooseCard();
     doubleClickLine(0);
