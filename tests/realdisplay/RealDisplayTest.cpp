@@ -444,6 +444,7 @@ TEST_P(RealDisplay, AQuickClickOnTheStripLeavesThePlayerWhereItIs)
     pointer({"mousemove", number(at.x() + 15), number(at.y() + 10)});
     pointer({"mousemove", number(at.x() + 30), number(at.y() + 20), "mouseup", "1"});
     pointer({"mousemove", number(at.x() + 90), number(at.y() + 70)});
+    (void)QTest::qWaitFor([&] { return serverPosition(m_player.get()) == start + QPoint(30, 20); }, 3000);
     EXPECT_EQ(serverPosition(m_player.get()), start + QPoint(30, 20)) << "a held press did not drag it";
 }
 
