@@ -11,8 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
+#include <QPainter>
 #include <QTimer>
+#include <QTranslator>
 
 QString CTallisApp::lockFilePath()
 {
@@ -36,6 +41,7 @@ int CTallisApp::run(const ViewerCommandLine &commandLine)
     environment.setProgramPath(QCoreApplication::applicationFilePath());
 
     const int language = commandLine.languageIndex(StartupEnvironment::languageIndexFromEnvironment());
+    installQtTranslations(language);
 
     AppSession session(environment);
     session.open();
@@ -55,21 +61,58 @@ int CTallisApp::run(const ViewerCommandLine &commandLine)
     const QString screenshot = commandLine.screenshot();
     const double after = commandLine.afterSeconds();
     // After the window is up: the folder as if chosen, the line (or the recording file) to play,
-    // then the screenshot once that much playback has passed.
+    // then the screenshot once that much playback has passed. Its timer runs from before the
+    // folder opens: a message box the opening shows (its own event loop) is in the picture and
+    // ends with the program, instead of holding it.
     QTimer::singleShot(0, &dialog, [&dialog, folder, recording, line, screenshot, after] {
+        if (!screenshot.isEmpty()) {
+            QTimer::singleShot(int(after * 1000), &dialog, [&dialog, screenshot] {
+                const bool saved = dialog.saveScreenshot(screenshot) && drawOpenBox(screenshot, dialog);
+                QCoreApplication::exit(saved ? 0 : 1);
+                dialog.releaseTemporaryFiles();
+            });
+        }
         if (!folder.isEmpty())
             dialog.controller().openFolder(folder);
         const int playLine = line < 0 && !recording.isEmpty() ? playListLineOf(dialog, recording) : line;
         if (playLine >= 0)
             dialog.controller().playListItem(playLine);
-        if (screenshot.isEmpty())
-            return;
-        QTimer::singleShot(int(after * 1000), &dialog, [&dialog, screenshot] {
-            QCoreApplication::exit(dialog.saveScreenshot(screenshot) ? 0 : 1);
-            dialog.releaseTemporaryFiles();
-        });
     });
     return QApplication::exec();
+}
+
+bool CTallisApp::installQtTranslations(int languageIndex)
+{
+    static const QString kName = QStringLiteral("norvane-qt-translations");
+    if (auto *old = qApp->findChild<QTranslator *>(kName, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    if (languageIndex != 0)
+        return true;
+    // The distribution's catalogue "qt" names the module files (qtbase, qtmultimedia ...).
+    auto *translator = new QTranslator(qApp);
+    translator->setObjectName(kName);
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+bool CTallisApp::drawOpenBox(const QString &file, const QWidget &player)
+{
+    QWidget *box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible() || box == &player)
+        return true;
+    QImage picture(file);
+    if (picture.isNull())
+        return false;
+    QPainter painter(&picture);
+    painter.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - player.mapToGlobal(QPoint(0, 0)), box->grab());
+    painter.end();
+    return picture.save(file, "PNG");
 }
 
 int CTallisApp::playListLineOf(CTallisDlg &dialog, const QString &fileName)

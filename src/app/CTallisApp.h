@@ -3,6 +3,7 @@
 #include <QString>
 
 class CTallisDlg;
+class QWidget;
 class ViewerCommandLine;
 
 // The program's entry: keeps a second instance away, then runs the player window until it
@@ -16,7 +17,13 @@ public:
     // Name of the single-instance lock file in the runtime folder.
     static QString lockFilePath();
 
+    // Puts Qt's own translations (file dialogs, print preview) in the interface language:
+    // Korean for language index 0; English needs none. False when they could not be loaded.
+    static bool installQtTranslations(int languageIndex);
+
 private:
+    // The open message box (if any) drawn over the player's picture in `file`, where it stands.
+    static bool drawOpenBox(const QString &file, const QWidget &player);
     // The line of the play list that plays fileName in the folder just opened, or -1.
     static int playListLineOf(CTallisDlg &dialog, const QString &fileName);
     // --settings FOLDER: the settings editor over the player, opened on FOLDER; the program

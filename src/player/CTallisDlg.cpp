@@ -129,6 +129,10 @@ void CTallisDlg::buildPlayer()
     m_list = new CRecListDlg(this, m_texts, m_screenClass);
     m_list->hide();
     buildMaps();
+    // Without room beside the player, a companion lies over the picture and leaves the controls free.
+    const ScreenFit::PlayerFace face{L::area(L::VideoView, m_screenClass), L::keptClearOfCompanions(m_screenClass)};
+    m_rear->setPlayerFace(face);
+    m_maps->setPlayerFace(face);
     buildGraph();
     m_engine = std::make_unique<PlaybackEngine>();
     m_engine->AttachWindows(m_videoView, m_rear->surface());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -139,6 +141,31 @@ TEST_F(ViewerTest, SecondStartHandsItsFolderToTheRunningViewer)
     EXPECT_FALSE(SingleInstance(m_dir.filePath(QStringLiteral("nobody.socket"))).handOver(QStringLiteral("/x"), 300));
 }
 
+// Qt's own windows (file dialogs, print preview, standard buttons) speak Korean with a Korean
+// interface, English otherwise.
+TEST(QtTranslations, QtsOwnWindowsSpeakTheInterfaceLanguage)
+{
+    const struct {
+        const char *context;
+        const char *source;
+    } texts[] = {
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "File &name:"},
+        {"QPlatformTheme", "Cancel"},
+        {"QPrintPreviewDialog", "Print Preview"},
+    };
+    const auto hangul = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar ch) { return ch.unicode() >= 0xAC00 && ch.unicode() <= 0xD7A3; });
+    };
+    ASSERT_TRUE(CTallisApp::installQtTranslations(0));
+    for (const auto &t : texts)
+        EXPECT_TRUE(hangul(QCoreApplication::translate(t.context, t.source))) << t.source;
+    ASSERT_TRUE(CTallisApp::installQtTranslations(1));
+    for (const auto &t : texts)
+        EXPECT_EQ(QCoreApplication::translate(t.context, t.source), QLatin1String(t.source));
+}
+
 #ifdef NORVANE_VIEWER_PATH
 TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
 {
@@ -176,5 +203,45 @@ TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
     ASSERT_TRUE(third.waitForFinished(20000));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("third.png"))));
+}
+
+// A screenshot run ends with its picture whatever box is open: here the one saying the folder
+// holds no recordings, which is in the picture.
+TEST_F(ViewerTest, ScreenshotIsTakenWithTheOpenBoxAndTheProgramEnds)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString folder = m_dir.filePath(QStringLiteral("no-recordings"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + QStringLiteral("/note.txt"));  // not a recording
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    const auto shoot = [&](const QStringList &arguments, const QString &file) {
+        QProcess viewer;
+        viewer.setProcessEnvironment(env);
+        viewer.start(QStringLiteral(NORVANE_VIEWER_PATH),
+                     arguments
+                         + QStringList{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--screenshot"),
+                                       file, QStringLiteral("--after"), QStringLiteral("1")});
+        const bool ended = viewer.waitForFinished(60000);
+        if (!ended) {
+            viewer.kill();
+            viewer.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "still running: " << qPrintable(file);
+        EXPECT_EQ(viewer.exitCode(), 0) << qPrintable(file);
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage withBox = shoot({folder}, m_dir.filePath(QStringLiteral("box.png")));
+    const QImage plain = shoot({}, m_dir.filePath(QStringLiteral("plain.png")));
+    ASSERT_EQ(withBox.size(), QSize(1024, 600));
+    ASSERT_EQ(plain.size(), QSize(1024, 600));
+    // The box (364x150) stands over the middle of the player.
+    const QRect box(QPoint(512 - 182, 300 - 75), QSize(364, 150));
+    int differing = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            differing += withBox.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, box.width() * box.height() / 2);
 }
 #endif

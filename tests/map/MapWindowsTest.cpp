@@ -1,18 +1,22 @@
+#include "MapWindows.h"
 #include "CExplorer1.h"
 #include "CLargeMapDlg.h"
 #include "CSmallMapDlg.h"
 #include "CWebPage.h"
 #include "CxSkinButton.h"
 #include "MapPageWriter.h"
-#include "MapWindows.h"
 #include "PageScript.h"
+#include "TestScreens.h"
 #include "TileServer.h"
 #include "UiTestHelpers.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -31,13 +35,30 @@ QVariant evaluate(CMapDlgBase *window, const QString &script)
     return evaluate(window->explorer()->page(), script);
 }
 
-bool anyDialogShown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QDialog *>(w))
-            return true;
-    return false;
-}
+// Takes connections and answers none until released: a page waiting for it stays
+// "interactive", its load event and start-up script held back.
+class HeldServer {
+public:
+    bool start()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                m_held.push_back(socket);
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/held.png").arg(m_server.serverPort()); }
+    void release()
+    {
+        m_server.close();
+        for (QTcpSocket *socket : m_held)
+            socket->abort();
+    }
+
+private:
+    QTcpServer m_server;
+    std::vector<QTcpSocket *> m_held;  // owned by the server
+};
 
 // Both map windows over a stand-in player, on the Korean page, with every tile layer served
 // by the local tile server. Made once: each window is a web engine page, heavy on two cores.
@@ -80,8 +101,8 @@ TEST_F(MapWindowsTest, PageLoadsWithTilesAttributionAndUserAgent)
     maps->setActiveVisible(true);
     EXPECT_TRUE(small->isVisible());
     EXPECT_FALSE(maps->largeWindow()->isVisible());
-    EXPECT_EQ(small->pos(), dockedOnScreen(player, QPoint(110, 42), small));
-    EXPECT_EQ(small->size(), QSize(300, 150));
+    // Over the player at +110,+42, moved inside the screen (the player sticks out on its right).
+    EXPECT_EQ(small->frameGeometry(), QRect(500, 142, 300, 150));
     EXPECT_EQ(small->explorer()->geometry(), QRect(3, 3, 294, 144));
 
     ASSERT_TRUE(waitFor([] { return tiles->requests() > 0; }));
@@ -145,9 +166,9 @@ TEST_F(MapWindowsTest, SwitchingWindowsCarriesTheZoom)
     ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
     EXPECT_FALSE(small->isVisible());
     EXPECT_EQ(maps->state().mapSize, "1");
-    // Docked at the player's left, kept on the screen (here the player sticks out of it).
-    EXPECT_EQ(large->pos(), dockedOnScreen(player, QPoint(-501, 0), large));
-    EXPECT_TRUE(large->screen()->availableGeometry().contains(large->frameGeometry()));
+    // Docked at the player's left (the player sticks out of the screen on its right).
+    EXPECT_EQ(large->frameGeometry(), QRect(99, 100, 500, 600));
+    EXPECT_EQ(player->frameGeometry(), QRect(600, 100, 1024, 600));
     EXPECT_TRUE(large->isDocked());
     EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_google.getZoom()").toInt() == 13; }));
     EXPECT_TRUE(waitFor([&] { return evaluate(large, "map_daum.getZoom()").toInt() == 20 - 6; }));
@@ -166,9 +187,14 @@ TEST_F(MapWindowsTest, SwitchingWindowsCarriesTheZoom)
     EXPECT_TRUE(large->isDocked());
 
     // The page's "small map" button goes back; "changeLargeMap" in the large window is ignored.
+    // The page sends its callbacks one after the other: once the style's has arrived, the size's
+    // before it has been handled.
     large->callPage("changeMapSize", {"1"});
-    QTest::qWait(300);
+    large->callPage("changeMapStyle", {"1"});
+    ASSERT_TRUE(waitFor([] { return maps->state().mapStyle == "1"; }));
     EXPECT_TRUE(large->isVisible());
+    large->callPage("changeMapStyle", {"0"});
+    ASSERT_TRUE(waitFor([] { return maps->state().mapStyle == "0"; }));
     large->callPage("changeMapSize", {"0"});
     ASSERT_TRUE(waitFor([&] { return small->isVisible() && !large->isVisible(); }));
     EXPECT_EQ(maps->state().mapSize, "0");
@@ -201,11 +227,15 @@ TEST_F(MapWindowsTest, TheMarkerFollowsThePositions)
     // The map pans to the car.
     EXPECT_TRUE(waitFor([&] { return std::abs(evaluate(small, "map_google.getCenter().lat").toDouble() - 37.505) < 1e-4; }));
     EXPECT_TRUE(markerAt(37.505, 126.795));
-    // Either coordinate exactly 0: no call.
+    // Either coordinate exactly 0: no call. The page runs scripts in the order they are sent, so
+    // the marker read after them shows whatever such a call would have done.
     maps->showPosition(0, 126.7);
     maps->showPosition(37.4, 0);
-    QTest::qWait(300);
-    EXPECT_TRUE(markerAt(37.505, 126.795));
+    const QVariantList after =
+        evaluate(small, "[marker_google.getLatLng().lat, marker_google.getLatLng().lng]").toList();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_DOUBLE_EQ(after[0].toDouble(), 37.505);
+    EXPECT_DOUBLE_EQ(after[1].toDouble(), 126.795);
     // The large window's page follows too.
     EXPECT_TRUE(waitFor([&] {
         return std::abs(evaluate(maps->largeWindow(), "marker_google.getLatLng().lat").toDouble() - 37.505) < 1e-6;
@@ -236,15 +266,27 @@ TEST_F(MapWindowsTest, WithoutTheTileServerThePageStillWorks)
 {
     CSmallMapDlg *small = maps->smallWindow();
     maps->setActiveVisible(true);
+    maps->folderOpened();  // the marker on
     tiles->stop();
+    const char *shownZoom = "map_mode == 1 ? map_daum.getZoom() : map_google.getZoom()";
+    const int zoom = evaluate(small, shownZoom).toInt();
     maps->showPosition(35.1, 129.0);  // far away: tiles nobody has
     small->callPage("changeMapStyle", {"1"});
     EXPECT_TRUE(waitFor([] { return maps->state().mapStyle == "1"; }));
     bool ran = false;
     small->callPage("setZoomOut", {}, [&](bool r, const QVariant &) { ran = r; });
     EXPECT_TRUE(waitFor([&] { return ran; }));
-    QTest::qWait(500);
-    EXPECT_FALSE(anyDialogShown());
+    // The page still works: the car's marker stands where it was sent, on the map, the zoom
+    // button took effect, and the map shows no "No Map".
+    const QVariantList marker = evaluate(small, "map_google.hasLayer(marker_google) ? [marker_google.getLatLng().lat, "
+                                                "marker_google.getLatLng().lng] : []")
+                                    .toList();
+    ASSERT_EQ(marker.size(), 2);
+    EXPECT_DOUBLE_EQ(marker[0].toDouble(), 35.1);
+    EXPECT_DOUBLE_EQ(marker[1].toDouble(), 129.0);
+    EXPECT_EQ(evaluate(small, shownZoom).toInt(), zoom - 1);
+    EXPECT_NE(evaluate(small, "document.body.textContent.trim()").toString(), "No Map");
+    small->callPage("setZoomIn");
     small->callPage("changeMapStyle", {"0"});
     EXPECT_TRUE(waitFor([] { return maps->state().mapStyle == "0"; }));
     ASSERT_TRUE(tiles->start());
@@ -290,8 +332,98 @@ TEST_F(MapWindowsTest, WithoutTheMapLibraryThePageSaysNoMap)
     EXPECT_EQ(evaluate(explorer.page(), "document.body.textContent").toString(), "No Map");
     CWebPage page;
     ASSERT_TRUE(page.setDocument(explorer.document()));
-    page.callJScript("moveMap", "37.5", "126.8");
-    QTest::qWait(300);
-    EXPECT_FALSE(anyDialogShown());
+    // The player's calls still reach the page and do nothing: it keeps saying "No Map".
+    bool answered = false;
+    page.callJScript("moveMap", "37.5", "126.8", [&](bool, const QVariant &) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(evaluate(explorer.page(), "document.body.textContent").toString(), "No Map");
+    EXPECT_EQ(evaluate(explorer.page(), "document.querySelectorAll('.leaflet-container, .car').length").toInt(), 0);
+}
+
+TEST_F(MapWindowsTest, LargeMapShownBeforeItsPageIsReadyGetsItsOptions)
+{
+    // The map page, waiting for an image: its document is there before its maps are.
+    HeldServer held;
+    ASSERT_TRUE(held.start());
+    QTemporaryDir pages;
+    ASSERT_GE(MapPageWriter().writeFiles(pages.path(), 0), 11);
+    QFile page(QDir(pages.path()).filePath("_map.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QString html = QString::fromUtf8(page.readAll());
+    page.close();
+    const int body = html.indexOf("<body");
+    ASSERT_GE(body, 0);
+    html.insert(html.indexOf('>', body) + 1, QStringLiteral("<img src=\"%1\">").arg(held.url()));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write(html.toUtf8());
+    page.close();
+
+    MapViewState state;
+    CLargeMapDlg large(player, state, page.fileName());
+    // Asked every 200 ms, as the window itself does while a page is interactive.
+    ASSERT_TRUE(waitFor([&] {
+        large.explorer()->updateReadyState();
+        QTest::qWait(200);
+        return large.explorer()->readyState() == CExplorer1::Interactive;
+    }));
+    large.show();
+    ASSERT_FALSE(large.isPageReady());
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return large.isPageReady(); }));
+    // The large window's options, given once the page could take them.
+    EXPECT_TRUE(waitFor([&] {
+        return evaluate(&large, "document.querySelectorAll('#map_google_canvas .leaflet-control-zoom').length").toInt()
+               == 1;
+    }));
+    EXPECT_EQ(evaluate(&large, "document.getElementById('btnLargeMap').style.visibility").toString(), "hidden");
+    // Showing it again adds nothing twice.
+    large.hide();
+    large.show();
+    EXPECT_EQ(evaluate(&large, "document.querySelectorAll('#map_google_canvas .leaflet-control-zoom').length").toInt(),
+              1);
+}
+
+// Where the windows stand over the stand-in player, for screens of several sizes: the large
+// window beside the player whole (the player moved when only that makes room), or over the
+// picture clear of the controls when the screen is too narrow for both.
+TEST_F(MapWindowsTest, WindowsDockBesideThePlayerOnEveryScreen)
+{
+    CSmallMapDlg *small = maps->smallWindow();
+    CLargeMapDlg *large = maps->largeWindow();
+    // The picture, the caption buttons, the buttons at the lower left and the list column.
+    maps->setPlayerFace(
+        {QRect(110, 42, 600, 450), {QRect(565, 6, 445, 25), QRect(10, 496, 180, 93), QRect(819, 40, 200, 550)}});
+    const struct {
+        const char *screen;
+        QPoint player;  // where the player stands before the large map shows
+        QRect smallMap;
+        QRect largeMap;
+        QRect playerAfter;  // where the player stands with the large map
+    } cases[] = {
+        {"1024x768", {10000, 84}, {10110, 126, 300, 150}, {10190, 115, 500, 600}, {10000, 84, 1024, 600}},
+        {"1600x1000", {20288, 200}, {20398, 242, 300, 150}, {20000, 200, 500, 600}, {20501, 200, 1024, 600}},
+        {"1920x1080", {30448, 240}, {30558, 282, 300, 150}, {30000, 240, 500, 600}, {30501, 240, 1024, 600}},
+        {"2560x1440", {40768, 420}, {40878, 462, 300, 150}, {40267, 420, 500, 600}, {40768, 420, 1024, 600}},
+        {"2560x1440", {40000, 420}, {40110, 462, 300, 150}, {41025, 420, 500, 600}, {40000, 420, 1024, 600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.player.x()));
+        ASSERT_NE(testsupport::testScreen(QString::fromLatin1(c.screen)), nullptr);
+        maps->setActiveVisible(false);
+        maps->state().mapSize = "0";
+        player->move(c.player);
+        ASSERT_TRUE(waitFor([&] { return player->screen()->name() == QLatin1String(c.screen); }));
+        maps->setActiveVisible(true);
+        EXPECT_EQ(small->frameGeometry(), c.smallMap);
+        maps->setActiveVisible(false);
+        maps->state().mapSize = "1";
+        maps->setActiveVisible(true);
+        EXPECT_EQ(large->frameGeometry(), c.largeMap);
+        EXPECT_EQ(player->frameGeometry(), c.playerAfter);
+    }
+    maps->setActiveVisible(false);
+    maps->state().mapSize = "0";
+    maps->setPlayerFace({});
+    player->move(600, 100);
 }
 }  // namespace

@@ -189,7 +189,7 @@ TEST(DebianPackage, NameFilesAndDependencies)
     EXPECT_EQ(filesUnder(out.filePath(QStringLiteral("root/usr"))), expectedFiles());
 
     const QString depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")}).out;
-    for (const char *package :
-         {"fonts-nanum", "fonts-liberation", "libqt6core6", "libqt6webenginewidgets6", "libavcodec", "libsqlite3-0"})
+    for (const char *package : {"fonts-nanum", "fonts-liberation", "qt6-translations-l10n", "libqt6core6",
+                                "libqt6webenginewidgets6", "libavcodec", "libsqlite3-0"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " not in: " << depends.toStdString();
 }

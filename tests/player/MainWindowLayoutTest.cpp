@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -74,4 +75,20 @@ TEST(MainWindowLayout, DockingFollowsThePlayer)
         c.secondVideoLocked = v.locked;
         EXPECT_EQ(L::dock(at, c).secondVideo, v.rect) << int(v.state) << v.zoomed << v.locked;
     }
+}
+
+// A companion with no room beside the player may cover the picture and nothing that acts: every
+// button but the camera caption, the list, the memo, the gauge and the two small sliders are
+// kept clear, and none of them lies on the picture.
+TEST(MainWindowLayout, CompanionsKeepClearOfEveryControlButNotOfThePicture)
+{
+    const std::vector<QRect> kept = L::keptClearOfCompanions();
+    for (const L::Button &b : L::buttons()) {
+        const bool listed = std::find(kept.begin(), kept.end(), b.rect) != kept.end();
+        EXPECT_EQ(listed, b.id != L::CameraLabel) << b.id;
+    }
+    for (L::Area a : {L::RecordingList, L::MemoDisplay, L::Speedometer, L::BrightnessSlider, L::VolumeSlider})
+        EXPECT_NE(std::find(kept.begin(), kept.end(), L::area(a)), kept.end()) << int(a);
+    for (const QRect &r : kept)
+        EXPECT_FALSE(r.intersects(L::area(L::VideoView))) << r.x() << "," << r.y();
 }

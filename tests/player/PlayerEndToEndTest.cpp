@@ -33,11 +33,12 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QWebEnginePage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
@@ -592,6 +593,85 @@ TEST_F(PlayerEndToEnd, SliderTipsFollowTheMovedWindow)
     EXPECT_NEAR(tip->geometry().center().x(), sliderTop.x() + 50, 4);
 }
 
+// The large map and the zoomed rear window on screens of several sizes: beside the player and
+// whole where the screen holds both (the player moved if only that makes room), else over the
+// picture with every button left free.
+TEST_F(PlayerEndToEnd, CompanionsStandWholeBesideThePlayerOrClearOfItsButtons)
+{
+    MapWindows *maps = m_player->mapWindows();
+    CLargeMapDlg *large = maps->largeWindow();
+    // Both pages ready (the count alone is also set after ten seconds, ready or not).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->smallWindow()->isPageReady() && large->isPageReady(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->smallVisible(); }, 2000));
+    chooseCard();
+    doubleClickLine(0);
+    CVideo2Dlg *rear = m_player->rearWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rear->isVisible(); }, 2000));
+    maps->smallWindow()->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
+    click(L::MapSwitch);  // hidden until each screen's turn
+    ASSERT_FALSE(large->isVisible());
+
+    const auto placeOn = [&](const char *screen, QPoint at) {
+        m_player->move(at);
+        return QTest::qWaitFor([&] { return m_player->screen()->name() == QLatin1String(screen); }, 2000);
+    };
+    const auto expectPlace = [](QWidget *window, QRect expected) {
+        (void)QTest::qWaitFor([&] { return window->frameGeometry() == expected; },
+                              1000);  // the check below says what differs
+        EXPECT_EQ(window->frameGeometry(), expected) << window->metaObject()->className();
+    };
+    const struct {
+        const char *screen;
+        QPoint player;  // centred, as the player starts
+        QRect largeMap, playerWithMap;
+        QRect zoomedRear, playerWithRear;
+    } rows[] = {
+        // too narrow for either beside: the map covers only "folder", which no place avoids
+        {"1024x768",
+         {10000, 84},
+         {10122, 50, 500, 600},
+         {10000, 84, 1024, 600},
+         {10088, 115, 664, 537},
+         {10000, 84, 1024, 600}},
+        {"1600x1000",
+         {20288, 200},
+         {20000, 200, 500, 600},
+         {20501, 200, 1024, 600},
+         {20376, 231, 664, 537},
+         {20288, 200, 1024, 600}},
+        {"1920x1080",
+         {30448, 240},
+         {30000, 240, 500, 600},
+         {30501, 240, 1024, 600},
+         {31256, 240, 664, 537},
+         {30231, 240, 1024, 600}},
+        {"2560x1440",
+         {40768, 420},
+         {40267, 420, 500, 600},
+         {40768, 420, 1024, 600},
+         {41793, 420, 664, 537},
+         {40768, 420, 1024, 600}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.screen);
+        ASSERT_TRUE(placeOn(r.screen, r.player));
+        click(L::MapSwitch);
+        ASSERT_TRUE(large->isVisible());
+        expectPlace(large, r.largeMap);
+        expectPlace(m_player.get(), r.playerWithMap);
+        click(L::MapSwitch);
+
+        ASSERT_TRUE(placeOn(r.screen, r.player));
+        QTest::mouseClick(rear->button(CVideo2Dlg::ZoomId), Qt::LeftButton);
+        ASSERT_TRUE(rear->zoomed());
+        expectPlace(rear, r.zoomedRear);
+        expectPlace(m_player.get(), r.playerWithRear);
+        QTest::mouseClick(rear->button(CVideo2Dlg::ZoomId), Qt::LeftButton);
+        ASSERT_FALSE(rear->zoomed());
+    }
+}
+
 TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
 {
     MapWindows *maps = m_player->mapWindows();
@@ -635,14 +715,17 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
     EXPECT_EQ(c().mode(), Mode::Playing);
 
     // Moving the player takes the small window along.
-    m_player->move(m_player->pos() + QPoint(40, 30));
-    EXPECT_EQ(small->pos(), dockedOnScreen(m_player.get(), QPoint(110, 42), small));
-    // The large window follows while docked, not while floating.
+    m_player->move(40, 130);
+    EXPECT_EQ(small->frameGeometry(), QRect(150, 172, 300, 150));
+    // The large window follows while docked, not while floating. This 800x800 screen has no room
+    // beside the player: it lies over the picture, clear of the buttons (just left of "folder",
+    // just above the rate buttons).
     small->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
-    m_player->move(m_player->pos() + QPoint(-20, 10));
-    EXPECT_EQ(large->pos(), dockedOnScreen(m_player.get(), QPoint(-501, 0), large));
-    EXPECT_TRUE(large->screen()->availableGeometry().contains(large->frameGeometry()));
+    EXPECT_EQ(large->frameGeometry(), QRect(105, 26, 500, 600));
+    EXPECT_EQ(m_player->frameGeometry(), QRect(40, 130, 1024, 600));
+    m_player->move(20, 140);
+    EXPECT_EQ(large->frameGeometry(), QRect(85, 36, 500, 600));
     QTest::mouseClick(large->button(CLargeMapDlg::MapLock), Qt::LeftButton);
     const QPoint floating = large->pos();
     m_player->move(m_player->pos() + QPoint(25, 25));

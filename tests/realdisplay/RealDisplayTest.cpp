@@ -4,18 +4,19 @@
 // window manager.
 #include "AppSession.h"
 #include "CAboutDlg.h"
-#include "CopyTree.h"
 #include "CColorToolTip.h"
 #include "CFullScreenDlg.h"
+#include "CGraphDlg.h"
 #include "CLargeMapDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
-#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
+#include "CPrintDlg.h"
 #include "CRecListDlg.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
+#include "CopyTree.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MapWindows.h"
@@ -408,6 +409,44 @@ TEST_P(RealDisplay, HandOverBringsThePlayerToTheFrontWithTheFolder)
     EXPECT_EQ(QDir::cleanPath(c().recordingFolder()), QDir::cleanPath(m_card));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000));
     expectShownOnScreen(m_player.get(), QStringLiteral("player-in-front-") + lang());
+}
+
+// Real pointer events on the strip, pressed and released at once: the player stays where it is
+// however the pointer moves after, with or without a window manager; a held press drags it.
+TEST_P(RealDisplay, AQuickClickOnTheStripLeavesThePlayerWhereItIs)
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is part of the set-up";
+    playTwoChannelsPaused();
+    QWidget *strip = m_player->graph();
+    ASSERT_TRUE(strip->isVisible());
+    QPoint spot;  // a point of the strip's own surface, not one of its markers
+    for (int x = 5; x < strip->width() && spot.isNull(); x += 7)
+        if (!strip->childAt(x, strip->height() / 2))
+            spot = QPoint(x, strip->height() / 2);
+    ASSERT_FALSE(spot.isNull());
+    const auto pointer = [&](const QStringList &steps) {
+        ASSERT_EQ(QProcess::execute(xdotool, steps), 0) << qPrintable(steps.join(' '));
+        QTest::qWait(400);
+    };
+    const auto number = [](int n) { return QString::number(n); };
+    const QPoint at = serverPosition(strip) + spot;
+    const QPoint start = serverPosition(m_player.get());
+    pointer({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+    pointer({"mousemove", number(at.x() + 60), number(at.y() + 40)});
+    pointer({"mousemove", number(at.x() - 30), number(at.y() + 10)});
+    EXPECT_EQ(serverPosition(m_player.get()), start) << "moved after a quick click";
+    // Released before any move: nothing to drag.
+    pointer({"mousemove", number(at.x()), number(at.y()), "mousedown", "1", "mouseup", "1"});
+    pointer({"mousemove", number(at.x() + 50), number(at.y() + 30)});
+    EXPECT_EQ(serverPosition(m_player.get()), start) << "moved after a press released before the drag";
+    // Held: the player follows the pointer, and stops with the release.
+    pointer({"mousemove", number(at.x()), number(at.y()), "mousedown", "1"});
+    pointer({"mousemove", number(at.x() + 15), number(at.y() + 10)});
+    pointer({"mousemove", number(at.x() + 30), number(at.y() + 20), "mouseup", "1"});
+    pointer({"mousemove", number(at.x() + 90), number(at.y() + 70)});
+    (void)QTest::qWaitFor([&] { return serverPosition(m_player.get()) == start + QPoint(30, 20); }, 3000);
+    EXPECT_EQ(serverPosition(m_player.get()), start + QPoint(30, 20)) << "a held press did not drag it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealDisplay, ::testing::Values(0, 1),

@@ -1,11 +1,17 @@
 #pragma once
 
-#include "ScreenFit.h"
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+
+#include <ostream>
+
+// Rectangles in test messages as x,y wxh.
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 // Mouse events with an explicit button state, for presses held while the pointer moves.
 inline void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -46,15 +52,4 @@ inline void typeText(QWidget *w, const QString &text)
         QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &up);
     }
-}
-
-// Where a companion docked at `offset` from `player`'s frame should stand: that place, or the
-// player's other side or a place moved inside the screen when it would leave the screen.
-// `window` must lie on the screen's available area whatever the player's place.
-inline QPoint dockedOnScreen(const QWidget *player, QPoint offset, const QWidget *window)
-{
-    const QRect frame = player->frameGeometry();
-    return ScreenFit::keepDockedOnScreen(QRect(frame.topLeft() + offset, window->size()), frame,
-                                         player->screen()->availableGeometry())
-        .topLeft();
 }

@@ -1,5 +1,7 @@
 // Tests with web pages (maps, report): offscreen, web engine without sandbox or GPU (it runs as root on
 // the build machines), and a cache folder of their own.
+#include "TestScreens.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -9,6 +11,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir screens;
+    testsupport::useTestScreens(screens);
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QTemporaryDir cache;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 struct Owner {
     QWidget window;
@@ -329,6 +331,57 @@ TEST(CAboutDlg, OnlyWebAddressesReachTheBrowser)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CAboutDlg::webUrl(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url)) << c.address;
+}
+
+// A press only arms the move: whatever comes after its release (moves without the button,
+// a release that went to another widget) leaves the box where it is, and the next held press
+// drags it again.
+TEST(CSkinDialog, AQuickClickLeavesTheBoxWhereItIs)
+{
+    Owner owner;
+    CMsgBoxDlg box(&owner.window, english);
+    box.setKind(CMsgBoxDlg::Notice);
+    box.setText(QStringLiteral("Clicked"));
+    box.show();
+    CSkinStatic *text = box.textLabel();
+    const QPoint start = box.pos();
+    const struct {
+        const char *what;
+        std::function<void()> events;
+    } sequences[] = {
+        {"click on the text",
+         [&] {
+             QTest::mouseClick(text, Qt::LeftButton, {}, {10, 10});
+             hoverTo(text, {60, 40});
+         }},
+        {"click on the surface",
+         [&] {
+             QTest::mouseClick(&box, Qt::LeftButton, {}, {200, 20});
+             hoverTo(&box, {260, 60});
+         }},
+        {"release before any move",
+         [&] {
+             press(text, {10, 10});
+             release(text, {10, 10});
+             dragTo(text, {60, 40});  // a later move reported with the button down (a new press elsewhere)
+             hoverTo(text, {80, 50});
+         }},
+        {"release delivered to another window",
+         [&] {
+             press(&box, {200, 20});
+             release(&owner.window, {200, 20});
+             hoverTo(&box, {230, 40});
+             dragTo(&box, {260, 60});  // a later move reported with the button down
+         }},
+    };
+    for (const auto &s : sequences) {
+        s.events();
+        EXPECT_EQ(box.pos(), start) << s.what;
+    }
+    press(text, {10, 10});
+    dragTo(text, {40, 30});
+    release(text, {40, 30});
+    EXPECT_EQ(box.pos(), start + QPoint(30, 20));
 }
 
 TEST(CSkinDialog, DraggedByItsSurfaceAndByItsTexts)

@@ -248,6 +248,56 @@ TEST(Skin, SpeedometerFramesMoveTheNeedleInsideTheirMask)
     EXPECT_TRUE(Skin::image(Skin::gaugeFrameId(88)).isNull());
 }
 
+// A companion beside the player: kept, on the other side, both moved, or over the picture
+// clear of the controls. The player is 1024x600; its picture and three blocks of controls
+// stand in for the real layout.
+TEST(ScreenFit, CompanionBesideThePlayerOrOverItsPicture)
+{
+    const ScreenFit::PlayerFace face{QRect(110, 42, 600, 450),
+                                     {QRect(565, 6, 445, 25), QRect(10, 496, 180, 93), QRect(819, 40, 200, 550)}};
+    const QRect wide(0, 0, 1600, 1000), huge(0, 0, 2560, 1440);
+    const QSize map(500, 600), rear(664, 537);
+    struct Case {
+        const char *what;
+        QRect available;
+        QRect player;
+        QRect docked;
+        bool mayMovePlayer;
+        QRect expectedPlayer;
+        QRect expectedCompanion;
+    } cases[] = {
+        // clang-format off
+        {"room on the docked side", huge, {768, 420, 1024, 600}, {QPoint(267, 420), map}, true,
+         {768, 420, 1024, 600}, {267, 420, 500, 600}},
+        {"its own side, moved up off the bottom edge", huge, {768, 1000, 1024, 600}, {QPoint(267, 1000), map}, true,
+         {768, 1000, 1024, 600}, {267, 840, 500, 600}},
+        {"room on the other side only", huge, {0, 420, 1024, 600}, {QPoint(-501, 420), map}, true,
+         {0, 420, 1024, 600}, {1025, 420, 500, 600}},
+        {"the other side, moved up off the bottom edge", wide, {900, 500, 1024, 600}, {QPoint(1925, 500), rear}, true,
+         {900, 500, 1024, 600}, {235, 463, 664, 537}},
+        {"the player makes room", wide, {288, 200, 1024, 600}, {QPoint(-213, 200), map}, true,
+         {501, 200, 1024, 600}, {0, 200, 500, 600}},
+        {"the player makes room on the right", {0, 0, 1920, 1080}, {448, 240, 1024, 600}, {QPoint(1473, 240), rear}, true,
+         {231, 240, 1024, 600}, {1256, 240, 664, 537}},
+        {"the player stays put while it is moved", wide, {288, 200, 1024, 600}, {QPoint(-213, 200), map}, false,
+         {288, 200, 1024, 600}, {478, 231, 500, 600}},
+        {"no room for both: over the picture", wide, {288, 200, 1024, 600}, {QPoint(1313, 200), rear}, true,
+         {288, 200, 1024, 600}, {189, 159, 664, 537}},
+        {"at the screen's corner no place is clear: the fewest covered", wide, {0, 0, 1024, 600}, {QPoint(1025, 0), rear},
+         true, {0, 0, 1024, 600}, {77, 31, 664, 537}},
+        {"over the player by design: moved inside", wide, {-200, 100, 1024, 600}, {QPoint(-90, 142), QSize(300, 150)}, true,
+         {-200, 100, 1024, 600}, {0, 142, 300, 150}},
+        {"no screen known", QRect(), {288, 200, 1024, 600}, {QPoint(-213, 200), map}, true,
+         {288, 200, 1024, 600}, {-213, 200, 500, 600}},
+        // clang-format on
+    };
+    for (const Case &c : cases) {
+        const ScreenFit::Placement p = ScreenFit::besideOrOver(c.player, c.docked, c.available, face, c.mayMovePlayer);
+        EXPECT_EQ(p.player, c.expectedPlayer) << c.what;
+        EXPECT_EQ(p.companion, c.expectedCompanion) << c.what;
+    }
+}
+
 int main(int argc, char **argv)
 {
     // the skin draws text; fonts need a GUI application, no screen
@@ -257,36 +307,11 @@ int main(int argc, char **argv)
     return RUN_ALL_TESTS();
 }
 
-TEST(ScreenFit, PlayerCentredAndCompanionsKeptOnTheScreen)
+TEST(ScreenFit, PlayerCentredOnItsScreen)
 {
     const QRect screen(0, 0, 1600, 1000);
     EXPECT_EQ(ScreenFit::centred({1024, 600}, screen), QRect(288, 200, 1024, 600));
     EXPECT_EQ(ScreenFit::centred({1024, 600}, QRect(1600, 0, 1280, 720)), QRect(1728, 60, 1024, 600));
     // a screen smaller than the window: its top-left stays on the screen
     EXPECT_EQ(ScreenFit::centred({1024, 600}, QRect(0, 0, 800, 480)), QRect(0, 0, 1024, 600));
-
-    // The zoomed rear window (664x537) docks 1 px right of the player.
-    const QSize rear(664, 537);
-    struct Case {
-        QPoint player;
-        QPoint expected;
-    } cases[] = {
-        {{0, 0}, {936, 0}},        // no room on either side: moved inside, partly over the player
-        {{288, 200}, {936, 200}},  // centred on this screen: the same
-        {{900, 100}, {235, 100}},  // room on the left: mirrored at the same 1 px gap
-        {{900, 500}, {235, 463}},  // mirrored, and moved up off the bottom edge
-    };
-    for (const Case &c : cases) {
-        const QRect player(c.player, QSize(1024, 600));
-        const QRect docked(player.topLeft() + QPoint(1025, 0), rear);
-        const QRect placed = ScreenFit::keepDockedOnScreen(docked, player, screen);
-        EXPECT_TRUE(screen.contains(placed)) << c.player.x() << "," << c.player.y();
-        EXPECT_EQ(placed.topLeft(), c.expected) << c.player.x() << "," << c.player.y();
-    }
-    // A window that fits stays where it docked; one docked on the left mirrors to the right.
-    const QRect wide(0, 0, 3000, 1000);
-    EXPECT_EQ(ScreenFit::keepDockedOnScreen(QRect(1025, 0, 664, 537), QRect(0, 0, 1024, 600), wide),
-              QRect(1025, 0, 664, 537));
-    EXPECT_EQ(ScreenFit::keepDockedOnScreen(QRect(-301, 10, 300, 400), QRect(0, 0, 1024, 600), wide),
-              QRect(1025, 10, 300, 400));
 }

@@ -4,6 +4,7 @@
 #include "WindowDragger.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 CxSkinButton *makeButton(QWidget *parent, int id, int normal, QRect place)
@@ -32,10 +33,13 @@ CLargeMapDlg::CLargeMapDlg(QWidget *player, MapViewState &state, const QString &
 {
     setObjectName(QStringLiteral("CLargeMapDlg"));
     setDocked(true);
+    // The page is ready: whatever a showing before that could not give it, it gets now.
+    connect(this, &CMapDlgBase::pageReady, this, &CLargeMapDlg::applyLargeMapOptions);
     connect(m_close, &QAbstractButton::clicked, this, &CLargeMapDlg::closeRequested);
     connect(m_lock, &QAbstractButton::clicked, this, [this] { setDocked(false); });
     connect(m_unlock, &QAbstractButton::clicked, this, [this] {
         setDocked(true);
+        CMapDlgBase::dockOnShow();  // docked again as on a showing: beside the player if the screen allows
         emit relocateRequested();
     });
 }
@@ -65,9 +69,20 @@ void CLargeMapDlg::dockOnShow()
 
 void CLargeMapDlg::afterMapSync()
 {
-    // Only once the page took it: a showing before the page is ready leaves it for the next.
-    if (m_firstShow && callPage(QStringLiteral("setLargeMapOptions")))
-        m_firstShow = false;
+    applyLargeMapOptions();
+}
+
+void CLargeMapDlg::applyLargeMapOptions()
+{
+    // Taken only when the page says so: a document can be held before its start-up script has
+    // made the maps, and a call then does nothing. The page's function may run more than once.
+    if (m_optionsApplied)
+        return;
+    callPage(QStringLiteral("setLargeMapOptions"), {},
+             [guard = QPointer<CLargeMapDlg>(this)](bool ran, const QVariant &value) {
+                 if (guard && ran && value.toBool())
+                     guard->m_optionsApplied = true;
+             });
 }
 
 void CLargeMapDlg::mousePressEvent(QMouseEvent *event)

@@ -7,7 +7,7 @@ class WindowDragger;
 
 // The large map (500x600), docked against the player's left edge; "map lock" lets it float
 // (dragged by its own surface) and "map unlock" docks it again. Every showing docks it, and
-// the first showing of the run also gives the page the large window's options.
+// the page gets the large window's options once it is ready to take them.
 class CLargeMapDlg : public CMapDlgBase {
     Q_OBJECT
 
@@ -34,10 +34,12 @@ protected:
 
 private:
     void setDocked(bool docked);
+    // Gives the page the large window's options until it confirms them.
+    void applyLargeMapOptions();
 
     CxSkinButton *m_close;
     CxSkinButton *m_lock;
     CxSkinButton *m_unlock;
     WindowDragger *m_dragger;
-    bool m_firstShow = true;
+    bool m_optionsApplied = false;  // the page confirmed setLargeMapOptions
 };

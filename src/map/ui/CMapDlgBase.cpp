@@ -77,6 +77,11 @@ void CMapDlgBase::readinessTick()
 
 bool CMapDlgBase::obtainDocument()
 {
+    // Not before the page is ready: its document is there while it still loads, but its maps are
+    // made only at its load event, and a call that answers through a callback (a navigation)
+    // stops that load, so the maps would never be made.
+    if (!m_ready)
+        return false;
     if (m_webPage.document())
         return true;
     QWebEnginePage *document = m_explorer->document();
@@ -118,16 +123,26 @@ QPoint CMapDlgBase::dockedPosition() const
 {
     if (!m_player)
         return pos();
+    return placement(false).companion.topLeft();
+}
+
+ScreenFit::Placement CMapDlgBase::placement(bool mayMovePlayer) const
+{
     const QRect player = m_player->frameGeometry();
     const QRect docked(player.topLeft() + m_layout.dockOffset, m_layout.size);
     const QScreen *screen = m_player->screen();
-    return ScreenFit::keepDockedOnScreen(docked, player, screen ? screen->availableGeometry() : QRect()).topLeft();
+    return ScreenFit::besideOrOver(player, docked, screen ? screen->availableGeometry() : QRect(), m_face,
+                                   mayMovePlayer);
 }
 
 void CMapDlgBase::dockOnShow()
 {
-    if (m_player)
-        move(dockedPosition());
+    if (!m_player)
+        return;
+    const ScreenFit::Placement place = placement(true);
+    if (place.player != m_player->frameGeometry())
+        m_player->move(m_player->pos() + place.player.topLeft() - m_player->frameGeometry().topLeft());
+    move(place.companion.topLeft());
 }
 
 void CMapDlgBase::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "CWebPage.h"
 #include "MapNavigationFilter.h"
 #include "MapViewState.h"
+#include "ScreenFit.h"
 
 #include <QRect>
 #include <QTimer>
@@ -36,7 +37,8 @@ public:
     const MapViewState &state() const { return m_state; }
     bool isPageReady() const { return m_ready; }
 
-    // The player's calls (dropped silently while the page is not there).
+    // The player's calls (dropped silently until the page is ready; a showing before that is
+    // synced when it becomes ready).
     // The car at `lat`, `lng`; nothing when either is exactly 0.
     void showPosition(double lat, double lng);
     // setMarker(marker), then centerMap(lat, lng).
@@ -46,9 +48,11 @@ public:
     // Zoom, scroll, style, mode and marker from the stored view, in that order.
     void mapSync();
     // Where the window goes when docked to the player: its place beside the player's frame,
-    // or, when that would leave the screen's available area, the player's other side or a
-    // place moved inside the screen, so that its buttons stay in reach.
+    // or, when that would leave the screen's available area, the player's other side, or over
+    // the player's picture clear of its buttons (ScreenFit::besideOrOver).
     QPoint dockedPosition() const;
+    // The player's parts the window may cover and must leave clear when it has no room beside.
+    void setPlayerFace(const ScreenFit::PlayerFace &face) { m_face = face; }
 
 signals:
     // The page became ready (the player counts loaded maps).
@@ -63,7 +67,8 @@ signals:
 protected:
     // The window's own part of the navigation filter's result (size callbacks).
     virtual void onSwitchDecision() { emit switchRequested(); }
-    // Where the window goes when shown; the small window always docks.
+    // Where the window goes when shown; the small window always docks. A window that has no
+    // room beside the player moves the player when the screen holds both side by side.
     virtual void dockOnShow();
     // Runs after the map sync of each showing.
     virtual void afterMapSync() {}
@@ -77,11 +82,13 @@ private:
     bool filterNavigation(const QUrl &url);
     void readinessTick();
     bool obtainDocument();
+    ScreenFit::Placement placement(bool mayMovePlayer) const;
     bool handleKey(int key);
 
     QWidget *m_player;
     MapViewState &m_state;
     Layout m_layout;
+    ScreenFit::PlayerFace m_face;
     CExplorer1 *m_explorer;
     CWebPage m_webPage;
     QTimer m_readiness;   // timer 0

@@ -84,6 +84,12 @@ void MapWindows::folderOpened()
     m_large->setMarkerAndCentre(m_state.mapMarker, lat, lng);
 }
 
+void MapWindows::setPlayerFace(const ScreenFit::PlayerFace &face)
+{
+    m_small->setPlayerFace(face);
+    m_large->setPlayerFace(face);
+}
+
 void MapWindows::setEnabledWithPlayer(bool playerActive)
 {
     // Only a box over the player takes the maps out of use; a companion window (the rear camera,

@@ -41,6 +41,8 @@ public:
     void showPosition(double lat, double lng);
     // A recording folder was opened: the marker as stored, both maps on the start position.
     void folderOpened();
+    // The player's parts a map window may cover when it has no room beside the player.
+    void setPlayerFace(const ScreenFit::PlayerFace &face);
     // Follows the player's activation: out of use only while a box over the player is open.
     void setEnabledWithPlayer(bool playerActive);
 

@@ -96,7 +96,7 @@ CVideo2Dlg::CVideo2Dlg(QWidget *player, const TextTables &texts, int screenClass
     connect(m_title, &QAbstractButton::clicked, this, [this] { emit cameraSelected(2); });
 
     setMirrorMark(false);
-    applyLayout();
+    applyLayout(false);
 }
 
 CVideo2Dlg::~CVideo2Dlg() = default;
@@ -157,26 +157,36 @@ QRect CVideo2Dlg::availableArea() const
 void CVideo2Dlg::placeBy(const QRect &playerScreenRect)
 {
     m_playerRect = playerScreenRect;
-    applyLayout();
+    applyLayout(false);
 }
 
 void CVideo2Dlg::relayout()
 {
     if (m_player)
         m_playerRect = m_player->window()->geometry();
-    applyLayout();
+    applyLayout(true);
 }
 
-void CVideo2Dlg::applyLayout()
+void CVideo2Dlg::applyLayout(bool mayMovePlayer)
 {
     const Layout l = layoutFor(m_expanded, m_zoomed);
     const QRect player = m_playerRect.value_or(playerRect());
     const bool detachedZoomed = m_expanded && m_zoomed && !m_locked;
     QPoint topLeft = player.topLeft() + l.window.topLeft();
-    // Docked beside the player, the zoomed window must not leave the screen: its buttons are
-    // the way back. A window just detached starts from that place too.
-    if (m_expanded && m_zoomed)
-        topLeft = ScreenFit::keepDockedOnScreen(QRect(topLeft, l.window.size()), player, availableArea()).topLeft();
+    // Docked beside the player, the zoomed window must not leave the screen (its buttons are
+    // the way back) nor cover the player's buttons: the player makes room when the screen holds
+    // both, else the window lies over the picture. A window just detached starts from there.
+    if (m_expanded && m_zoomed) {
+        const ScreenFit::Placement place =
+            ScreenFit::besideOrOver(player, QRect(topLeft, l.window.size()), availableArea(), m_face,
+                                    mayMovePlayer && m_player && !detachedZoomed);
+        topLeft = place.companion.topLeft();
+        if (place.player != player) {
+            m_playerRect = place.player;
+            QWidget *window = m_player->window();
+            window->move(window->pos() + place.player.topLeft() - player.topLeft());
+        }
+    }
     if (detachedZoomed) {
         // the user owns a detached window's place; only its first placement is beside the player
         if (m_placedDetached)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenFit.h"
 #include "TextTables.h"
 
 #include <QPoint>
@@ -49,6 +50,9 @@ public:
     // Places the window for its current state beside a player whose window covers
     // `playerScreenRect`. A detached zoomed window stays where the user put it.
     void placeBy(const QRect &playerScreenRect);
+    // The player's parts the zoomed window may cover and must leave clear when it has no room
+    // beside the player.
+    void setPlayerFace(const ScreenFit::PlayerFace &face) { m_face = face; }
     // Title "Camera 2", with the mirror mark in front while the rear camera is mirrored.
     void setMirrorMark(bool on);
 
@@ -83,9 +87,11 @@ private:
     void onLock();
     void onUnlock();
     void startDrag(QWidget *source, QPointF globalPosition);
-    // Runs the layout for the current state against the last known player rectangle.
+    // Runs the layout for the current state against the player's rectangle, moving the player
+    // when the zoomed window needs room beside it (the user's own actions).
     void relayout();
-    void applyLayout();
+    // The same against the last known player rectangle; the player is moved only when asked.
+    void applyLayout(bool mayMovePlayer);
     QRect playerRect() const;
     // The available area of the player's screen (empty when unknown).
     QRect availableArea() const;
@@ -98,6 +104,7 @@ private:
     bool m_locked = true;
     bool m_mirrorMark = false;
     std::optional<QRect> m_playerRect;
+    ScreenFit::PlayerFace m_face;
     // Where the user left the detached zoomed window while it was collapsed.
     std::optional<QPoint> m_detachedPos;
     bool m_placedDetached = false;  // the window currently stands where the user dragged it

@@ -121,3 +121,15 @@ MainWindowLayout::Placement MainWindowLayout::dock(QPoint topLeft, const Compani
     }
     return place;
 }
+
+std::vector<QRect> MainWindowLayout::keptClearOfCompanions(int screenClass)
+{
+    std::vector<QRect> rects;
+    for (const Button &b : buttons(screenClass))
+        // buttons that take turns (play and pause ...) share one place
+        if (b.id != CameraLabel && std::find(rects.begin(), rects.end(), b.rect) == rects.end())
+            rects.push_back(b.rect);
+    for (Area a : {RecordingList, MemoDisplay, Speedometer, BrightnessSlider, VolumeSlider})
+        rects.push_back(area(a, screenClass));
+    return rects;
+}

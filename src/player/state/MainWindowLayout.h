@@ -73,4 +73,8 @@ public:
     };
     // Where the companions go when the player's top-left is `topLeft`; absent ones stay put.
     static Placement dock(QPoint topLeft, const Companions &companions);
+    // What a companion that has no room beside the player must leave uncovered: every button
+    // (the camera caption aside), the recording list, the memo, the gauge and the two small
+    // sliders. It lies over the video view instead.
+    static std::vector<QRect> keptClearOfCompanions(int screenClass = 0);
 };

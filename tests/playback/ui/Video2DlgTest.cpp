@@ -1,7 +1,6 @@
 #include "COstrelVideoView.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
-#include "ScreenFit.h"
 #include "TextTables.h"
 
 #include <QGuiApplication>
@@ -19,14 +18,12 @@ namespace {
 const QRect kPlayer(100, 50, 1024, 600);
 const QRect kOverlay(100 + 486, 50 + 306, 224, 186);
 const QRect kCollapsed(100 + 486, 50 + 474, 224, 18);
-// Zoomed, it docks right of the player; the test screen (offscreen, 800x600) has no room
-// there nor on the left, so it is moved inside the screen.
+// Zoomed, it docks right of the player; the test screen (offscreen, 800x800) has no room
+// there nor on the left, and nothing tells the window where the player's buttons are: it lies
+// over the middle of the player, inside the screen.
 QRect zoomedPlace()
 {
-    const QRect place = ScreenFit::keepDockedOnScreen(QRect(100 + 1025, 50, 664, 537), kPlayer,
-                                                      QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(place));
-    return place;
+    return {136, 81, 664, 537};
 }
 
 struct Video2Window {
