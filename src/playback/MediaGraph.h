@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineResult.h"
+#include "EngineState.h"
 #include "FrameConverter.h"
 #include "PlaybackClock.h"
 #include "VideoFrame.h"
@@ -30,15 +31,13 @@ class VideoSink;
 class MediaGraph : public QObject {
     Q_OBJECT
 public:
-    enum State { Running = 0, Paused = 1, Stopped = 2, Created = 3 };
-
     MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent = nullptr);
     ~MediaGraph() override;
 
-    // UI thread. Opens `path` and cues it (first pictures shown, state 2). False when the file
+    // UI thread. Opens `path` and cues it (first pictures shown, Stopped). False when the file
     // cannot be played: missing, unreadable, or with no or more than two video streams.
     bool build(const QString &path);
-    // UI thread. Stops the threads and closes the file; state 2.
+    // UI thread. Stops the threads and closes the file; Stopped.
     void teardown();
 
     // UI thread. Control operations; results as documented on PlaybackEngine.
@@ -62,7 +61,7 @@ public:
     void setSoundEnabled(bool on) { m_soundEnabled = on; }
     void setVolume(double volume);
 
-    int state() const { return m_state; }
+    EngineState state() const { return m_state; }
     bool loaded() const { return m_loaded; }
     double rate() const { return m_rate; }
     const QString &path() const { return m_path; }
@@ -118,7 +117,7 @@ private:
     int m_videoChannelCount = 0;
     int64_t m_durationUs = 0;
     int64_t m_startOffsetUs = 0;
-    int m_state = Created;
+    EngineState m_state = EngineState::Created;
     bool m_loaded = false;
     double m_rate = 1.0;
     int64_t m_cachedDurationMs = 0;

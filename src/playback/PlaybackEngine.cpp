@@ -122,9 +122,9 @@ bool PlaybackEngine::Snapshot(int channelIndex, QImage &image)
     return m_graph && m_graph->snapshot(channelIndex, image);
 }
 
-int PlaybackEngine::state() const
+EngineState PlaybackEngine::state() const
 {
-    return m_graph ? m_graph->state() : -1;
+    return m_graph ? m_graph->state() : EngineState::NoGraph;
 }
 
 double PlaybackEngine::rate() const

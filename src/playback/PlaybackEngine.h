@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineResult.h"
+#include "EngineState.h"
 
 #include <QImage>
 #include <QString>
@@ -21,19 +22,19 @@ public:
     PlaybackEngine(const PlaybackEngine &) = delete;
     PlaybackEngine &operator=(const PlaybackEngine &) = delete;
 
-    // UI thread. Stores the surfaces and creates an empty graph (state 3) if none.
+    // UI thread. Stores the surfaces and creates an empty graph (Created) if none.
     void AttachWindows(VideoSink *window1, VideoSink *window2);
-    // UI thread. Opens and cues `path` (first pictures shown, state 2). False when no surfaces
+    // UI thread. Opens and cues `path` (first pictures shown, Stopped). False when no surfaces
     // are attached, the path is empty, or the file is not a playable recording.
     bool Open(const QString &path);
     // UI thread. Closes the recording and drops the graph; surfaces stay attached.
     void CloseMedia();
 
     // UI thread. Control; without a graph each does nothing (and Run and Stop return Ok).
-    EngineResult Run();         // from state 1 or 2; restarts at 0 when at the end; rate limited to 1/8..8
-    void Pause();               // any state -> 1
-    EngineResult Stop();        // from state 0 or 1 -> 2
-    void StopWhenReady();       // cue: first pictures shown, state 2
+    EngineResult Run();         // from Paused or Stopped; restarts at 0 when at the end; rate limited to 1/8..8
+    void Pause();               // any state -> Paused
+    EngineResult Stop();        // from Running or Paused -> Stopped
+    void StopWhenReady();       // cue: first pictures shown, Stopped
     void SetRate(double rate);  // pauses, stores the rate and runs again if it was running
     void Seek(int ms);          // exact: both channels show the frame at or just after ms
     int64_t PositionMs() const;
@@ -46,8 +47,8 @@ public:
     // top-down. False, image untouched, when there is no recording or the channel has no picture.
     bool Snapshot(int channelIndex, QImage &image);
 
-    // UI thread. Graph state: 3 created, 2 stopped, 1 paused, 0 running; -1 without graph.
-    int state() const;
+    // UI thread. The graph's state; NoGraph without one.
+    EngineState state() const;
     double rate() const;
     bool windowsAttached() const { return m_windowsAttached; }
     MediaGraph *graph() const { return m_graph.get(); }

@@ -23,7 +23,7 @@ struct FakeEngine : PlayerEnginePort {
     int channels = 2;
     std::int64_t duration = 60000;
     std::int64_t posMs = 0;
-    int st = -1;
+    EngineState st = EngineState::NoGraph;
     double rate = 1.0;
     int level = -1;
     QMap<int, int> brightness;
@@ -31,33 +31,58 @@ struct FakeEngine : PlayerEnginePort {
     std::vector<int> seeks;
     bool failOpen = false;
 
+    bool loaded() const { return st != EngineState::NoGraph; }
+
     bool open(const QString &p) override
     {
         if (failOpen || !QFile::exists(p))
             return false;
         path = p;
         posMs = 0;
-        st = 2;
+        st = EngineState::Stopped;
         return true;
     }
-    void closeMedia() override { path.clear(); st = -1; posMs = 0; }
-    void run() override { if (st >= 0) st = 0; }
-    void pause() override { if (st >= 0) st = 1; }
-    void stop() override { if (st >= 0) st = 2; }
-    void seek(int ms) override { if (st >= 0) { posMs = ms; seeks.push_back(ms); } }
+    void closeMedia() override
+    {
+        path.clear();
+        st = EngineState::NoGraph;
+        posMs = 0;
+    }
+    void run() override
+    {
+        if (loaded())
+            st = EngineState::Running;
+    }
+    void pause() override
+    {
+        if (loaded())
+            st = EngineState::Paused;
+    }
+    void stop() override
+    {
+        if (loaded())
+            st = EngineState::Stopped;
+    }
+    void seek(int ms) override
+    {
+        if (loaded()) {
+            posMs = ms;
+            seeks.push_back(ms);
+        }
+    }
     std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
     void setRate(double f) override { rate = f; }
     void setBrightness(int c, int v) override { brightness[c] = v; }
     void setMirror(int c, bool on) override { mirror[c] = on; }
-    int state() const override { return st; }
+    EngineState state() const override { return st; }
     void setOutputLevel(int l) override { level = l; }
     // Pictures of each channel at a size the test chooses.
     QSize pictureSize[2] = {{1280, 720}, {640, 360}};
     bool snapshot(int channel, QImage &image) override
     {
-        if (st < 0 || channel >= channels)
+        if (!loaded() || channel >= channels)
             return false;
         image = QImage(pictureSize[channel], QImage::Format_RGB32);
         image.fill(Qt::darkGray);

@@ -525,7 +525,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     click(L::FullScreen);
     ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
     EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
-    EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), 0);
+    EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), EngineState::Running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
     const int inFull = engineMs(m_player->fullScreenWindow()->engine());
     QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
@@ -533,7 +533,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     EXPECT_TRUE(rear->isVisible());
     EXPECT_GE(engineMs(m_player->engine()), inFull - 100);
     EXPECT_LT(engineMs(m_player->engine()), inFull + 600);
-    EXPECT_EQ(m_player->engine().state(), 0);
+    EXPECT_EQ(m_player->engine().state(), EngineState::Running);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ int PlaybackEngineAdapter::videoChannelCount() const { return m_engine.VideoChan
 void PlaybackEngineAdapter::setRate(double factor) { m_engine.SetRate(factor); }
 void PlaybackEngineAdapter::setBrightness(int channel, int value) { m_engine.SetBrightness(channel, value); }
 void PlaybackEngineAdapter::setMirror(int channel, bool on) { m_engine.SetMirror(channel, on); }
-int PlaybackEngineAdapter::state() const { return m_engine.state(); }
+EngineState PlaybackEngineAdapter::state() const
+{
+    return m_engine.state();
+}
 void PlaybackEngineAdapter::setOutputLevel(int level) { m_engine.setVolume(double(level) / 65535.0); }
 bool PlaybackEngineAdapter::snapshot(int channel, QImage &image) { return m_engine.Snapshot(channel, image); }

@@ -21,7 +21,7 @@ public:
     void setRate(double factor) override;
     void setBrightness(int channel, int value) override;
     void setMirror(int channel, bool on) override;
-    int state() const override;
+    EngineState state() const override;
     void setOutputLevel(int level) override;
     bool snapshot(int channel, QImage &image) override;
 

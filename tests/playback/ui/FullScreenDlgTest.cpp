@@ -43,7 +43,7 @@ struct FullScreen {
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         ASSERT_EQ(dlg.engine().Run(), EngineResult::Ok);
-        ASSERT_EQ(dlg.engine().state(), 0);
+        ASSERT_EQ(dlg.engine().state(), EngineState::Running);
     }
     void key(int key)
     {
