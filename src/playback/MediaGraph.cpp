@@ -513,26 +513,28 @@ int64_t MediaGraph::duration()
     return m_cachedDurationMs;
 }
 
-void MediaGraph::setBrightness(int channel, int value)
+void MediaGraph::setBrightness(VideoChannel channel, int value)
 {
-    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || !m_video[size_t(index)])
         return;
-    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.brightness() == value)
         return;  // the picture on show is already right; converting it again costs a frame
     decoder.setBrightness(value);
-    reconvert(channel - 1);
+    reconvert(index);
 }
 
-void MediaGraph::setMirror(int channel, bool on)
+void MediaGraph::setMirror(VideoChannel channel, bool on)
 {
-    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || !m_video[size_t(index)])
         return;
-    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.mirror() == on)
         return;
     decoder.setMirror(on);
-    reconvert(channel - 1);
+    reconvert(index);
 }
 
 void MediaGraph::repaintVideo()
@@ -541,13 +543,14 @@ void MediaGraph::repaintVideo()
         reconvert(c);
 }
 
-bool MediaGraph::snapshot(int channelIndex, QImage &image)
+bool MediaGraph::snapshot(VideoChannel channel, QImage &image)
 {
-    if (channelIndex < 0 || channelIndex > 1 || channelIndex >= m_videoChannelCount)
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || index >= m_videoChannelCount)
         return false;
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
-    const VideoFrame &cur = m_current[size_t(channelIndex)];
-    const VideoDecoder *dec = m_video[size_t(channelIndex)].get();
+    const VideoFrame &cur = m_current[size_t(index)];
+    const VideoDecoder *dec = m_video[size_t(index)].get();
     if (!cur.isValid() || !dec)
         return false;
     FrameConverter converter;

@@ -4,6 +4,7 @@
 #include "EngineState.h"
 #include "FrameConverter.h"
 #include "PlaybackClock.h"
+#include "VideoChannel.h"
 #include "VideoFrame.h"
 
 #include <QElapsedTimer>
@@ -52,10 +53,10 @@ public:
     int64_t positionMs() const;
     int64_t duration();        // ms, cached
     int videoChannelCount() const { return m_videoChannelCount; }
-    void setBrightness(int channel, int value);
-    void setMirror(int channel, bool on);
+    void setBrightness(VideoChannel channel, int value);
+    void setMirror(VideoChannel channel, bool on);
     void repaintVideo();
-    bool snapshot(int channelIndex, QImage &image);
+    bool snapshot(VideoChannel channel, QImage &image);
 
     // UI thread. Sound on or off for this graph (off also when there is no device).
     void setSoundEnabled(bool on) { m_soundEnabled = on; }

@@ -2,6 +2,7 @@
 
 #include "EngineResult.h"
 #include "EngineState.h"
+#include "VideoChannel.h"
 
 #include <QImage>
 #include <QString>
@@ -12,8 +13,8 @@
 class MediaGraph;
 class VideoSink;
 
-// Plays one recording into two video surfaces (channel 1 = the first video stream, channel 2
-// = the second) and the sound device. Every method is called on the UI thread; the engine runs
+// Plays one recording into two video surfaces (VideoChannel::Front = the first video stream,
+// Rear = the second) and the sound device. Every method is called on the UI thread; the engine runs
 // its own threads inside its graph.
 class PlaybackEngine {
 public:
@@ -40,12 +41,12 @@ public:
     int64_t PositionMs() const;
     int64_t Duration();         // ms, cached
     int VideoChannelCount() const;
-    void SetBrightness(int channel, int value);  // channel 1 or 2, value -150..150
-    void SetMirror(int channel, bool on);        // channel 1 or 2: flip horizontally
-    void RepaintVideo();                         // rescale the current pictures to the surfaces
-    // UI thread. Channel index 0 or 1: the current picture at the video's own size, 32-bit,
-    // top-down. False, image untouched, when there is no recording or the channel has no picture.
-    bool Snapshot(int channelIndex, QImage &image);
+    void SetBrightness(VideoChannel channel, int value);  // value -150..150
+    void SetMirror(VideoChannel channel, bool on);        // flip horizontally
+    void RepaintVideo();                                  // rescale the current pictures to the surfaces
+    // UI thread. The channel's current picture at the video's own size, 32-bit, top-down.
+    // False, image untouched, when there is no recording or the channel has no picture.
+    bool Snapshot(VideoChannel channel, QImage &image);
 
     // UI thread. The graph's state; NoGraph without one.
     EngineState state() const;

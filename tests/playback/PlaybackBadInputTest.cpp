@@ -56,8 +56,8 @@ protected:
         m_engine.Seek(int(m_engine.Duration() / 2));
         m_engine.Pause();
         QImage image;
-        m_engine.Snapshot(0, image);
-        m_engine.Snapshot(1, image);
+        m_engine.Snapshot(VideoChannel::Front, image);
+        m_engine.Snapshot(VideoChannel::Rear, image);
         m_engine.CloseMedia();
         m_engine.AttachWindows(&m_front, &m_rear);
     }

@@ -308,8 +308,8 @@ TEST_F(PlaybackEngineTest, SnapshotGivesTheShownPictureAtTheVideoSize)
     m_engine.Seek(2000);
     QImage front;
     QImage rear;
-    ASSERT_TRUE(m_engine.Snapshot(0, front));
-    ASSERT_TRUE(m_engine.Snapshot(1, rear));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, front));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Rear, rear));
     EXPECT_EQ(front.size(), QSize(640, 360));
     EXPECT_EQ(rear.size(), QSize(320, 240));
     EXPECT_EQ(front.depth(), 32);
@@ -323,7 +323,7 @@ TEST_F(PlaybackEngineTest, SnapshotOfAMissingChannelReturnsZeroAndLeavesTheImage
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    EXPECT_FALSE(m_engine.Snapshot(1, image));
+    EXPECT_FALSE(m_engine.Snapshot(VideoChannel::Rear, image));
     EXPECT_EQ(image.size(), QSize(4, 4));
     EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
     EXPECT_EQ(m_rear.presented(), 0);
@@ -334,12 +334,12 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_TRUE(m_engine.Snapshot(0, plain));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, plain));
     const QImage shownPlain = m_front.frame();
 
-    m_engine.SetBrightness(1, 150);
+    m_engine.SetBrightness(VideoChannel::Front, 150);
     QImage bright;
-    m_engine.Snapshot(0, bright);
+    m_engine.Snapshot(VideoChannel::Front, bright);
     // A mid-grey pixel from the road scene moves up by the offset, colour difference kept.
     int raised = 0;
     int checked = 0;
@@ -358,17 +358,17 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     EXPECT_EQ(raised, checked);
     EXPECT_NE(m_front.frame(), shownPlain);  // the surface updated while paused
 
-    m_engine.SetBrightness(1, 0);
-    m_engine.SetMirror(1, true);
+    m_engine.SetBrightness(VideoChannel::Front, 0);
+    m_engine.SetMirror(VideoChannel::Front, true);
     QImage mirrored;
-    m_engine.Snapshot(0, mirrored);
+    m_engine.Snapshot(VideoChannel::Front, mirrored);
     EXPECT_EQ(mirrored, plain.mirrored(true, false));
     EXPECT_EQ(m_front.frame(), shownPlain.mirrored(true, false));
     EXPECT_FALSE(FrameBarcode::read(mirrored));  // the markers are now on the right
 
-    m_engine.SetMirror(1, false);
+    m_engine.SetMirror(VideoChannel::Front, false);
     QImage back;
-    m_engine.Snapshot(0, back);
+    m_engine.Snapshot(VideoChannel::Front, back);
     EXPECT_EQ(back, plain);
 }
 
@@ -377,13 +377,13 @@ TEST_F(PlaybackEngineTest, SettingsChangedWhileASeekDecodesApplyToItsPicture)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_TRUE(m_engine.Snapshot(0, plain));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, plain));
     // The next seek's picture may be converted before or after the change: either way it shows
     // mirrored.
     m_engine.Seek(2000);
-    m_engine.SetMirror(1, true);
+    m_engine.SetMirror(VideoChannel::Front, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_front.presented() > 0 && !FrameBarcode::read(m_front.frame()); }, 5000));
-    m_engine.SetMirror(1, false);
+    m_engine.SetMirror(VideoChannel::Front, false);
     EXPECT_EQ(m_front.frameIndex(), 60);
 }
 
@@ -414,7 +414,7 @@ TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
     EXPECT_EQ(bare.Duration(), 0);
     EXPECT_EQ(bare.VideoChannelCount(), 0);
     QImage untouched;
-    EXPECT_FALSE(bare.Snapshot(0, untouched));  // nothing was captured
+    EXPECT_FALSE(bare.Snapshot(VideoChannel::Front, untouched));  // nothing was captured
     EXPECT_TRUE(untouched.isNull());
 
     // Attached but nothing open: an empty graph in state 3 refuses Run and Stop.

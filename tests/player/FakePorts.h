@@ -26,8 +26,8 @@ struct FakeEngine : PlayerEnginePort {
     EngineState st = EngineState::NoGraph;
     double rate = 1.0;
     int level = -1;
-    QMap<int, int> brightness;
-    QMap<int, bool> mirror;
+    QMap<VideoChannel, int> brightness;
+    QMap<VideoChannel, bool> mirror;
     std::vector<int> seeks;
     bool failOpen = false;
 
@@ -74,17 +74,18 @@ struct FakeEngine : PlayerEnginePort {
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
     void setRate(double f) override { rate = f; }
-    void setBrightness(int c, int v) override { brightness[c] = v; }
-    void setMirror(int c, bool on) override { mirror[c] = on; }
+    void setBrightness(VideoChannel c, int v) override { brightness[c] = v; }
+    void setMirror(VideoChannel c, bool on) override { mirror[c] = on; }
     EngineState state() const override { return st; }
     void setOutputLevel(int l) override { level = l; }
     // Pictures of each channel at a size the test chooses.
     QSize pictureSize[2] = {{1280, 720}, {640, 360}};
-    bool snapshot(int channel, QImage &image) override
+    bool snapshot(VideoChannel channel, QImage &image) override
     {
-        if (!loaded() || channel >= channels)
+        const int index = videoStreamIndex(channel);
+        if (!loaded() || index >= channels)
             return false;
-        image = QImage(pictureSize[channel], QImage::Format_RGB32);
+        image = QImage(pictureSize[index], QImage::Format_RGB32);
         image.fill(Qt::darkGray);
         return true;
     }

@@ -263,8 +263,8 @@ TEST_F(PlayerControllerTest, MirrorLabelsAndSettings)
     m_player->playListItem(0);
     m_player->keyPressed(PlayerController::Key::One);
     EXPECT_EQ(m_view.buttonText.value(1016), QString(QChar(0x25D1)) + QChar(0x3000) + QStringLiteral("Camera 1"));
-    EXPECT_TRUE(m_main.mirror.value(1));
-    EXPECT_TRUE(m_full.mirror.value(1));
+    EXPECT_TRUE(m_main.mirror.value(VideoChannel::Front));
+    EXPECT_TRUE(m_full.mirror.value(VideoChannel::Front));
     EXPECT_EQ(m_settings.mirrorCam1, 1);
     m_player->keyPressed(PlayerController::Key::Two);
     EXPECT_TRUE(m_view.rearTitle.startsWith(QChar(0x25D1)));

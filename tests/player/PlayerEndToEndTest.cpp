@@ -415,8 +415,8 @@ TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2);
     QImage front, rear;
-    ASSERT_TRUE(m_player->engine().Snapshot(0, front));
-    ASSERT_TRUE(m_player->engine().Snapshot(1, rear));
+    ASSERT_TRUE(m_player->engine().Snapshot(VideoChannel::Front, front));
+    ASSERT_TRUE(m_player->engine().Snapshot(VideoChannel::Rear, rear));
     EXPECT_EQ(QImage(folder + '/' + files[0]).size(), front.size());
     EXPECT_EQ(QImage(folder + '/' + files[1]).size(), rear.size());
     EXPECT_EQ(c().mode(), Mode::Playing);

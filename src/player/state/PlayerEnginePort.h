@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineState.h"
+#include "VideoChannel.h"
 
 #include <QImage>
 #include <QString>
@@ -22,11 +23,11 @@ public:
     virtual std::int64_t durationMs() = 0;
     virtual int videoChannelCount() const = 0;
     virtual void setRate(double factor) = 0;
-    virtual void setBrightness(int channel, int value) = 0;
-    virtual void setMirror(int channel, bool on) = 0;
+    virtual void setBrightness(VideoChannel channel, int value) = 0;
+    virtual void setMirror(VideoChannel channel, bool on) = 0;
     virtual EngineState state() const = 0;
     // Output level 0..65535 on both channels (0 is silent).
     virtual void setOutputLevel(int level) = 0;
-    // The picture of channel 0 (front) or 1 (rear) now on screen, at the video's own size.
-    virtual bool snapshot(int /*channel*/, QImage & /*image*/) { return false; }
+    // The channel's picture now on screen, at the video's own size.
+    virtual bool snapshot(VideoChannel /*channel*/, QImage & /*image*/) { return false; }
 };
