@@ -122,24 +122,24 @@ bool PlaybackEngine::Snapshot(VideoChannel channel, QImage &image)
     return m_graph && m_graph->snapshot(channel, image);
 }
 
-EngineState PlaybackEngine::state() const
+EngineState PlaybackEngine::State() const
 {
     return m_graph ? m_graph->state() : EngineState::NoGraph;
 }
 
-double PlaybackEngine::rate() const
+double PlaybackEngine::Rate() const
 {
     return m_graph ? m_graph->rate() : 1.0;
 }
 
-void PlaybackEngine::setSoundEnabled(bool on)
+void PlaybackEngine::SetSoundEnabled(bool on)
 {
     m_soundEnabled = on;
     if (m_graph)
         m_graph->setSoundEnabled(on);
 }
 
-void PlaybackEngine::setVolume(double volume)
+void PlaybackEngine::SetVolume(double volume)
 {
     m_volume = volume;
     if (m_graph)

@@ -49,14 +49,14 @@ public:
     bool Snapshot(VideoChannel channel, QImage &image);
 
     // UI thread. The graph's state; NoGraph without one.
-    EngineState state() const;
-    double rate() const;
-    bool windowsAttached() const { return m_windowsAttached; }
-    MediaGraph *graph() const { return m_graph.get(); }
+    EngineState State() const;
+    double Rate() const;
+    bool WindowsAttached() const { return m_windowsAttached; }
+    MediaGraph *Graph() const { return m_graph.get(); }
 
     // UI thread. Sound output on/off (the full-screen engine plays silently), and its volume 0..1.
-    void setSoundEnabled(bool on);
-    void setVolume(double volume);
+    void SetSoundEnabled(bool on);
+    void SetVolume(double volume);
 
 private:
     void makeGraph();

@@ -552,8 +552,8 @@ void CTallisDlg::setFullScreenVisible(bool visible)
     if (!m_full || m_full->isVisible() == visible)
         return;
     // Only the engine on screen plays sound.
-    m_full->engine().setSoundEnabled(visible);
-    m_engine->setSoundEnabled(!visible);
+    m_full->engine().SetSoundEnabled(visible);
+    m_engine->SetSoundEnabled(!visible);
     m_full->setVisible(visible);
     if (!visible)
         activateWindow();

@@ -246,12 +246,12 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     click(L::Faster);
     click(L::Faster);
     EXPECT_EQ(button(L::RateLabel)->text(), QStringLiteral("4x"));
-    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 4.0);
+    EXPECT_DOUBLE_EQ(m_player->engine().Rate(), 4.0);
     EXPECT_EQ(c().outputLevel(), 0);
     click(L::Faster);
     EXPECT_EQ(c().rateIndex(), 5);
     click(L::RateLabel);
-    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 1.0);
+    EXPECT_DOUBLE_EQ(m_player->engine().Rate(), 1.0);
     EXPECT_GT(c().outputLevel(), 0);
 
     const int all = m_player->recordingList()->lineCount();
@@ -525,7 +525,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     click(L::FullScreen);
     ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
     EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
-    EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), EngineState::Running);
+    EXPECT_EQ(m_player->fullScreenWindow()->engine().State(), EngineState::Running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
     const int inFull = engineMs(m_player->fullScreenWindow()->engine());
     QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
@@ -533,7 +533,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     EXPECT_TRUE(rear->isVisible());
     EXPECT_GE(engineMs(m_player->engine()), inFull - 100);
     EXPECT_LT(engineMs(m_player->engine()), inFull + 600);
-    EXPECT_EQ(m_player->engine().state(), EngineState::Running);
+    EXPECT_EQ(m_player->engine().State(), EngineState::Running);
 }
 
 }  // namespace

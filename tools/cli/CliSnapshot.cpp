@@ -32,7 +32,7 @@ int runSnapshot(const QStringList &arguments)
     NullVideoSink front;
     NullVideoSink rear;
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
     if (!engine.Open(path))
         return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));

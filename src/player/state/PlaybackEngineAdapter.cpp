@@ -22,9 +22,12 @@ void PlaybackEngineAdapter::setMirror(VideoChannel channel, bool on)
 }
 EngineState PlaybackEngineAdapter::state() const
 {
-    return m_engine.state();
+    return m_engine.State();
 }
-void PlaybackEngineAdapter::setOutputLevel(int level) { m_engine.setVolume(double(level) / 65535.0); }
+void PlaybackEngineAdapter::setOutputLevel(int level)
+{
+    m_engine.SetVolume(double(level) / 65535.0);
+}
 bool PlaybackEngineAdapter::snapshot(VideoChannel channel, QImage &image)
 {
     return m_engine.Snapshot(channel, image);

@@ -82,7 +82,7 @@ ReportMaker::Result ReportMaker::make(const Request &given)
     NullVideoSink front;
     NullVideoSink rear;
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
     if (!engine.Open(request.recording))
         return failure(2, QStringLiteral("not a playable recording: %1").arg(request.recording));
