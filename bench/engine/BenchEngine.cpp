@@ -272,7 +272,7 @@ int main(int argc, char **argv)
             clear.write("5");  // resets the peak resident size
         clear.close();
         PlaybackEngine engine;
-        engine.setSoundEnabled(false);
+        engine.SetSoundEnabled(false);
         engine.AttachWindows(&front, &rear);
         if (!engine.Open(sample))
             return 1;
@@ -290,7 +290,7 @@ int main(int argc, char **argv)
     double decodeRatio = 0;
     if (wanted("decode")) {
         PlaybackEngine engine;
-        engine.setSoundEnabled(false);
+        engine.SetSoundEnabled(false);
         engine.AttachWindows(&front, &rear);
         engine.Open(sample);
         engine.SetRate(2.0);
@@ -303,11 +303,11 @@ int main(int argc, char **argv)
         constexpr int kSliceMs = 1500;
         for (int slice = 0; slice < kSlices; ++slice) {
             const double cpu0 = cpuSeconds();
-            const int64_t frames0 = engine.graph()->decodedFrames();
+            const int64_t frames0 = engine.Graph()->decodedFrames();
             engine.Run();
             spin(kSliceMs);
             engine.Pause();
-            const int64_t sliceFrames = engine.graph()->decodedFrames() - frames0;
+            const int64_t sliceFrames = engine.Graph()->decodedFrames() - frames0;
             engineCpu += cpuSeconds() - cpu0;
             frames += sliceFrames;
             const double b0 = cpuSeconds();
@@ -332,7 +332,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 60; ++i)
             targets.push_back(int(rng.bounded(28000)) + 500);
         PlaybackEngine engine;
-        engine.setSoundEnabled(false);
+        engine.SetSoundEnabled(false);
         engine.AttachWindows(&front, &rear);
         engine.Open(sample);
         Baseline base;
@@ -369,7 +369,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 15; ++i) {  // taking turns; the median rides out this machine's drift
             {
                 PlaybackEngine engine;
-                engine.setSoundEnabled(false);
+                engine.SetSoundEnabled(false);
                 engine.AttachWindows(&front, &rear);
                 const double s = nowMs();
                 engine.Open(sample);

@@ -182,7 +182,7 @@ int main(int argc, char **argv)
     CTallisDlg player(session);
     player.initialise(1);
     player.show();
-    player.engine().setSoundEnabled(false);
+    player.engine().SetSoundEnabled(false);
     PlayerController &c = player.controller();
     c.openFolder(card);
     if (c.mode() != PlayerController::Mode::Listing)
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
             front.presentFrame(QImage());
             rearAlone.presentFrame(QImage());
             PlaybackEngine engine;
-            engine.setSoundEnabled(false);
+            engine.SetSoundEnabled(false);
             engine.AttachWindows(&front, &rearAlone);
             QElapsedTimer t;
             t.start();

@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     CTallisDlg player(session);
     player.initialise(1);
     player.show();
-    player.engine().setSoundEnabled(false);
+    player.engine().SetSoundEnabled(false);
     PlayerController &c = player.controller();
     c.openFolder(card);
     c.playListItem(0);

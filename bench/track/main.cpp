@@ -136,15 +136,15 @@ int main(int argc, char **argv)
     av_log_set_level(AV_LOG_ERROR);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/240521_090000_I0.mp4");
-    RecordingSpec spec;
-    spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
-    spec.drive.durationSeconds = 60;
-    spec.frontSize = QSize(1920, 1080);
-    spec.rearSize = QSize(1280, 720);
-    spec.frontBitrate = 8'000'000;
-    spec.rearBitrate = 4'000'000;
+    RecordingRecipe recipe;
+    recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    recipe.drive.durationSeconds = 60;
+    recipe.frontSize = QSize(1920, 1080);
+    recipe.rearSize = QSize(1280, 720);
+    recipe.frontBitrate = 8'000'000;
+    recipe.rearBitrate = 4'000'000;
     QString error;
-    if (!dir.isValid() || !SampleRecordingWriter::write(path, spec, &error)) {
+    if (!dir.isValid() || !SampleRecordingWriter::write(path, recipe, &error)) {
         std::fprintf(stderr, "bench-track: cannot write the 60 s recording: %s\n", qPrintable(error));
         return 1;
     }
@@ -169,9 +169,9 @@ int main(int argc, char **argv)
     });
     std::printf("60 s recording (%s + %s): track from file %.2f ms (%d slots, %.1f m), "
                 "avformat_open_input + avformat_find_stream_info %.2f ms\n",
-                qPrintable(QStringLiteral("%1x%2").arg(spec.frontSize.width()).arg(spec.frontSize.height())),
-                qPrintable(QStringLiteral("%1x%2").arg(spec.rearSize.width()).arg(spec.rearSize.height())), fileTrackMs,
-                fileTrack.slotCount(), fileTrack.distanceMeters(), fileOpenMs);
+                qPrintable(QStringLiteral("%1x%2").arg(recipe.frontSize.width()).arg(recipe.frontSize.height())),
+                qPrintable(QStringLiteral("%1x%2").arg(recipe.rearSize.width()).arg(recipe.rearSize.height())),
+                fileTrackMs, fileTrack.slotCount(), fileTrack.distanceMeters(), fileOpenMs);
     std::printf("  of which MetadataReader::open %.2f ms, the rest reading the lines; avformat_open_input alone %.2f ms\n",
                 readerOpenMs, inputOnlyMs);
     std::printf("RESULT track_ratio=%.2f lines_per_s=%.0f file_track_ms=%.2f file_open_ms=%.2f\n", ratio,

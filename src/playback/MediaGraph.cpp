@@ -141,8 +141,8 @@ void MediaGraph::teardown()
     m_durationUs = 0;
     m_startOffsetUs = 0;
     m_loaded = false;
-    if (m_state != Created)
-        m_state = Stopped;
+    if (m_state != EngineState::Created)
+        m_state = EngineState::Stopped;
 }
 
 bool MediaGraph::wantSound() const
@@ -174,8 +174,8 @@ void MediaGraph::startSession(int64_t targetUs)
         // Scale the very first pictures to the surfaces already, not at the video's own size.
         if (VideoSink *sink = sinkFor(c))
             v.setTargetSize(sink->surfaceSize());
-        v.frames().setCapacity(m_state == Running ? VideoDecoder::kPlayingFrameQueue
-                                                  : VideoDecoder::kPausedFrameQueue);
+        v.frames().setCapacity(m_state == EngineState::Running ? VideoDecoder::kPlayingFrameQueue
+                                                               : VideoDecoder::kPausedFrameQueue);
         v.start(targetUs);
     }
     if (m_audio)
@@ -329,7 +329,7 @@ void MediaGraph::setQueueDepth(size_t frames)
 
 void MediaGraph::onTick()
 {
-    if (m_state != Running || !m_sessionActive)
+    if (m_state != EngineState::Running || !m_sessionActive)
         return;
     int64_t now = m_clock.now();
     if (m_sessionSound && m_audioOut && m_rate == 1.0) {
@@ -388,7 +388,7 @@ void MediaGraph::resetSoundSteadiness()
 
 void MediaGraph::scheduleTick()
 {
-    if (m_state != Running)
+    if (m_state != EngineState::Running)
         return;
     const int64_t now = m_clock.now();
     int64_t nextUs = INT64_MAX;
@@ -405,7 +405,7 @@ void MediaGraph::scheduleTick()
 
 EngineResult MediaGraph::run()
 {
-    if (m_state != Paused && m_state != Stopped)
+    if (m_state != EngineState::Paused && m_state != EngineState::Stopped)
         return EngineResult::WrongState;
     if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
@@ -420,7 +420,7 @@ EngineResult MediaGraph::run()
     setQueueDepth(VideoDecoder::kPlayingFrameQueue);
     if (m_sessionSound && m_audioOut)
         m_audioOut->play();
-    m_state = Running;
+    m_state = EngineState::Running;
     onTick();
     return EngineResult::Ok;
 }
@@ -432,19 +432,19 @@ void MediaGraph::pause()
     setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
-    m_state = Paused;
+    m_state = EngineState::Paused;
 }
 
 EngineResult MediaGraph::stop()
 {
-    if (m_state != Running && m_state != Paused)
+    if (m_state != EngineState::Running && m_state != EngineState::Paused)
         return EngineResult::WrongState;
     m_timer.stop();
     m_clock.pause();
     setQueueDepth(VideoDecoder::kPausedFrameQueue);
     if (m_audioOut)
         m_audioOut->pause();
-    m_state = Stopped;
+    m_state = EngineState::Stopped;
     return EngineResult::Ok;
 }
 
@@ -456,14 +456,14 @@ void MediaGraph::stopWhenReady()
         m_audioOut->pause();
     if (m_sessionActive)
         presentFirstFrames();
-    m_state = Stopped;
+    m_state = EngineState::Stopped;
     m_loaded = m_format != nullptr;
     duration();
 }
 
 void MediaGraph::setRate(double rate)
 {
-    const bool wasRunning = m_state == Running;
+    const bool wasRunning = m_state == EngineState::Running;
     pause();
     m_rate = rate;
     if (wasRunning)
@@ -477,7 +477,7 @@ void MediaGraph::seek(int ms)
     int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
     if (m_durationUs > 0)
         target = std::min(target, m_durationUs);
-    const bool running = m_state == Running;
+    const bool running = m_state == EngineState::Running;
     m_timer.stop();
     startSession(target);  // the first pictures follow as they are decoded (onFirstFrame)
     m_clock.set(target);
@@ -513,26 +513,28 @@ int64_t MediaGraph::duration()
     return m_cachedDurationMs;
 }
 
-void MediaGraph::setBrightness(int channel, int value)
+void MediaGraph::setBrightness(VideoChannel channel, int value)
 {
-    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || !m_video[size_t(index)])
         return;
-    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.brightness() == value)
         return;  // the picture on show is already right; converting it again costs a frame
     decoder.setBrightness(value);
-    reconvert(channel - 1);
+    reconvert(index);
 }
 
-void MediaGraph::setMirror(int channel, bool on)
+void MediaGraph::setMirror(VideoChannel channel, bool on)
 {
-    if (channel < 1 || channel > 2 || !m_video[size_t(channel - 1)])
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || !m_video[size_t(index)])
         return;
-    VideoDecoder &decoder = *m_video[size_t(channel - 1)];
+    VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.mirror() == on)
         return;
     decoder.setMirror(on);
-    reconvert(channel - 1);
+    reconvert(index);
 }
 
 void MediaGraph::repaintVideo()
@@ -541,13 +543,14 @@ void MediaGraph::repaintVideo()
         reconvert(c);
 }
 
-bool MediaGraph::snapshot(int channelIndex, QImage &image)
+bool MediaGraph::snapshot(VideoChannel channel, QImage &image)
 {
-    if (channelIndex < 0 || channelIndex > 1 || channelIndex >= m_videoChannelCount)
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1 || index >= m_videoChannelCount)
         return false;
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
-    const VideoFrame &cur = m_current[size_t(channelIndex)];
-    const VideoDecoder *dec = m_video[size_t(channelIndex)].get();
+    const VideoFrame &cur = m_current[size_t(index)];
+    const VideoDecoder *dec = m_video[size_t(index)].get();
     if (!cur.isValid() || !dec)
         return false;
     FrameConverter converter;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "EngineResult.h"
+#include "EngineState.h"
 #include "FrameConverter.h"
 #include "PlaybackClock.h"
+#include "VideoChannel.h"
 #include "VideoFrame.h"
 
 #include <QElapsedTimer>
@@ -30,15 +32,13 @@ class VideoSink;
 class MediaGraph : public QObject {
     Q_OBJECT
 public:
-    enum State { Running = 0, Paused = 1, Stopped = 2, Created = 3 };
-
     MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent = nullptr);
     ~MediaGraph() override;
 
-    // UI thread. Opens `path` and cues it (first pictures shown, state 2). False when the file
+    // UI thread. Opens `path` and cues it (first pictures shown, Stopped). False when the file
     // cannot be played: missing, unreadable, or with no or more than two video streams.
     bool build(const QString &path);
-    // UI thread. Stops the threads and closes the file; state 2.
+    // UI thread. Stops the threads and closes the file; Stopped.
     void teardown();
 
     // UI thread. Control operations; results as documented on PlaybackEngine.
@@ -53,23 +53,24 @@ public:
     int64_t positionMs() const;
     int64_t duration();        // ms, cached
     int videoChannelCount() const { return m_videoChannelCount; }
-    void setBrightness(int channel, int value);
-    void setMirror(int channel, bool on);
+    void setBrightness(VideoChannel channel, int value);
+    void setMirror(VideoChannel channel, bool on);
     void repaintVideo();
-    bool snapshot(int channelIndex, QImage &image);
+    bool snapshot(VideoChannel channel, QImage &image);
 
     // UI thread. Sound on or off for this graph (off also when there is no device).
     void setSoundEnabled(bool on) { m_soundEnabled = on; }
     void setVolume(double volume);
 
-    int state() const { return m_state; }
+    EngineState state() const { return m_state; }
     bool loaded() const { return m_loaded; }
     double rate() const { return m_rate; }
     const QString &path() const { return m_path; }
     bool hasSound() const { return m_audio != nullptr; }
     // UI thread. True while the sound device carries this graph's sound.
     bool soundActive() const { return m_sessionSound; }
-    // Any thread. Pictures decoded so far, over all channels.
+    // Pictures decoded so far, over all channels. Any thread while the graph stays built (the
+    // counts are atomic, but build() and teardown() replace the decoders on the UI thread).
     int64_t decodedFrames() const;
 
 private:
@@ -92,31 +93,40 @@ private:
     int64_t durationUs() const { return m_durationUs; }
     int64_t positionUs() const;
 
-    // -- fixed after build()
+    // -- fixed at construction; UI thread
     VideoSink *m_window1;
     VideoSink *m_window2;
-    QString m_path;
+
+    // -- set by build() and cleared by teardown() on the UI thread, both while no demux thread
+    //    runs; the demux thread reads them while it runs. m_format it also reads from: the UI
+    //    thread seeks it and clears its marks only between sessions (startSession, stopSession).
+    //    The decoders lock what their own threads share.
     AVFormatContext *m_format = nullptr;
     std::array<std::unique_ptr<VideoDecoder>, 2> m_video;
-    int m_videoChannelCount = 0;
     std::array<int, 2> m_videoStream{{-1, -1}};
     int m_audioStream = -1;
     std::unique_ptr<AudioDecoder> m_audio;
-    int64_t m_durationUs = 0;
-    int64_t m_startOffsetUs = 0;
+
+    // -- written by startSession() on the UI thread after stopSession() has joined the last demux
+    //    thread and before it starts the next; that thread reads them while it runs. The output's
+    //    ring is its own shared part (AudioOutput).
+    bool m_sessionSound = false;
+    std::unique_ptr<AudioOutput> m_audioOut;
 
     // -- UI thread only
-    int m_state = Created;
+    QString m_path;
+    int m_videoChannelCount = 0;
+    int64_t m_durationUs = 0;
+    int64_t m_startOffsetUs = 0;
+    EngineState m_state = EngineState::Created;
     bool m_loaded = false;
     double m_rate = 1.0;
     int64_t m_cachedDurationMs = 0;
     bool m_soundEnabled = true;
     double m_volume = 1.0;
-    bool m_sessionSound = false;
     bool m_sessionActive = false;
     // Channels whose first picture of the session is not on show yet.
     std::array<bool, 2> m_cueing{{false, false}};
-    std::unique_ptr<AudioOutput> m_audioOut;
     PlaybackClock m_clock;
     std::array<VideoFrame, 2> m_current;
     FrameConverter m_converter;
@@ -125,8 +135,10 @@ private:
     int64_t m_soundLastPlayed = -1;
     bool m_soundSteady = false;
 
-    // -- shared with the demux and decode threads
+    // -- shared with the demux thread (m_stopDemux) and the decode threads' first-picture news
+    //    (m_session); written on the UI thread
     std::atomic<bool> m_stopDemux{false};
     std::atomic<uint64_t> m_session{0};  // counts sessions, so late news of an old one is ignored
+    // UI thread: started by startSession, joined by stopSession
     std::thread m_demux;
 };

@@ -97,13 +97,13 @@ int PlaybackEngine::VideoChannelCount() const
     return m_graph ? m_graph->videoChannelCount() : 0;
 }
 
-void PlaybackEngine::SetBrightness(int channel, int value)
+void PlaybackEngine::SetBrightness(VideoChannel channel, int value)
 {
     if (m_graph)
         m_graph->setBrightness(channel, value);
 }
 
-void PlaybackEngine::SetMirror(int channel, bool on)
+void PlaybackEngine::SetMirror(VideoChannel channel, bool on)
 {
     if (m_graph)
         m_graph->setMirror(channel, on);
@@ -115,31 +115,31 @@ void PlaybackEngine::RepaintVideo()
         m_graph->repaintVideo();
 }
 
-bool PlaybackEngine::Snapshot(int channelIndex, QImage &image)
+bool PlaybackEngine::Snapshot(VideoChannel channel, QImage &image)
 {
     // Without a recording there is no picture: say so rather than report a capture that
     // never happened.
-    return m_graph && m_graph->snapshot(channelIndex, image);
+    return m_graph && m_graph->snapshot(channel, image);
 }
 
-int PlaybackEngine::state() const
+EngineState PlaybackEngine::State() const
 {
-    return m_graph ? m_graph->state() : -1;
+    return m_graph ? m_graph->state() : EngineState::NoGraph;
 }
 
-double PlaybackEngine::rate() const
+double PlaybackEngine::Rate() const
 {
     return m_graph ? m_graph->rate() : 1.0;
 }
 
-void PlaybackEngine::setSoundEnabled(bool on)
+void PlaybackEngine::SetSoundEnabled(bool on)
 {
     m_soundEnabled = on;
     if (m_graph)
         m_graph->setSoundEnabled(on);
 }
 
-void PlaybackEngine::setVolume(double volume)
+void PlaybackEngine::SetVolume(double volume)
 {
     m_volume = volume;
     if (m_graph)

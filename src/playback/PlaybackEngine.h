@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EngineResult.h"
+#include "EngineState.h"
+#include "VideoChannel.h"
 
 #include <QImage>
 #include <QString>
@@ -11,8 +13,8 @@
 class MediaGraph;
 class VideoSink;
 
-// Plays one recording into two video surfaces (channel 1 = the first video stream, channel 2
-// = the second) and the sound device. Every method is called on the UI thread; the engine runs
+// Plays one recording into two video surfaces (VideoChannel::Front = the first video stream,
+// Rear = the second) and the sound device. Every method is called on the UI thread; the engine runs
 // its own threads inside its graph.
 class PlaybackEngine {
 public:
@@ -21,40 +23,40 @@ public:
     PlaybackEngine(const PlaybackEngine &) = delete;
     PlaybackEngine &operator=(const PlaybackEngine &) = delete;
 
-    // UI thread. Stores the surfaces and creates an empty graph (state 3) if none.
+    // UI thread. Stores the surfaces and creates an empty graph (Created) if none.
     void AttachWindows(VideoSink *window1, VideoSink *window2);
-    // UI thread. Opens and cues `path` (first pictures shown, state 2). False when no surfaces
+    // UI thread. Opens and cues `path` (first pictures shown, Stopped). False when no surfaces
     // are attached, the path is empty, or the file is not a playable recording.
     bool Open(const QString &path);
     // UI thread. Closes the recording and drops the graph; surfaces stay attached.
     void CloseMedia();
 
     // UI thread. Control; without a graph each does nothing (and Run and Stop return Ok).
-    EngineResult Run();         // from state 1 or 2; restarts at 0 when at the end; rate limited to 1/8..8
-    void Pause();               // any state -> 1
-    EngineResult Stop();        // from state 0 or 1 -> 2
-    void StopWhenReady();       // cue: first pictures shown, state 2
+    EngineResult Run();         // from Paused or Stopped; restarts at 0 when at the end; rate limited to 1/8..8
+    void Pause();               // any state -> Paused
+    EngineResult Stop();        // from Running or Paused -> Stopped
+    void StopWhenReady();       // cue: first pictures shown, Stopped
     void SetRate(double rate);  // pauses, stores the rate and runs again if it was running
     void Seek(int ms);          // exact: both channels show the frame at or just after ms
     int64_t PositionMs() const;
     int64_t Duration();         // ms, cached
     int VideoChannelCount() const;
-    void SetBrightness(int channel, int value);  // channel 1 or 2, value -150..150
-    void SetMirror(int channel, bool on);        // channel 1 or 2: flip horizontally
-    void RepaintVideo();                         // rescale the current pictures to the surfaces
-    // UI thread. Channel index 0 or 1: the current picture at the video's own size, 32-bit,
-    // top-down. False, image untouched, when there is no recording or the channel has no picture.
-    bool Snapshot(int channelIndex, QImage &image);
+    void SetBrightness(VideoChannel channel, int value);  // value -150..150
+    void SetMirror(VideoChannel channel, bool on);        // flip horizontally
+    void RepaintVideo();                                  // rescale the current pictures to the surfaces
+    // UI thread. The channel's current picture at the video's own size, 32-bit, top-down.
+    // False, image untouched, when there is no recording or the channel has no picture.
+    bool Snapshot(VideoChannel channel, QImage &image);
 
-    // UI thread. Graph state: 3 created, 2 stopped, 1 paused, 0 running; -1 without graph.
-    int state() const;
-    double rate() const;
-    bool windowsAttached() const { return m_windowsAttached; }
-    MediaGraph *graph() const { return m_graph.get(); }
+    // UI thread. The graph's state; NoGraph without one.
+    EngineState State() const;
+    double Rate() const;
+    bool WindowsAttached() const { return m_windowsAttached; }
+    MediaGraph *Graph() const { return m_graph.get(); }
 
     // UI thread. Sound output on/off (the full-screen engine plays silently), and its volume 0..1.
-    void setSoundEnabled(bool on);
-    void setVolume(double volume);
+    void SetSoundEnabled(bool on);
+    void SetVolume(double volume);
 
 private:
     void makeGraph();

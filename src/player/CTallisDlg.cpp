@@ -11,12 +11,12 @@
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
-#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
+#include "CPrintDlg.h"
 #include "CRecListDlg.h"
-#include "CSmallMapDlg.h"
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
+#include "CSmallMapDlg.h"
 #include "CVideo2Dlg.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
@@ -28,6 +28,7 @@
 #include "PlayerController.h"
 #include "ScreenFit.h"
 #include "Skin.h"
+#include "SkinPainter.h"
 #include "TrackFileLoader.h"
 #include "WindowDragger.h"
 #include "X11DefaultColormap.h"
@@ -47,7 +48,6 @@
 #include <QWheelEvent>
 
 namespace {
-const QColor kPanel(25, 25, 25);
 using L = MainWindowLayout;
 
 // The layout area of a text field other than the memo.
@@ -552,8 +552,8 @@ void CTallisDlg::setFullScreenVisible(bool visible)
     if (!m_full || m_full->isVisible() == visible)
         return;
     // Only the engine on screen plays sound.
-    m_full->engine().setSoundEnabled(visible);
-    m_engine->setSoundEnabled(!visible);
+    m_full->engine().SetSoundEnabled(visible);
+    m_engine->SetSoundEnabled(!visible);
     m_full->setVisible(visible);
     if (!visible)
         activateWindow();
@@ -823,7 +823,7 @@ void CTallisDlg::closeEvent(QCloseEvent *event)
 void CTallisDlg::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kPanel);
+    p.fillRect(rect(), SkinPainter::kPanel);
     p.drawPixmap(0, 0, Skin::bitmap(L::kBackgroundBitmap));
     p.drawImage(L::kLogoPosition, Skin::logo());
 }

@@ -7,13 +7,13 @@
 #include "CxSkinButton.h"
 #include "Skin.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
 using L = MainWindowLayout;
-const QColor kPanel(25, 25, 25);
 const QColor kLabel(153, 153, 153);
 const QColor kValue(235, 235, 235);
 const QColor kAccent(254, 198, 3);
@@ -54,7 +54,7 @@ MainWindowControls::MainWindowControls(QWidget *window, const TextTables &texts,
 
     // sliders
     m_position = new CMySliderCtrl(window, L::PositionSliderId);
-    m_position->setSkin(2004, 720, 14, 8, 14);
+    m_position->setSkin(Skin::kThickSliderTrack, 720, 14, 8, 14);
     m_position->move(L::area(L::PositionSlider, screenClass).topLeft());
     m_position->setRange(720);
     m_position->setSelection(720);
@@ -62,7 +62,7 @@ MainWindowControls::MainWindowControls(QWidget *window, const TextTables &texts,
     m_volume = new CMySliderCtrl(window, L::VolumeSliderId);
     for (auto [slider, area] : {std::pair{m_brightness, L::BrightnessSlider}, std::pair{m_volume, L::VolumeSlider}}) {
         const QRect r = L::area(area, screenClass);
-        slider->setSkin(2005, r.width(), r.height(), 8, r.height());
+        slider->setSkin(Skin::kThinSliderTrack, r.width(), r.height(), 8, r.height());
         slider->move(r.topLeft());
         slider->setRange(99);
         slider->setSelection(99);
@@ -129,7 +129,7 @@ CSkinStatic *MainWindowControls::makeText(MainWindowLayout::Area area, MainWindo
     s->setGeometry(L::area(area, m_screenClass));
     s->setSkinFont(font(fontId));
     s->setTextColour(colour);
-    s->setBackgroundColour(kPanel);
+    s->setBackgroundColour(SkinPainter::kPanel);
     s->setTransparent(true);
     s->setFormat(format | Qt::TextSingleLine);
     connect(s, &CSkinStatic::dragRequested, this, [this, s](int, QPointF at) { emit dragRequested(s, at); });

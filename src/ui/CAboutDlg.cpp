@@ -3,6 +3,7 @@
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 #include "WindowDragger.h"
 
 #include <QDesktopServices>
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget *owner) : CSkinDialog(owner)
         auto *s = new CSkinStatic(this);
         s->setGeometry(geometry);
         s->setTextColour(QColor(255, 204, 0));
-        s->setBackgroundColour(QColor(25, 25, 25));
+        s->setBackgroundColour(SkinPainter::kPanel);
         s->setSkinFont(SkinFonts::arial(15, true));
         // the two fields overlap; top-aligned lines keep the texts apart
         s->setFormat(Qt::AlignHCenter | Qt::AlignTop);

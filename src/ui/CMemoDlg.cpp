@@ -6,7 +6,9 @@
 #include "CxSkinButton.h"
 #include "MemoLength.h"
 #include "MemoText.h"
+#include "Skin.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 #include "WindowDragger.h"
 
 #include <QKeyEvent>
@@ -31,13 +33,13 @@ CMemoDlg::CMemoDlg(QWidget *owner, const TextTables &texts) : CSkinDialog(owner)
     m_edit = new CSkinEdit(this, 26000, 20, false);
     m_edit->setGeometry(12, 30, 316, 270);
     m_edit->setTextColour(Qt::white);
-    m_edit->setBackgroundColour(QColor(25, 25, 25));
+    m_edit->setBackgroundColour(SkinPainter::kPanel);
     connect(m_edit, &CSkinEdit::textChanged, this, &CMemoDlg::onTextChanged);
     connect(m_edit, &CSkinEdit::textLimitReached, this, &CMemoDlg::onLimitReached);
 
     auto makeButton = [this](int id, int x, const QString &text) {
         auto *b = new CxSkinButton(this, id);
-        b->setSkin(2231, 2232, 2233, 2231);
+        b->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);
         b->setGeometry(x, 309, 60, 22);
         b->setFont(SkinFonts::arial(15, false));
         b->setTextColours(QColor(153, 153, 153), QColor(236, 88, 0));

@@ -2,19 +2,20 @@
 
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
+#include "Skin.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 #include "WindowDragger.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 namespace {
-const QColor kPanel(25, 25, 25);
 
 CxSkinButton *dialogButton(QWidget *parent, int id, QPoint at)
 {
     auto *b = new CxSkinButton(parent, id);
-    b->setSkin(2231, 2232, 2233, 2231);
+    b->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);
     b->setGeometry(at.x(), at.y(), 60, 22);
     b->setFont(SkinFonts::arial(15, false));
     b->setTextColours(QColor(153, 153, 153), QColor(236, 88, 0));
@@ -64,7 +65,7 @@ void CMsgBoxDlg::prepare()
     m_textLabel = new CSkinStatic(this);
     m_textLabel->setGeometry(76, hasSecond ? 50 : 55, 268, 40);
     m_textLabel->setTextColour(QColor(255, 204, 0));
-    m_textLabel->setBackgroundColour(kPanel);
+    m_textLabel->setBackgroundColour(SkinPainter::kPanel);
     m_textLabel->setSkinFont(SkinFonts::arial(15, true));
     // long texts wrap inside the 268x40 field rather than being cut at its edge
     m_textLabel->setFormat((m_centreText ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextWordWrap);
@@ -74,7 +75,7 @@ void CMsgBoxDlg::prepare()
     m_secondLabel = new CSkinStatic(this);
     m_secondLabel->setGeometry(76, 71, 268, 40);
     m_secondLabel->setTextColour(QColor(153, 153, 153));
-    m_secondLabel->setBackgroundColour(kPanel);
+    m_secondLabel->setBackgroundColour(SkinPainter::kPanel);
     m_secondLabel->setSkinFont(SkinFonts::arial(15, false));
     m_secondLabel->setFormat(Qt::AlignCenter | Qt::TextWordWrap);
     m_secondLabel->setText(m_secondText);

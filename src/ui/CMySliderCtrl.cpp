@@ -1,6 +1,7 @@
 #include "CMySliderCtrl.h"
 
 #include "Skin.h"
+#include "SkinPainter.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -85,7 +86,7 @@ void CMySliderCtrl::applyValue(int value)
 void CMySliderCtrl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(25, 25, 25));
+    p.fillRect(rect(), SkinPainter::kPanel);
     if (m_track.isNull())
         return;
     const int h = m_thumbHeight > 0 ? m_thumbHeight : height();

@@ -1,6 +1,7 @@
 #include "CSkinDialog.h"
 
 #include "Skin.h"
+#include "SkinPainter.h"
 #include "WindowDragger.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ void CSkinDialog::paintEvent(QPaintEvent *)
     if (m_background > 0)
         p.drawPixmap(0, 0, Skin::bitmap(m_background));
     else
-        p.fillRect(rect(), QColor(25, 25, 25));
+        p.fillRect(rect(), SkinPainter::kPanel);
     p.drawImage(m_logoPosition, Skin::logo());
 }
 

@@ -1,6 +1,7 @@
 #include "CSkinEdit.h"
 
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -83,7 +84,7 @@ void CSkinEdit::applyColours()
     pal.setColor(QPalette::Window, m_background);
     pal.setColor(QPalette::Text, m_textColour);
     pal.setColor(QPalette::Highlight, QColor(254, 198, 3));
-    pal.setColor(QPalette::HighlightedText, QColor(25, 25, 25));
+    pal.setColor(QPalette::HighlightedText, SkinPainter::kPanel);
     m_edit->setPalette(pal);
     m_edit->viewport()->setPalette(pal);
 }

@@ -1,6 +1,7 @@
 #include "CSkinScrollBar.h"
 
 #include "Skin.h"
+#include "SkinPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +103,7 @@ void CSkinScrollBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (m_parts.isNull()) {
-        p.fillRect(rect(), QColor(25, 25, 25));
+        p.fillRect(rect(), SkinPainter::kPanel);
         return;
     }
     const bool vertical = m_orientation == Qt::Vertical;

@@ -165,7 +165,7 @@ QImage scrollParts()
                 continue;
             }
             if (col == 8) {  // corner
-                p.fillRect(cell, QColor(25, 25, 25));
+                p.fillRect(cell, SkinPainter::kPanel);
                 continue;
             }
             p.setPen(QPen(QColor(60, 60, 60), 1));
@@ -280,16 +280,16 @@ QHash<int, Entry> buildTable()
     add(2001, {1024, 600}, background);
     add(2002, {117, 39}, scrollParts);
     add(2003, {32, 14}, sliderThumbs);
-    add(2004, {10, 56}, [] { return sliderTrack(false); });
-    add(2005, {10, 56}, [] { return sliderTrack(true); });
+    add(Skin::kThickSliderTrack, {10, 56}, [] { return sliderTrack(false); });
+    add(Skin::kThinSliderTrack, {10, 56}, [] { return sliderTrack(true); });
     add(2006, {300, 150}, [] { return windowBackground(300, 150); });
     add(2007, {500, 600}, [] { return windowBackground(500, 600); });
     add(2008, {364, 150}, [] { return dialogBackground(364, 150, false); });
     add(2276, {364, 121}, [] { return dialogBackground(364, 121, false); });
     add(2009, {340, 340}, [] { return dialogBackground(340, 340, true, QRectF(12, 30, 316, 270)); });
     add(2274, {364, 148}, [] { return dialogBackground(364, 148, false); });
-    add(214, {680, 560}, [] { return configBackground(680, 560); });
-    add(2286, {280, 540}, [] { return windowBackground(280, 540); });
+    add(Skin::kSettingsBackground, {680, 560}, [] { return configBackground(680, 560); });
+    add(Skin::kTimeZoneBackground, {280, 540}, [] { return windowBackground(280, 540); });
     add(2284, {224, 186}, [] { return windowBackground(224, 186); });
     add(2285, {664, 537}, [] { return windowBackground(664, 537); });
     add(2010, {128, 20}, [] { return listIcons(0); });
@@ -297,7 +297,8 @@ QHash<int, Entry> buildTable()
     add(2220, {128, 20}, [] { return listIcons(2); });
 
     const QSize big(52, 25), small(24, 16), transport(23, 16), square(24, 22);
-    buttons(2012, 2013, 2014, 2011, big, G::Folder);
+    buttons(Skin::kFolderButton, Skin::kFolderButtonPressed, Skin::kFolderButtonHover, Skin::kFolderButtonDisabled, big,
+            G::Folder);
     buttons(2016, 2017, 2018, 2015, big, G::Map);
     buttons(2022, 2023, 2024, 2021, big, G::Camera);
     buttons(2064, 2065, 2066, 2063, big, G::Printer);
@@ -332,9 +333,9 @@ QHash<int, Entry> buildTable()
     add(2251, {30, 16}, [] { return SkinPainter::plate(30, 16, L::Normal); });
     add(2252, {30, 16}, [] { return SkinPainter::plate(30, 16, L::Pressed); });
     add(2253, {30, 16}, [] { return SkinPainter::plate(30, 16, L::Hover); });
-    add(2231, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Normal); });
-    add(2232, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Pressed); });
-    add(2233, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Hover); });
+    add(Skin::kPlate, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Normal); });
+    add(Skin::kPlatePressed, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Pressed); });
+    add(Skin::kPlateHover, {60, 22}, [] { return SkinPainter::plate(60, 22, L::Hover); });
     add(2275, {270, 20}, [] {
         QImage image(270, 20, QImage::Format_RGB32);
         image.fill(SkinPainter::kPanel);
@@ -359,8 +360,8 @@ QHash<int, Entry> buildTable()
     }
     for (int i = 0; i < 3; ++i) {
         const L looks[3] = {L::Normal, L::Pressed, L::Hover};
-        add(2277 + i, {180, 22}, [=] { return SkinPainter::checkToggle(180, 22, looks[i], true); });
-        add(2280 + i, {180, 22}, [=] { return SkinPainter::checkToggle(180, 22, looks[i], false); });
+        add(Skin::kTickedToggle + i, {180, 22}, [=] { return SkinPainter::checkToggle(180, 22, looks[i], true); });
+        add(Skin::kClearToggle + i, {180, 22}, [=] { return SkinPainter::checkToggle(180, 22, looks[i], false); });
     }
 
     add(2227, {56, 46}, [] { return SkinPainter::dialogIcon(56, 46, 0); });

@@ -8,12 +8,6 @@
 #include <QRadialGradient>
 #include <QtMath>
 
-const QColor SkinPainter::kPanel(25, 25, 25);
-const QColor SkinPainter::kAccent(254, 198, 3);
-const QColor SkinPainter::kMessage(255, 204, 0);
-const QColor SkinPainter::kGreyText(153, 153, 153);
-const QColor SkinPainter::kWell(10, 10, 10);
-
 namespace {
 QImage canvas(int w, int h, const QColor &fill = SkinPainter::kPanel)
 {

@@ -18,11 +18,12 @@ public:
         SortDescending, Minus, Plus, Lock, Unlock
     };
 
-    static const QColor kPanel;       // 25,25,25
-    static const QColor kAccent;      // 254,198,3
-    static const QColor kMessage;     // 255,204,0
-    static const QColor kGreyText;    // 153,153,153
-    static const QColor kWell;        // recessed areas
+    // The skin's colours, the one place they are written out.
+    static constexpr QColor kPanel{25, 25, 25};  // every panel and window background
+    static constexpr QColor kAccent{254, 198, 3};
+    static constexpr QColor kMessage{255, 204, 0};
+    static constexpr QColor kGreyText{153, 153, 153};
+    static constexpr QColor kWell{10, 10, 10};  // recessed areas
 
     // A rounded button face with a pictogram, on the panel colour.
     static QImage button(int w, int h, Look look, Glyph glyph);

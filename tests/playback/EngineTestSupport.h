@@ -93,12 +93,12 @@ private:
 // A two- or one-channel MP4 of the sample drive at the default small sizes (640x360, 320x240).
 inline bool makeSample(const QString &path, int seconds, int channels, bool sound = true)
 {
-    RecordingSpec spec;
-    spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
-    spec.drive.durationSeconds = seconds;
-    spec.channels = channels;
-    spec.sound = sound;
-    return SampleRecordingWriter::write(path, spec);
+    RecordingRecipe recipe;
+    recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    recipe.drive.durationSeconds = seconds;
+    recipe.channels = channels;
+    recipe.sound = sound;
+    return SampleRecordingWriter::write(path, recipe);
 }
 
 // The frame index at or just after `ms` at 30 frames a second.

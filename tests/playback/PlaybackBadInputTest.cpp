@@ -35,7 +35,7 @@ protected:
     }
     void SetUp() override
     {
-        m_engine.setSoundEnabled(false);
+        m_engine.SetSoundEnabled(false);
         m_engine.AttachWindows(&m_front, &m_rear);
     }
     QString write(const QString &name, const QByteArray &bytes)
@@ -56,8 +56,8 @@ protected:
         m_engine.Seek(int(m_engine.Duration() / 2));
         m_engine.Pause();
         QImage image;
-        m_engine.Snapshot(0, image);
-        m_engine.Snapshot(1, image);
+        m_engine.Snapshot(VideoChannel::Front, image);
+        m_engine.Snapshot(VideoChannel::Rear, image);
         m_engine.CloseMedia();
         m_engine.AttachWindows(&m_front, &m_rear);
     }
@@ -90,7 +90,7 @@ TEST_F(PlaybackBadInputTest, UnplayableFilesFailToOpen)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(m_engine.Open(write(c.name, c.bytes)));
-        EXPECT_EQ(m_engine.state(), -1);
+        EXPECT_EQ(m_engine.State(), EngineState::NoGraph);
         EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
         m_engine.AttachWindows(&m_front, &m_rear);
     }
@@ -102,7 +102,7 @@ TEST_F(PlaybackBadInputTest, RecordingCutInTheMiddleFailsOrPlaysWhatIsThere)
 {
     const QString path = write("cut.mp4", s_small->left(s_small->size() / 2));
     if (!m_engine.Open(path)) {
-        EXPECT_EQ(m_engine.state(), -1);  // the index was in the lost half
+        EXPECT_EQ(m_engine.State(), EngineState::NoGraph);  // the index was in the lost half
         return;
     }
     m_engine.SetRate(2.0);
@@ -128,7 +128,7 @@ TEST_F(PlaybackBadInputTest, FileCutShortWhilePlayingStopsAtTheLastGoodFrame)
     EXPECT_EQ(m_front.frameIndex(), last);
     m_engine.Seek(1000);  // reads fail now; the engine keeps what it has and stays usable
     m_engine.Pause();
-    EXPECT_EQ(m_engine.state(), 1);
+    EXPECT_EQ(m_engine.State(), EngineState::Paused);
 }
 
 TEST_F(PlaybackBadInputTest, FileDeletedWhilePlayingKeepsPlaying)

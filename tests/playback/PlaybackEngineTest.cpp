@@ -55,7 +55,7 @@ protected:
     {
         // Silent: these tests are about pictures and time; the sound test covers the device.
         // (Silent, the engine's clock is the steady clock scaled by the rate, nothing else.)
-        m_engine.setSoundEnabled(false);
+        m_engine.SetSoundEnabled(false);
         m_engine.AttachWindows(&m_front, &m_rear);
         m_wall.start();
     }
@@ -154,7 +154,7 @@ QTemporaryDir *PlaybackEngineTest::s_dir = nullptr;
 TEST_F(PlaybackEngineTest, OpenCuesFirstPicturesOfBothChannelsFittedToTheSurfaces)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
-    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.State(), EngineState::Stopped);
     EXPECT_EQ(m_engine.VideoChannelCount(), 2);
     EXPECT_NEAR(double(m_engine.Duration()), 14000.0, 50.0);
     EXPECT_EQ(m_engine.PositionMs(), 0);
@@ -184,7 +184,7 @@ TEST_F(PlaybackEngineTest, ChannelsStayInStepWhilePlaying)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     const Played played = play(2000);
-    EXPECT_EQ(m_engine.state(), 1);
+    EXPECT_EQ(m_engine.State(), EngineState::Paused);
     expectClockAt(1.0, 0, played);
     expectPicturesAt(m_front, 1.0, 0, played);
     expectPicturesAt(m_rear, 1.0, 0, played);
@@ -212,7 +212,7 @@ TEST_F(PlaybackEngineTest, EveryRateOfThePlayersTablePlaysAtItsLabel)
         m_engine.SetRate(PlayerRules::rateFactor(index));
         // A second and a half, but no more than 9 s of the 14-s recording.
         const Played played = play(int(std::min(1500.0, 9000.0 / speed)));
-        EXPECT_DOUBLE_EQ(m_engine.rate(), speed);
+        EXPECT_DOUBLE_EQ(m_engine.Rate(), speed);
         expectClockAt(speed, 0, played);
         expectPicturesAt(m_front, speed, 0, played);
         expectPicturesAt(m_rear, speed, 0, played);
@@ -247,34 +247,34 @@ TEST_F(PlaybackEngineTest, PlayingToTheEndHoldsTheLastPictureAtTheDuration)
     m_engine.Run();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() == 3 * 30 - 1; }, 5000));
-    EXPECT_EQ(m_engine.state(), 0);  // the player's timer notices the end, not the engine
+    EXPECT_EQ(m_engine.State(), EngineState::Running);  // the player's timer notices the end, not the engine
 }
 
 TEST_F(PlaybackEngineTest, StateTable)
 {
     ASSERT_TRUE(m_engine.Open(twoChannel()));
     EXPECT_EQ(m_engine.Stop(), EngineResult::WrongState);  // state 2
-    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.State(), EngineState::Stopped);
     EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
     EXPECT_EQ(m_engine.Run(), EngineResult::WrongState);  // state 0
-    EXPECT_EQ(m_engine.state(), 0);
+    EXPECT_EQ(m_engine.State(), EngineState::Running);
 
     // A rate above the limit while running: paused, then running again at 8.0.
     m_engine.SetRate(16.0);
-    EXPECT_EQ(m_engine.state(), 0);
-    EXPECT_DOUBLE_EQ(m_engine.rate(), 8.0);
+    EXPECT_EQ(m_engine.State(), EngineState::Running);
+    EXPECT_DOUBLE_EQ(m_engine.Rate(), 8.0);
 
     EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
-    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.State(), EngineState::Stopped);
     // A rate while stopped is stored and leaves the graph paused; the next Run applies it.
     m_engine.SetRate(1.5);
-    EXPECT_EQ(m_engine.state(), 1);
-    EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
+    EXPECT_EQ(m_engine.State(), EngineState::Paused);
+    EXPECT_DOUBLE_EQ(m_engine.Rate(), 1.5);
     EXPECT_EQ(m_engine.Run(), EngineResult::Ok);
-    EXPECT_DOUBLE_EQ(m_engine.rate(), 1.5);
+    EXPECT_DOUBLE_EQ(m_engine.Rate(), 1.5);
     m_engine.Pause();
     m_engine.Pause();  // any state
-    EXPECT_EQ(m_engine.state(), 1);
+    EXPECT_EQ(m_engine.State(), EngineState::Paused);
     EXPECT_EQ(m_engine.Stop(), EngineResult::Ok);
 
     // Run applies the stored rate within 1/8..8 (a rate that is no number plays at 1).
@@ -285,7 +285,7 @@ TEST_F(PlaybackEngineTest, StateTable)
     for (auto [rate, applied] : limits) {
         m_engine.SetRate(rate);
         m_engine.Run();
-        EXPECT_DOUBLE_EQ(m_engine.rate(), applied) << rate;
+        EXPECT_DOUBLE_EQ(m_engine.Rate(), applied) << rate;
         m_engine.Pause();
     }
 
@@ -308,8 +308,8 @@ TEST_F(PlaybackEngineTest, SnapshotGivesTheShownPictureAtTheVideoSize)
     m_engine.Seek(2000);
     QImage front;
     QImage rear;
-    ASSERT_TRUE(m_engine.Snapshot(0, front));
-    ASSERT_TRUE(m_engine.Snapshot(1, rear));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, front));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Rear, rear));
     EXPECT_EQ(front.size(), QSize(640, 360));
     EXPECT_EQ(rear.size(), QSize(320, 240));
     EXPECT_EQ(front.depth(), 32);
@@ -323,7 +323,7 @@ TEST_F(PlaybackEngineTest, SnapshotOfAMissingChannelReturnsZeroAndLeavesTheImage
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    EXPECT_FALSE(m_engine.Snapshot(1, image));
+    EXPECT_FALSE(m_engine.Snapshot(VideoChannel::Rear, image));
     EXPECT_EQ(image.size(), QSize(4, 4));
     EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
     EXPECT_EQ(m_rear.presented(), 0);
@@ -334,12 +334,12 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_TRUE(m_engine.Snapshot(0, plain));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, plain));
     const QImage shownPlain = m_front.frame();
 
-    m_engine.SetBrightness(1, 150);
+    m_engine.SetBrightness(VideoChannel::Front, 150);
     QImage bright;
-    m_engine.Snapshot(0, bright);
+    m_engine.Snapshot(VideoChannel::Front, bright);
     // A mid-grey pixel from the road scene moves up by the offset, colour difference kept.
     int raised = 0;
     int checked = 0;
@@ -358,17 +358,17 @@ TEST_F(PlaybackEngineTest, BrightnessOffsetsLumaAndMirrorFlipsHorizontally)
     EXPECT_EQ(raised, checked);
     EXPECT_NE(m_front.frame(), shownPlain);  // the surface updated while paused
 
-    m_engine.SetBrightness(1, 0);
-    m_engine.SetMirror(1, true);
+    m_engine.SetBrightness(VideoChannel::Front, 0);
+    m_engine.SetMirror(VideoChannel::Front, true);
     QImage mirrored;
-    m_engine.Snapshot(0, mirrored);
+    m_engine.Snapshot(VideoChannel::Front, mirrored);
     EXPECT_EQ(mirrored, plain.mirrored(true, false));
     EXPECT_EQ(m_front.frame(), shownPlain.mirrored(true, false));
     EXPECT_FALSE(FrameBarcode::read(mirrored));  // the markers are now on the right
 
-    m_engine.SetMirror(1, false);
+    m_engine.SetMirror(VideoChannel::Front, false);
     QImage back;
-    m_engine.Snapshot(0, back);
+    m_engine.Snapshot(VideoChannel::Front, back);
     EXPECT_EQ(back, plain);
 }
 
@@ -377,13 +377,13 @@ TEST_F(PlaybackEngineTest, SettingsChangedWhileASeekDecodesApplyToItsPicture)
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     m_engine.Seek(1000);
     QImage plain;
-    ASSERT_TRUE(m_engine.Snapshot(0, plain));
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, plain));
     // The next seek's picture may be converted before or after the change: either way it shows
     // mirrored.
     m_engine.Seek(2000);
-    m_engine.SetMirror(1, true);
+    m_engine.SetMirror(VideoChannel::Front, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_front.presented() > 0 && !FrameBarcode::read(m_front.frame()); }, 5000));
-    m_engine.SetMirror(1, false);
+    m_engine.SetMirror(VideoChannel::Front, false);
     EXPECT_EQ(m_front.frameIndex(), 60);
 }
 
@@ -406,7 +406,7 @@ TEST_F(PlaybackEngineTest, RepaintFitsTheCurrentPictureToAResizedSurface)
 TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
 {
     PlaybackEngine bare;
-    EXPECT_EQ(bare.state(), -1);
+    EXPECT_EQ(bare.State(), EngineState::NoGraph);
     EXPECT_FALSE(bare.Open(twoChannel()));  // no surfaces attached
     EXPECT_EQ(bare.Run(), EngineResult::Ok);
     bare.Seek(1000);
@@ -414,11 +414,11 @@ TEST_F(PlaybackEngineTest, OperationsWithoutGraphOrWindows)
     EXPECT_EQ(bare.Duration(), 0);
     EXPECT_EQ(bare.VideoChannelCount(), 0);
     QImage untouched;
-    EXPECT_FALSE(bare.Snapshot(0, untouched));  // nothing was captured
+    EXPECT_FALSE(bare.Snapshot(VideoChannel::Front, untouched));  // nothing was captured
     EXPECT_TRUE(untouched.isNull());
 
     // Attached but nothing open: an empty graph in state 3 refuses Run and Stop.
-    EXPECT_EQ(m_engine.state(), 3);
+    EXPECT_EQ(m_engine.State(), EngineState::Created);
     EXPECT_EQ(m_engine.Run(), EngineResult::WrongState);
     EXPECT_EQ(m_engine.Stop(), EngineResult::WrongState);
     EXPECT_FALSE(m_engine.Open(QString()));
@@ -432,11 +432,11 @@ TEST_F(PlaybackEngineTest, ReopeningReplacesTheRecordingAndCloseKeepsTheWindows)
     spin(200);
     ASSERT_TRUE(m_engine.Open(oneChannel()));
     EXPECT_EQ(m_engine.VideoChannelCount(), 1);
-    EXPECT_EQ(m_engine.state(), 2);
+    EXPECT_EQ(m_engine.State(), EngineState::Stopped);
     EXPECT_EQ(m_front.frameIndex(), 0);
     m_engine.CloseMedia();
-    EXPECT_EQ(m_engine.state(), -1);
-    EXPECT_TRUE(m_engine.windowsAttached());
+    EXPECT_EQ(m_engine.State(), EngineState::NoGraph);
+    EXPECT_TRUE(m_engine.WindowsAttached());
     EXPECT_TRUE(m_engine.Open(twoChannel()));
 }
 

@@ -121,7 +121,7 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
         spin(1000);
         m_engine.Pause();
     });
-    EXPECT_FALSE(m_engine.graph() && m_engine.graph()->soundActive());
+    EXPECT_FALSE(m_engine.Graph() && m_engine.Graph()->soundActive());
     EXPECT_LT(peak(fast), 50);  // nothing, or zeros
     EXPECT_NEAR(double(m_engine.PositionMs()), 2000.0, 300.0);
 }

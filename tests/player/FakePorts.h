@@ -23,13 +23,15 @@ struct FakeEngine : PlayerEnginePort {
     int channels = 2;
     std::int64_t duration = 60000;
     std::int64_t posMs = 0;
-    int st = -1;
+    EngineState st = EngineState::NoGraph;
     double rate = 1.0;
     int level = -1;
-    QMap<int, int> brightness;
-    QMap<int, bool> mirror;
+    QMap<VideoChannel, int> brightness;
+    QMap<VideoChannel, bool> mirror;
     std::vector<int> seeks;
     bool failOpen = false;
+
+    bool loaded() const { return st != EngineState::NoGraph; }
 
     bool open(const QString &p) override
     {
@@ -37,29 +39,53 @@ struct FakeEngine : PlayerEnginePort {
             return false;
         path = p;
         posMs = 0;
-        st = 2;
+        st = EngineState::Stopped;
         return true;
     }
-    void closeMedia() override { path.clear(); st = -1; posMs = 0; }
-    void run() override { if (st >= 0) st = 0; }
-    void pause() override { if (st >= 0) st = 1; }
-    void stop() override { if (st >= 0) st = 2; }
-    void seek(int ms) override { if (st >= 0) { posMs = ms; seeks.push_back(ms); } }
+    void closeMedia() override
+    {
+        path.clear();
+        st = EngineState::NoGraph;
+        posMs = 0;
+    }
+    void run() override
+    {
+        if (loaded())
+            st = EngineState::Running;
+    }
+    void pause() override
+    {
+        if (loaded())
+            st = EngineState::Paused;
+    }
+    void stop() override
+    {
+        if (loaded())
+            st = EngineState::Stopped;
+    }
+    void seek(int ms) override
+    {
+        if (loaded()) {
+            posMs = ms;
+            seeks.push_back(ms);
+        }
+    }
     std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
     void setRate(double f) override { rate = f; }
-    void setBrightness(int c, int v) override { brightness[c] = v; }
-    void setMirror(int c, bool on) override { mirror[c] = on; }
-    int state() const override { return st; }
+    void setBrightness(VideoChannel c, int v) override { brightness[c] = v; }
+    void setMirror(VideoChannel c, bool on) override { mirror[c] = on; }
+    EngineState state() const override { return st; }
     void setOutputLevel(int l) override { level = l; }
     // Pictures of each channel at a size the test chooses.
     QSize pictureSize[2] = {{1280, 720}, {640, 360}};
-    bool snapshot(int channel, QImage &image) override
+    bool snapshot(VideoChannel channel, QImage &image) override
     {
-        if (st < 0 || channel >= channels)
+        const int index = videoStreamIndex(channel);
+        if (!loaded() || index >= channels)
             return false;
-        image = QImage(pictureSize[channel], QImage::Format_RGB32);
+        image = QImage(pictureSize[index], QImage::Format_RGB32);
         image.fill(Qt::darkGray);
         return true;
     }

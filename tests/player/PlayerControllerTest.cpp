@@ -99,7 +99,7 @@ TEST_F(PlayerControllerTest, ControlsFollowTheModes)
 
     m_player->playListItem(0);
     EXPECT_EQ(m_player->mode(), Mode::Playing);
-    EXPECT_EQ(m_main.state(), 0);
+    EXPECT_EQ(m_main.state(), EngineState::Running);
     for (int id : {1005, 1010, 1012, 1043, 1044, 1023, 1025, 1026, 1027, 1029, 1024, 1028, 1021})
         EXPECT_TRUE(m_view.enabled.value(id)) << id;
     EXPECT_FALSE(m_view.enabled.value(1045));  // normal speed already
@@ -199,7 +199,7 @@ TEST_F(PlayerControllerTest, KeysAreConsumedEvenWithNothingOpen)
     for (auto key : {PlayerController::Key::Space, PlayerController::Key::Enter, PlayerController::Key::Escape})
         EXPECT_TRUE(m_player->keyPressed(key));
     EXPECT_EQ(m_player->mode(), Mode::Empty);
-    EXPECT_EQ(m_main.state(), -1);
+    EXPECT_EQ(m_main.state(), EngineState::NoGraph);
     EXPECT_FALSE(m_player->wheel(120)) << "no slider touched yet";
     m_player->volumeChanged(40);
     EXPECT_TRUE(m_player->wheel(240));
@@ -217,8 +217,8 @@ TEST_F(PlayerControllerTest, FullScreenKeepsThePositionBothWays)
     m_player->keyPressed(PlayerController::Key::Enter);
     EXPECT_TRUE(m_view.full);
     EXPECT_EQ(m_full.posMs, 12345);
-    EXPECT_EQ(m_full.state(), 0);
-    EXPECT_NE(m_main.state(), 0);
+    EXPECT_EQ(m_full.state(), EngineState::Running);
+    EXPECT_NE(m_main.state(), EngineState::Running);
     m_player->keyPressed(PlayerController::Key::Enter);  // two channels: camera switch
     EXPECT_EQ(m_view.cameraSwitches, 1);
     m_player->mirrorToggle(1);  // no mirroring while full screen shows
@@ -226,12 +226,12 @@ TEST_F(PlayerControllerTest, FullScreenKeepsThePositionBothWays)
     m_full.posMs = 20000;
     m_player->keyPressed(PlayerController::Key::Space);
     m_player->keyPressed(PlayerController::Key::Space);  // pause and play stay on the full-screen engine
-    EXPECT_EQ(m_full.state(), 0);
+    EXPECT_EQ(m_full.state(), EngineState::Running);
     m_player->keyPressed(PlayerController::Key::Escape);
     EXPECT_FALSE(m_view.full);
     EXPECT_TRUE(m_view.rear);
     EXPECT_EQ(m_main.posMs, 20000);
-    EXPECT_EQ(m_main.state(), 0);
+    EXPECT_EQ(m_main.state(), EngineState::Running);
     m_player->keyPressed(PlayerController::Key::Space);
     m_player->keyPressed(PlayerController::Key::Space);
     EXPECT_EQ(m_main.posMs, 20000) << "pause and play in the window keep the position";
@@ -263,8 +263,8 @@ TEST_F(PlayerControllerTest, MirrorLabelsAndSettings)
     m_player->playListItem(0);
     m_player->keyPressed(PlayerController::Key::One);
     EXPECT_EQ(m_view.buttonText.value(1016), QString(QChar(0x25D1)) + QChar(0x3000) + QStringLiteral("Camera 1"));
-    EXPECT_TRUE(m_main.mirror.value(1));
-    EXPECT_TRUE(m_full.mirror.value(1));
+    EXPECT_TRUE(m_main.mirror.value(VideoChannel::Front));
+    EXPECT_TRUE(m_full.mirror.value(VideoChannel::Front));
     EXPECT_EQ(m_settings.mirrorCam1, 1);
     m_player->keyPressed(PlayerController::Key::Two);
     EXPECT_TRUE(m_view.rearTitle.startsWith(QChar(0x25D1)));
@@ -672,7 +672,7 @@ TEST_F(PlayerControllerTest, FolderChoiceCancelResumesAndEmptyFolderStaysEmpty)
     m_view.loadAnswer.reset();
     m_player->folderCommand();
     EXPECT_EQ(m_player->mode(), Mode::Empty);
-    EXPECT_EQ(m_main.state(), -1) << "the open recording was stopped";
+    EXPECT_EQ(m_main.state(), EngineState::NoGraph) << "the open recording was stopped";
     EXPECT_EQ(m_player->recordingFolder(), m_dir.path() + QLatin1Char('/'));
     EXPECT_EQ(m_settings.lastFolder, m_dir.path() + QLatin1Char('/'));
     m_player->setBusy(true, 3000);

@@ -246,12 +246,12 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     click(L::Faster);
     click(L::Faster);
     EXPECT_EQ(button(L::RateLabel)->text(), QStringLiteral("4x"));
-    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 4.0);
+    EXPECT_DOUBLE_EQ(m_player->engine().Rate(), 4.0);
     EXPECT_EQ(c().outputLevel(), 0);
     click(L::Faster);
     EXPECT_EQ(c().rateIndex(), 5);
     click(L::RateLabel);
-    EXPECT_DOUBLE_EQ(m_player->engine().rate(), 1.0);
+    EXPECT_DOUBLE_EQ(m_player->engine().Rate(), 1.0);
     EXPECT_GT(c().outputLevel(), 0);
 
     const int all = m_player->recordingList()->lineCount();
@@ -415,8 +415,8 @@ TEST_F(PlayerEndToEnd, CaptureSavesBothCamerasOnceAndPlaysOn)
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2);
     QImage front, rear;
-    ASSERT_TRUE(m_player->engine().Snapshot(0, front));
-    ASSERT_TRUE(m_player->engine().Snapshot(1, rear));
+    ASSERT_TRUE(m_player->engine().Snapshot(VideoChannel::Front, front));
+    ASSERT_TRUE(m_player->engine().Snapshot(VideoChannel::Rear, rear));
     EXPECT_EQ(QImage(folder + '/' + files[0]).size(), front.size());
     EXPECT_EQ(QImage(folder + '/' + files[1]).size(), rear.size());
     EXPECT_EQ(c().mode(), Mode::Playing);
@@ -525,7 +525,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     click(L::FullScreen);
     ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
     EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
-    EXPECT_EQ(m_player->fullScreenWindow()->engine().state(), 0);
+    EXPECT_EQ(m_player->fullScreenWindow()->engine().State(), EngineState::Running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
     const int inFull = engineMs(m_player->fullScreenWindow()->engine());
     QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
@@ -533,7 +533,7 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     EXPECT_TRUE(rear->isVisible());
     EXPECT_GE(engineMs(m_player->engine()), inFull - 100);
     EXPECT_LT(engineMs(m_player->engine()), inFull + 600);
-    EXPECT_EQ(m_player->engine().state(), 0);
+    EXPECT_EQ(m_player->engine().State(), EngineState::Running);
 }
 
 }  // namespace

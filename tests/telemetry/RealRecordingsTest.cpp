@@ -117,7 +117,7 @@ TEST_F(RealRecordingsTest, FragmentedFileHasTheEnginesLength)
                                                              "frag_keyframe+empty_moov", "frag.mp4"});
     NullVideoSink front, rear;
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
     ASSERT_TRUE(engine.Open(file));
     const qint64 engineMs = engine.Duration();

@@ -22,11 +22,11 @@ const SampleRecording &drivingRecording()
 {
     static const std::vector<SampleRecording> all = SampleCard::recordings();
     for (const SampleRecording &r : all) {
-        if (r.hasMetadata && !r.spec.drive.parked && r.spec.drive.gpsAcquireSeconds > 0)
+        if (r.hasMetadata && !r.recipe.drive.parked && r.recipe.drive.gpsAcquireSeconds > 0)
             return r;  // a few seconds without a fix at the start: they must be left out
     }
     for (const SampleRecording &r : all) {
-        if (r.hasMetadata && !r.spec.drive.parked)
+        if (r.hasMetadata && !r.recipe.drive.parked)
             return r;
     }
     return all.front();
@@ -110,7 +110,7 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     EXPECT_EQ(second5[8].toInt(), track.gMagnitudeAt(5));
     EXPECT_TRUE(csv.out.contains(QStringLiteral("# max_kmh: %1\n").arg(track.maxSpeedKmh()).toUtf8()));
     // The sample camera keeps local time, nine hours ahead of the satellites' UTC.
-    const int offset = rec.spec.drive.utcOffsetSeconds;
+    const int offset = rec.recipe.drive.utcOffsetSeconds;
     EXPECT_TRUE(csv.out.contains(QStringLiteral("# clock_offset_s: %1\n").arg(offset).toUtf8())) << csv.out.toStdString();
     const QString utcOfFix = rec.start.addSecs(fixes.at(0) - offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
     EXPECT_EQ(QString::fromLatin1(rows[fixes.at(0) + 1].split(',').value(9)), utcOfFix);

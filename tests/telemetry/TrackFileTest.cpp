@@ -89,7 +89,7 @@ TEST(TrackFileTest, SampleCardTracksFollowTheRoute)
         // The distance against what the generator's car covered between its first and last fix
         // (2 %: the sum of one-second chords cuts the corners of the loop),
         // for drives without a gap in reception (a gap leaves its metres out of the total).
-        const DriveSpec &drive = rec.spec.drive;
+        const DrivePlan &drive = rec.recipe.drive;
         if (drive.gpsAcquireSeconds == 0 && drive.tunnelStart < 0 && !drive.parked) {
             const SampleDrive model(drive);
             const double driven = model.distanceAt(rec.durationSeconds - 1) - model.distanceAt(0);

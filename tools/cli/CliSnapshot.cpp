@@ -32,7 +32,7 @@ int runSnapshot(const QStringList &arguments)
     NullVideoSink front;
     NullVideoSink rear;
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
     if (!engine.Open(path))
         return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));
@@ -48,12 +48,14 @@ int runSnapshot(const QStringList &arguments)
     exif.make = camera.make;
     exif.model = camera.model;
     const QDir dir(outDir);
-    const char *names[] = {"front.jpg", "rear.jpg"};
-    for (int channel = 0; channel < engine.VideoChannelCount(); ++channel) {
+    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
+        if (videoStreamIndex(channel) >= engine.VideoChannelCount())
+            break;
         QImage image;
         if (!engine.Snapshot(channel, image) || image.isNull())
-            return cli::fail(QStringLiteral("no picture of channel %1").arg(channel + 1));
-        const QString file = dir.filePath(QLatin1String(names[channel]));
+            return cli::fail(QStringLiteral("no picture of channel %1").arg(static_cast<int>(channel)));
+        const QString file =
+            dir.filePath(channel == VideoChannel::Front ? QStringLiteral("front.jpg") : QStringLiteral("rear.jpg"));
         QString error;
         if (!SnapshotWriter::write(image, file, exif, &error))
             return cli::fail(error);

@@ -66,7 +66,7 @@ std::vector<SampleRecording> SampleCard::recordings(bool hd)
         r.hasMetadata = !p.avi;
         r.binaryGRecords = p.binaryG;
 
-        RecordingSpec &s = r.spec;
+        RecordingRecipe &s = r.recipe;
         s.drive.start = r.start;
         s.drive.durationSeconds = p.duration;
         s.drive.parked = p.kind == SampleKind::Parking;
@@ -91,14 +91,14 @@ std::vector<SampleRecording> SampleCard::recordings(bool hd)
 
 std::vector<RoutePoint> SampleCard::route(const SampleRecording &recording)
 {
-    return SampleDrive(recording.spec.drive).route();
+    return SampleDrive(recording.recipe.drive).route();
 }
 
 std::vector<SampleLine> SampleCard::metadataLines(const SampleRecording &recording)
 {
     if (!recording.hasMetadata)
         return {};
-    return SampleDrive(recording.spec.drive).lines();
+    return SampleDrive(recording.recipe.drive).lines();
 }
 
 QByteArray SampleCard::stampText(bool hd)
@@ -126,9 +126,9 @@ bool SampleCard::writeHdRecording(const QString &path, int seconds, QString *err
 {
     for (const SampleRecording &r : recordings(true)) {
         if (r.channels == 2 && !r.avi && r.hasMetadata) {
-            RecordingSpec spec = r.spec;
-            spec.drive.durationSeconds = seconds;
-            return SampleRecordingWriter::write(path, spec, error);
+            RecordingRecipe recipe = r.recipe;
+            recipe.drive.durationSeconds = seconds;
+            return SampleRecordingWriter::write(path, recipe, error);
         }
     }
     if (error)
@@ -173,7 +173,7 @@ bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*pr
             // Written under a temporary name, so an interrupted run leaves no file that looks whole.
             const QString part = target + QStringLiteral(".part");
             QString why;
-            bool ok = SampleRecordingWriter::write(part, r.spec, &why);
+            bool ok = SampleRecordingWriter::write(part, r.recipe, &why);
             if (ok) {
                 QFile::remove(target);
                 ok = QFile::rename(part, target);

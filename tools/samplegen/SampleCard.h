@@ -24,7 +24,7 @@ struct SampleRecording {
     bool hasSound = true;
     bool hasMetadata = true;
     bool binaryGRecords = false;  // 'M' records instead of "x ..." text lines
-    RecordingSpec spec;           // what the writer makes of it
+    RecordingRecipe recipe;       // what the writer makes of it
 };
 
 // The sample memory card: ~14 recordings in the root, EVENT/, DCIM/100REC/, a parking folder

@@ -116,11 +116,10 @@ QByteArray hex4(int value)
 
 }  // namespace
 
-SampleDrive::SampleDrive(const DriveSpec &spec)
-    : m_spec(spec)
+SampleDrive::SampleDrive(const DrivePlan &plan) : m_plan(plan)
 {
-    m_spec.durationSeconds = std::max(0, m_spec.durationSeconds);
-    const QTime t = m_spec.start.time();
+    m_plan.durationSeconds = std::max(0, m_plan.durationSeconds);
+    const QTime t = m_plan.start.time();
     m_timeOfDay0 = (t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0) - kDriveEpoch;
     if (m_timeOfDay0 < 0)
         m_timeOfDay0 += 24 * 3600;
@@ -131,7 +130,7 @@ SampleDrive::SampleDrive(const DriveSpec &spec)
 
 double SampleDrive::modelSpeed(double timeOfDay) const
 {
-    if (m_spec.parked || timeOfDay < 0)
+    if (m_plan.parked || timeOfDay < 0)
         return 0;
     const double cycle = std::floor(timeOfDay / kCycle);
     const double p = timeOfDay - cycle * kCycle;
@@ -157,7 +156,7 @@ void SampleDrive::buildMotion()
         prev = v;
     }
     m_distance0 = d;
-    const long steps = long(m_spec.durationSeconds) * 30 + 1;
+    const long steps = long(m_plan.durationSeconds) * 30 + 1;
     m_distance.assign(size_t(steps), 0.0);
     prev = modelSpeed(m_timeOfDay0);
     for (long i = 1; i < steps; ++i) {
@@ -183,23 +182,23 @@ double SampleDrive::distanceAt(double t) const
 void SampleDrive::buildRoute()
 {
     const double cosLat = std::cos(qDegreesToRadians(kStartLatitude));
-    m_route.assign(size_t(m_spec.durationSeconds), RoutePoint{});
-    for (int s = 0; s < m_spec.durationSeconds; ++s) {
+    m_route.assign(size_t(m_plan.durationSeconds), RoutePoint{});
+    for (int s = 0; s < m_plan.durationSeconds; ++s) {
         RoutePoint &r = m_route[size_t(s)];
-        const bool tunnel = m_spec.tunnelStart >= 0 && s >= m_spec.tunnelStart
-            && s < m_spec.tunnelStart + m_spec.tunnelLength;
-        if (s == m_spec.emptyStatusSecond) {
+        const bool tunnel =
+            m_plan.tunnelStart >= 0 && s >= m_plan.tunnelStart && s < m_plan.tunnelStart + m_plan.tunnelLength;
+        if (s == m_plan.emptyStatusSecond) {
             r.status = 0;
             continue;
         }
-        if (s < m_spec.gpsAcquireSeconds || tunnel) {
+        if (s < m_plan.gpsAcquireSeconds || tunnel) {
             r.status = 'V';
             continue;
         }
         r.status = 'A';
         r.valid = true;
         LoopPoint p;
-        if (m_spec.parked) {
+        if (m_plan.parked) {
             p.east = kParkingSpot[0];
             p.north = kParkingSpot[1];
         } else {
@@ -218,26 +217,26 @@ void SampleDrive::buildRoute()
 void SampleDrive::buildLines()
 {
     const uint32_t seed = uint32_t(m_timeOfDay0) * 2654435761u;
-    const QDateTime utc0 = m_spec.start.addSecs(-m_spec.utcOffsetSeconds);
+    const QDateTime utc0 = m_plan.start.addSecs(-m_plan.utcOffsetSeconds);
     int sequence = 0;
-    m_lines.reserve(size_t(m_spec.durationSeconds) * 11);
-    for (int s = 0; s < m_spec.durationSeconds; ++s) {
+    m_lines.reserve(size_t(m_plan.durationSeconds) * 11);
+    for (int s = 0; s < m_plan.durationSeconds; ++s) {
         for (int k = 0; k < 10; ++k) {
             const double t = s + k / 10.0;
             // Longitudinal: acceleration from the speed curve; lateral: corners; vertical: road.
             const double accel = (speedKmhAt(t + 0.05) - speedKmhAt(t - 0.05)) / 3.6 / 0.1;
             const double v = speedKmhAt(t) / 3.6;
-            const LoopPoint p = m_spec.parked ? LoopPoint{} : pointOnLoop(m_distance0 + distanceAt(t));
+            const LoopPoint p = m_plan.parked ? LoopPoint{} : pointOnLoop(m_distance0 + distanceAt(t));
             double gx = accel / 9.81;
             double gy = p.turn * v * v / 60.0 / 9.81;
             double gz = 0;
             const uint32_t i = uint32_t(s * 10 + k);
-            const double jitter = m_spec.parked ? 0.01 : 0.04;
+            const double jitter = m_plan.parked ? 0.01 : 0.04;
             gx += jitter * noise(seed, i * 3);
             gy += jitter * noise(seed, i * 3 + 1);
             gz += jitter * 1.5 * noise(seed, i * 3 + 2);
-            const double sinceImpact = t - (m_spec.impactSecond + 0.3);
-            if (m_spec.impactSecond >= 0 && sinceImpact >= 0 && sinceImpact < 0.8) {
+            const double sinceImpact = t - (m_plan.impactSecond + 0.3);
+            if (m_plan.impactSecond >= 0 && sinceImpact >= 0 && sinceImpact < 0.8) {
                 const double decay = std::exp(-sinceImpact * 4);
                 gx += -3.2 * decay;
                 gy += 1.6 * decay;
@@ -245,7 +244,7 @@ void SampleDrive::buildLines()
             }
             SampleLine line;
             line.ms = qint64(s) * 1000 + k * 100;
-            if (m_spec.binaryG) {
+            if (m_plan.binaryG) {
                 // 1 g = 37 counts: the impact reaches past 100 on the long axis.
                 auto axis = [](double g) { return int8_t(std::clamp(int(std::lround(g * 37)), -127, 127)); };
                 line.bytes = QByteArray(7, '\0');

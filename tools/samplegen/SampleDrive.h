@@ -23,7 +23,7 @@ struct SampleLine {
 };
 
 // How the car behaves during one recording.
-struct DriveSpec {
+struct DrivePlan {
     QDateTime start;                 // local time of the first second (the file name's time)
     int durationSeconds = 60;
     bool parked = false;             // parked: speed 0 at the parking spot
@@ -43,9 +43,9 @@ struct DriveSpec {
 // Immutable after construction; callable from any thread.
 class SampleDrive {
 public:
-    explicit SampleDrive(const DriveSpec &spec);
+    explicit SampleDrive(const DrivePlan &plan);
 
-    const DriveSpec &spec() const { return m_spec; }
+    const DrivePlan &plan() const { return m_plan; }
     // One point per second, index = second of the recording.
     const std::vector<RoutePoint> &route() const { return m_route; }
     // Lines in file order (strictly increasing times).
@@ -64,7 +64,7 @@ private:
     void buildRoute();
     void buildLines();
 
-    DriveSpec m_spec;
+    DrivePlan m_plan;
     double m_timeOfDay0 = 0;          // drive clock at the recording's first second
     double m_distance0 = 0;           // loop distance at the recording's first second
     std::vector<double> m_distance;   // metres since the recording start, per 1/30 s step

@@ -104,12 +104,7 @@ struct VideoChannel {
 
 class Muxer {
 public:
-    Muxer(const QString &path, const RecordingSpec &spec)
-        : m_path(path)
-        , m_spec(spec)
-        , m_drive(spec.drive)
-    {
-    }
+    Muxer(const QString &path, const RecordingRecipe &recipe) : m_path(path), m_recipe(recipe), m_drive(recipe.drive) {}
 
     bool run(QString *error)
     {
@@ -135,19 +130,19 @@ private:
 
     bool openVideo(VideoChannel &ch, int index, QSize size, int bitrate)
     {
-        const AVCodec *codec = avcodec_find_encoder_by_name(m_spec.avi ? "mpeg4" : "libx264");
+        const AVCodec *codec = avcodec_find_encoder_by_name(m_recipe.avi ? "mpeg4" : "libx264");
         if (!codec)
-            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MPEG-4" : "H.264"));
+            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_recipe.avi ? "MPEG-4" : "H.264"));
         ch.codec.reset(avcodec_alloc_context3(codec));
         AVCodecContext *c = ch.codec.get();
         if (!c)
             return fail(QStringLiteral("out of memory"));
         c->width = size.width();
         c->height = size.height();
-        c->time_base = AVRational{1, m_spec.fps};
-        c->framerate = AVRational{m_spec.fps, 1};
+        c->time_base = AVRational{1, m_recipe.fps};
+        c->framerate = AVRational{m_recipe.fps, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
-        c->gop_size = m_spec.fps;
+        c->gop_size = m_recipe.fps;
         c->max_b_frames = 0;
         if (bitrate > 0)
             c->bit_rate = bitrate;
@@ -157,10 +152,10 @@ private:
         if (m_out.fmt->oformat->flags & AVFMT_GLOBALHEADER)
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary *opts = nullptr;
-        if (!m_spec.avi) {
+        if (!m_recipe.avi) {
             av_dict_set(&opts, "preset", "ultrafast", 0);
             // One GOP per second exactly: whole-second seeks land on key frames.
-            const QByteArray gop = QByteArray::number(m_spec.fps);
+            const QByteArray gop = QByteArray::number(m_recipe.fps);
             av_dict_set(&opts, "x264-params", ("keyint=" + gop + ":min-keyint=" + gop + ":scenecut=0").constData(), 0);
             // Without a bit rate the simple pictures need little: constant quality keeps files small.
             if (bitrate <= 0)
@@ -197,9 +192,9 @@ private:
 
     bool openAudio()
     {
-        const AVCodec *codec = avcodec_find_encoder_by_name(m_spec.avi ? "libmp3lame" : "aac");
+        const AVCodec *codec = avcodec_find_encoder_by_name(m_recipe.avi ? "libmp3lame" : "aac");
         if (!codec)
-            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_spec.avi ? "MP3" : "AAC"));
+            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_recipe.avi ? "MP3" : "AAC"));
         m_audio.reset(avcodec_alloc_context3(codec));
         AVCodecContext *c = m_audio.get();
         if (!c)
@@ -248,19 +243,19 @@ private:
     bool setUp()
     {
         const QByteArray file = QFile::encodeName(m_path);
-        int rc = avformat_alloc_output_context2(&m_out.fmt, nullptr, m_spec.avi ? "avi" : "mp4", file.constData());
+        int rc = avformat_alloc_output_context2(&m_out.fmt, nullptr, m_recipe.avi ? "avi" : "mp4", file.constData());
         if (rc < 0 || !m_out.fmt)
             return fail(QStringLiteral("cannot make the container"), rc);
         m_out.fmt->flags |= AVFMT_FLAG_BITEXACT;
-        m_video.resize(size_t(std::clamp(m_spec.channels, 1, 2)));
+        m_video.resize(size_t(std::clamp(m_recipe.channels, 1, 2)));
         for (size_t i = 0; i < m_video.size(); ++i) {
-            if (!openVideo(m_video[i], int(i), i == 0 ? m_spec.frontSize : m_spec.rearSize,
-                           i == 0 ? m_spec.frontBitrate : m_spec.rearBitrate))
+            if (!openVideo(m_video[i], int(i), i == 0 ? m_recipe.frontSize : m_recipe.rearSize,
+                           i == 0 ? m_recipe.frontBitrate : m_recipe.rearBitrate))
                 return false;
         }
-        if (m_spec.sound && !openAudio())
+        if (m_recipe.sound && !openAudio())
             return false;
-        if (!m_spec.avi && m_spec.metadata && !openMetadata())
+        if (!m_recipe.avi && m_recipe.metadata && !openMetadata())
             return false;
         rc = avio_open(&m_out.fmt->pb, file.constData(), AVIO_FLAG_WRITE);
         if (rc < 0)
@@ -270,7 +265,7 @@ private:
         if (rc < 0)
             return fail(QStringLiteral("cannot write the header"), rc);
         m_packet.reset(av_packet_alloc());
-        if (m_spec.sound)
+        if (m_recipe.sound)
             m_sound = std::make_unique<SampleSound>(m_drive, kSampleRate);
         return true;
     }
@@ -285,7 +280,7 @@ private:
                 return fail(QStringLiteral("encoding failed"), rc);
             // AVI keeps no sound times: the muxer would shift every stream by the MP3 encoder's
             // lead-in and pad the video with empty frames. Start the sound at 0 instead.
-            if (m_spec.avi && c->codec_type == AVMEDIA_TYPE_AUDIO && c->initial_padding > 0) {
+            if (m_recipe.avi && c->codec_type == AVMEDIA_TYPE_AUDIO && c->initial_padding > 0) {
                 m_packet->pts += c->initial_padding;
                 m_packet->dts += c->initial_padding;
             }
@@ -301,8 +296,8 @@ private:
     // metadata skips a second of video between reads. AVI needs the muxer's interleaving.
     bool writePacket()
     {
-        const int rc = m_spec.avi ? av_interleaved_write_frame(m_out.fmt, m_packet.get())
-                                  : av_write_frame(m_out.fmt, m_packet.get());
+        const int rc = m_recipe.avi ? av_interleaved_write_frame(m_out.fmt, m_packet.get())
+                                    : av_write_frame(m_out.fmt, m_packet.get());
         av_packet_unref(m_packet.get());
         if (rc < 0)
             return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
@@ -311,7 +306,7 @@ private:
 
     bool encodeVideo(VideoChannel &ch, int frame, const QString &dateTime, const QString &speed)
     {
-        const double t = double(frame) / m_spec.fps;
+        const double t = double(frame) / m_recipe.fps;
         const QImage &img = ch.scene->render(frame, m_drive.distanceAt(t), dateTime, speed);
         if (av_frame_make_writable(ch.frame.get()) < 0)
             return fail(QStringLiteral("out of memory"));
@@ -357,7 +352,7 @@ private:
     bool writeMetadataUntil(qint64 ms)
     {
         const auto &lines = m_drive.lines();
-        const qint64 endMs = qint64(m_drive.spec().durationSeconds) * 1000;
+        const qint64 endMs = qint64(m_drive.plan().durationSeconds) * 1000;
         while (m_metaIndex < lines.size() && lines[m_metaIndex].ms < ms) {
             const SampleLine &line = lines[m_metaIndex];
             const qint64 next = m_metaIndex + 1 < lines.size() ? lines[m_metaIndex + 1].ms : std::max(endMs, line.ms + 1);
@@ -382,29 +377,29 @@ private:
 
     bool encodeAll()
     {
-        const int seconds = m_drive.spec().durationSeconds;
-        const int frames = seconds * m_spec.fps;
+        const int seconds = m_drive.plan().durationSeconds;
+        const int frames = seconds * m_recipe.fps;
         m_totalSamples = int64_t(seconds) * kSampleRate;
-        const QDateTime start = m_drive.spec().start;
+        const QDateTime start = m_drive.plan().start;
         const auto &route = m_drive.route();
         int textSecond = -1;
         QString dateTime;
         QString speed;
         for (int i = 0; i < frames; ++i) {
-            const int second = i / m_spec.fps;
+            const int second = i / m_recipe.fps;
             if (second != textSecond) {
                 textSecond = second;
                 dateTime = start.addSecs(second).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
                 const RoutePoint &r = route[size_t(second)];
                 speed = r.valid ? QStringLiteral("%1 KM/H").arg(int(r.speedKmh)) : QStringLiteral("--- KM/H");
             }
-            if (i % m_spec.fps == 0 && m_metaStream && !writeMetadataUntil(qint64(second + 1) * 1000))
+            if (i % m_recipe.fps == 0 && m_metaStream && !writeMetadataUntil(qint64(second + 1) * 1000))
                 return false;
             for (VideoChannel &ch : m_video) {
                 if (!encodeVideo(ch, i, dateTime, speed))
                     return false;
             }
-            if (m_audio && !encodeAudioUntil(int64_t(i + 1) * kSampleRate / m_spec.fps))
+            if (m_audio && !encodeAudioUntil(int64_t(i + 1) * kSampleRate / m_recipe.fps))
                 return false;
         }
         if (m_audio && !encodeAudioUntil(m_totalSamples))
@@ -430,7 +425,7 @@ private:
     static constexpr int kSampleRate = 22050;
 
     QString m_path;
-    RecordingSpec m_spec;
+    RecordingRecipe m_recipe;
     SampleDrive m_drive;
     QString m_error;
     Output m_out;
@@ -448,26 +443,26 @@ private:
 
 }  // namespace
 
-bool SampleRecordingWriter::write(const QString &path, const RecordingSpec &spec, QString *error)
+bool SampleRecordingWriter::write(const QString &path, const RecordingRecipe &recipe, QString *error)
 {
-    if (spec.drive.durationSeconds <= 0 || spec.fps <= 0 || spec.frontSize.isEmpty()
-        || (spec.channels > 1 && spec.rearSize.isEmpty())) {
+    if (recipe.drive.durationSeconds <= 0 || recipe.fps <= 0 || recipe.frontSize.isEmpty()
+        || (recipe.channels > 1 && recipe.rearSize.isEmpty())) {
         if (error)
             *error = QStringLiteral("nothing to write");
         return false;
     }
-    Muxer muxer(path, spec);
+    Muxer muxer(path, recipe);
     return muxer.run(error);
 }
 
 bool SampleRecordingWriter::writeSmall(const QString &path, int durationSeconds, int channels, QString *error)
 {
-    RecordingSpec spec;
-    spec.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
-    spec.drive.durationSeconds = durationSeconds;
-    spec.drive.impactSecond = durationSeconds > 1 ? 1 : -1;
-    spec.channels = channels;
-    spec.frontSize = QSize(320, 180);
-    spec.rearSize = QSize(160, 120);
-    return write(path, spec, error);
+    RecordingRecipe recipe;
+    recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    recipe.drive.durationSeconds = durationSeconds;
+    recipe.drive.impactSecond = durationSeconds > 1 ? 1 : -1;
+    recipe.channels = channels;
+    recipe.frontSize = QSize(320, 180);
+    recipe.rearSize = QSize(160, 120);
+    return write(path, recipe, error);
 }

@@ -6,8 +6,8 @@
 #include <QString>
 
 // Everything that makes one sample recording file.
-struct RecordingSpec {
-    DriveSpec drive;
+struct RecordingRecipe {
+    DrivePlan drive;
     int channels = 2;                 // 1 (front only) or 2 (front and rear)
     QSize frontSize{640, 360};
     QSize rearSize{320, 240};
@@ -22,11 +22,11 @@ struct RecordingSpec {
 // Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel
 // order (front first), then sound, then the metadata stream (every line one packet, time in ms,
 // mov_text's 2-byte length first; the lines of a second in one chunk). One GOP per second,
-// single-threaded encoders, bit-exact flags: the same spec gives the same bytes.
+// single-threaded encoders, bit-exact flags: the same recipe gives the same bytes.
 // Reentrant; one call per thread at a time.
 class SampleRecordingWriter {
 public:
-    static bool write(const QString &path, const RecordingSpec &spec, QString *error = nullptr);
+    static bool write(const QString &path, const RecordingRecipe &recipe, QString *error = nullptr);
 
     // A small two- or one-channel MP4 (320x180 front, 160x120 rear) of the sample drive,
     // for tests that need a recording made on the spot.

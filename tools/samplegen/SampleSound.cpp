@@ -12,8 +12,8 @@ SampleSound::SampleSound(const SampleDrive &drive, int sampleRate)
 
 void SampleSound::next(float *out, int count)
 {
-    const bool parked = m_drive.spec().parked;
-    const int impact = m_drive.spec().impactSecond;
+    const bool parked = m_drive.plan().parked;
+    const int impact = m_drive.plan().impactSecond;
     double speed = 0;
     for (int i = 0; i < count; ++i, ++m_position) {
         const double t = double(m_position) / m_sampleRate;

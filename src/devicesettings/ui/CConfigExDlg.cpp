@@ -9,7 +9,9 @@
 #include "CTimeZoneExDlg.h"
 #include "CxSkinButton.h"
 #include "SettingsTexts.h"
+#include "Skin.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 #include "TextTables.h"
 #include "WindowDragger.h"
 
@@ -27,7 +29,6 @@ constexpr int kControlX = 224;  // two pixels right of the 180-pixel titles at x
 const QColor kAccent(254, 198, 3);
 const QColor kGrey(153, 153, 153);
 const QColor kBoxGrey(128, 128, 128);
-const QColor kDark(25, 25, 25);
 
 QString s_lastFolder;  // the folder last chosen in this run
 
@@ -55,7 +56,7 @@ CConfigExDlg::CConfigExDlg(QWidget *owner, int languageIndex, const QString &fol
       m_ini(ini),
       m_language(languageIndex)
 {
-    setBackgroundBitmap(kBackground);
+    setBackgroundBitmap(Skin::kSettingsBackground);
     setLogoPosition({12, kHeight - 24});
     m_session.setFolder(folder);
     layOut();
@@ -78,7 +79,7 @@ CSkinStatic *CConfigExDlg::title(const QString &text, int y, int x, int width)
     s->setGeometry(x, y, width, 22);
     s->setText(text);
     s->setTextColour(kGrey);
-    s->setBackgroundColour(kDark);
+    s->setBackgroundColour(SkinPainter::kPanel);
     s->setTransparent(true);
     s->setSkinFont(SkinFonts::arial(13, true));
     s->setFormat(Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,7 +90,7 @@ CSkinStatic *CConfigExDlg::title(const QString &text, int y, int x, int width)
 CxSkinButton *CConfigExDlg::pushButton(int id, const QString &text, QRect geometry)
 {
     auto *b = new CxSkinButton(this, id);
-    b->setSkin(2231, 2232, 2233, 2231);
+    b->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);
     b->setDrawMode(CxSkinButton::Stretched);  // one plate picture for every width
     b->setGeometry(geometry);
     b->setFont(SkinFonts::arial(12, true));
@@ -106,9 +107,9 @@ CxSkinButton *CConfigExDlg::toggle(int id, bool checked, const QString &text, QR
 {
     auto *b = new CxSkinButton(this, id);
     if (checked)
-        b->setSkin(2277, 2278, 2279, 2277);
+        b->setSkin(Skin::kTickedToggle, Skin::kTickedTogglePressed, Skin::kTickedToggleHover, Skin::kTickedToggle);
     else
-        b->setSkin(2280, 2281, 2282, 2280);
+        b->setSkin(Skin::kClearToggle, Skin::kClearTogglePressed, Skin::kClearToggleHover, Skin::kClearToggle);
     b->setGeometry(geometry);
     b->setFont(SkinFonts::arial(12, true));
     const QColor colour = checked ? kAccent : kGrey;
@@ -157,7 +158,7 @@ void CConfigExDlg::addSliderRow(int sliderId, Id item, int labelRow, int y)
 {
     const int sliderWidth = 300;
     auto *slider = new CMySliderCtrl(this, sliderId);
-    slider->setSkin(2005, sliderWidth, 14, 8, 14);
+    slider->setSkin(Skin::kThinSliderTrack, sliderWidth, 14, 8, 14);
     const auto range = DeviceSettings::sliderRange(item);
     slider->setRange(range->maximum);
     slider->setSelection(range->maximum);
@@ -205,7 +206,8 @@ void CConfigExDlg::layOut()
     title(label(T::SettingFile), 38);
     m_path = box(1094, {kControlX, 38, kWidth - 26 - 52 - 6 - kControlX, 22}, true);
     auto *folderButton = new CxSkinButton(this, FolderId);
-    folderButton->setSkin(2012, 2013, 2014, 2011);
+    folderButton->setSkin(Skin::kFolderButton, Skin::kFolderButtonPressed, Skin::kFolderButtonHover,
+                          Skin::kFolderButtonDisabled);
     folderButton->setGeometry(kWidth - 26 - 52, 36, 52, 25);
     folderButton->setFocusPolicy(Qt::NoFocus);
     m_buttons.insert(FolderId, folderButton);
@@ -343,13 +345,13 @@ void CConfigExDlg::showTimeRows()
     m_time->setText(s.displayTime());
     for (CSkinEdit *e : {m_date, m_time}) {
         e->setEnabled(v.dateTimeEnabled);
-        e->setTextColour(v.dateTimeEnabled ? kBoxGrey : kDark);
+        e->setTextColour(v.dateTimeEnabled ? kBoxGrey : SkinPainter::kPanel);
     }
     m_buttons[TimeZoneChecked]->setVisible(zoneRow && v.timeZoneChecked);
     m_buttons[TimeZoneUnchecked]->setVisible(zoneRow && !v.timeZoneChecked);
     m_caption->setText(m_rows.caption(m_language));
     m_caption->setEnabled(v.offsetCaptionEnabled);
-    m_caption->setTextColour(v.offsetCaptionEnabled ? kBoxGrey : kDark);
+    m_caption->setTextColour(v.offsetCaptionEnabled ? kBoxGrey : SkinPainter::kPanel);
     m_buttons[SelectId]->setEnabled(v.selectShown);
     m_buttons[SelectId]->setVisible(zoneRow && v.selectShown);
     for (int id : {SummerChecked, SummerUnchecked})

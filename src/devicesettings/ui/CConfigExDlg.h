@@ -25,7 +25,6 @@ class CConfigExDlg : public CSkinDialog, public SettingsUserPort {
     Q_OBJECT
 
 public:
-    static constexpr int kBackground = 214;
     // The id table stays packed.
     // clang-format off
     enum ControlId {

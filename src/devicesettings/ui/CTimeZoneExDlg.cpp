@@ -2,6 +2,7 @@
 
 #include "CityTable.h"
 #include "CxSkinButton.h"
+#include "Skin.h"
 #include "SkinFonts.h"
 #include "TimeSettingsRows.h"
 
@@ -10,13 +11,13 @@
 CTimeZoneExDlg::CTimeZoneExDlg(QWidget *editor, int languageIndex, int currentOffset)
     : CSkinDialog(editor), m_editor(editor), m_offset(currentOffset)
 {
-    setBackgroundBitmap(kBackground);
+    setBackgroundBitmap(Skin::kTimeZoneBackground);
     setLogoPosition({-1000, -1000});  // the buttons fill the box; no room for the mark
     // The editor, not the player, is this box's owner; CSkinDialog enables it again on close.
     for (int i = 0; i < CityTable::kRowCount; ++i) {
         const int offset = CityTable::kMinOffset + i;
         auto *b = new CxSkinButton(this, 3000 + i);
-        b->setSkin(2231, 2232, 2233, 2231);
+        b->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);
         b->setDrawMode(CxSkinButton::Stretched);
         b->setGeometry(10, 10 + 20 * i, 260, 20);
         b->setFont(SkinFonts::arial(12, false));

@@ -13,8 +13,6 @@ class CTimeZoneExDlg : public CSkinDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kBackground = 2286;
-
     CTimeZoneExDlg(QWidget *editor, int languageIndex, int currentOffset);
 
     int offset() const { return m_offset; }

@@ -3,7 +3,9 @@
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
 #include "FolderScanJob.h"
+#include "Skin.h"
 #include "SkinFonts.h"
+#include "SkinPainter.h"
 #include "WindowDragger.h"
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 namespace {
 constexpr int kLoadingIcon = 2228;
 constexpr int kEmptyIcon = 2229;
-const QColor kPanel(25, 25, 25);
 }  // namespace
 
 CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenClass, const QString &folder)
@@ -33,7 +34,7 @@ CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenCla
     m_message = new CSkinStatic(this);
     m_message->setGeometry(76, 55, 268, 40);
     m_message->setTextColour(QColor(255, 204, 0));
-    m_message->setBackgroundColour(kPanel);
+    m_message->setBackgroundColour(SkinPainter::kPanel);
     m_message->setSkinFont(SkinFonts::arial(15, true));
     m_message->setFormat(Qt::AlignCenter | Qt::TextWordWrap);
     m_message->setText(m_texts.text(TextTables::LoadingFile));
@@ -42,7 +43,7 @@ CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenCla
     m_count = new CSkinStatic(this);
     m_count->setGeometry(76, 97, 268, 16);
     m_count->setTextColour(QColor(153, 153, 153));
-    m_count->setBackgroundColour(kPanel);
+    m_count->setBackgroundColour(SkinPainter::kPanel);
     m_count->setSkinFont(SkinFonts::arial(13, false));
     m_count->setText(QString());
 
@@ -50,7 +51,7 @@ CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenCla
         connect(label, &CSkinStatic::dragRequested, this, [this, label](int, QPointF at) { dragger()->start(label, at); });
 
     m_ok = new CxSkinButton(this, 1046);
-    m_ok->setSkin(2231, 2232, 2233, 2231);
+    m_ok->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);
     m_ok->setGeometry(152, 118, 60, 22);
     m_ok->setFont(SkinFonts::arial(15, false));
     m_ok->setTextColours(QColor(153, 153, 153), QColor(236, 88, 0));

@@ -99,7 +99,7 @@ void CFullScreenDlg::switchCamera()
 
 bool CFullScreenDlg::canSwitchCamera() const
 {
-    return m_engine->VideoChannelCount() > 1 && m_engine->state() == 0;
+    return m_engine->VideoChannelCount() > 1 && m_engine->State() == EngineState::Running;
 }
 
 void CFullScreenDlg::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinPainter.h"
 #include "VideoSink.h"
 
 #include <QColor>
@@ -29,5 +30,5 @@ protected:
 
 private:
     QImage m_frame;
-    QColor m_bandColour{25, 25, 25};
+    QColor m_bandColour = SkinPainter::kPanel;
 };

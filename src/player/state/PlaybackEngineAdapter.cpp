@@ -12,8 +12,23 @@ std::int64_t PlaybackEngineAdapter::positionMs() const { return m_engine.Positio
 std::int64_t PlaybackEngineAdapter::durationMs() { return m_engine.Duration(); }
 int PlaybackEngineAdapter::videoChannelCount() const { return m_engine.VideoChannelCount(); }
 void PlaybackEngineAdapter::setRate(double factor) { m_engine.SetRate(factor); }
-void PlaybackEngineAdapter::setBrightness(int channel, int value) { m_engine.SetBrightness(channel, value); }
-void PlaybackEngineAdapter::setMirror(int channel, bool on) { m_engine.SetMirror(channel, on); }
-int PlaybackEngineAdapter::state() const { return m_engine.state(); }
-void PlaybackEngineAdapter::setOutputLevel(int level) { m_engine.setVolume(double(level) / 65535.0); }
-bool PlaybackEngineAdapter::snapshot(int channel, QImage &image) { return m_engine.Snapshot(channel, image); }
+void PlaybackEngineAdapter::setBrightness(VideoChannel channel, int value)
+{
+    m_engine.SetBrightness(channel, value);
+}
+void PlaybackEngineAdapter::setMirror(VideoChannel channel, bool on)
+{
+    m_engine.SetMirror(channel, on);
+}
+EngineState PlaybackEngineAdapter::state() const
+{
+    return m_engine.State();
+}
+void PlaybackEngineAdapter::setOutputLevel(int level)
+{
+    m_engine.SetVolume(double(level) / 65535.0);
+}
+bool PlaybackEngineAdapter::snapshot(VideoChannel channel, QImage &image)
+{
+    return m_engine.Snapshot(channel, image);
+}

@@ -19,11 +19,11 @@ public:
     std::int64_t durationMs() override;
     int videoChannelCount() const override;
     void setRate(double factor) override;
-    void setBrightness(int channel, int value) override;
-    void setMirror(int channel, bool on) override;
-    int state() const override;
+    void setBrightness(VideoChannel channel, int value) override;
+    void setMirror(VideoChannel channel, bool on) override;
+    EngineState state() const override;
     void setOutputLevel(int level) override;
-    bool snapshot(int channel, QImage &image) override;
+    bool snapshot(VideoChannel channel, QImage &image) override;
 
     PlaybackEngine &engine() { return m_engine; }
 

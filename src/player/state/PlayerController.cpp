@@ -15,6 +15,7 @@
 #include "StorageCheck.h"
 #include "TempFiles.h"
 #include "TripStatsText.h"
+#include "VideoChannel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -365,9 +366,11 @@ void PlayerController::ensureFullScreenOpen()
 
 void PlayerController::applyPictureSettings(PlayerEnginePort &engine)
 {
-    for (int channel = 1; channel <= std::min(m_videoChannels, 2); ++channel) {
+    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
+        if (videoStreamIndex(channel) >= m_videoChannels)
+            break;
         engine.setBrightness(channel, PlayerRules::engineBrightness(m_brightness));
-        engine.setMirror(channel, channel == 1 ? m_mirrorCam1 : m_mirrorCam2);
+        engine.setMirror(channel, channel == VideoChannel::Front ? m_mirrorCam1 : m_mirrorCam2);
     }
 }
 
@@ -621,9 +624,9 @@ void PlayerController::applyBrightness()
     for (PlayerEnginePort *engine : {&m_main, m_full}) {
         if (!engine)
             continue;
-        engine->setBrightness(1, value);
+        engine->setBrightness(VideoChannel::Front, value);
         if (m_videoChannels > 1)
-            engine->setBrightness(2, value);
+            engine->setBrightness(VideoChannel::Rear, value);
     }
 }
 
@@ -663,9 +666,10 @@ void PlayerController::mirrorToggle(int camera)
     } else {
         return;
     }
-    m_main.setMirror(camera, on);
+    const VideoChannel channel = camera == 1 ? VideoChannel::Front : VideoChannel::Rear;
+    m_main.setMirror(channel, on);
     if (m_full)
-        m_full->setMirror(camera, on);
+        m_full->setMirror(channel, on);
 }
 
 void PlayerController::kindFilter(RecordingKind kind, bool on)
@@ -755,7 +759,7 @@ void PlayerController::captureCommand()
     if (wasRunning)
         pause();
     QImage front;
-    if (m_main.snapshot(0, front) && !front.isNull()) {
+    if (m_main.snapshot(VideoChannel::Front, front) && !front.isNull()) {
         const QDateTime now = QDateTime::currentDateTime();
         SnapshotExif exif = SnapshotExif::at(positionMs() / 1000, m_track);
         const CameraIdentity camera = CameraIdentity::forRecording(recordingPath(m_currentRecording));
@@ -765,7 +769,7 @@ void PlayerController::captureCommand()
         bool written = QDir().mkpath(m_captureFolder) &&
                        SnapshotWriter::write(front, CaptureNames::front(m_captureFolder, now), exif);
         QImage rear;
-        if (written && m_videoChannels > 1 && m_main.snapshot(1, rear) && !rear.isNull())
+        if (written && m_videoChannels > 1 && m_main.snapshot(VideoChannel::Rear, rear) && !rear.isNull())
             written = SnapshotWriter::write(rear, CaptureNames::rear(m_captureFolder, now), exif);
         if (!written)
             m_view.warn(TextTables::CaptureFailed);
@@ -807,10 +811,10 @@ void PlayerController::reportPictures()
     m_view.closePrintWaitBox();
     // A failed grab leaves the previous picture (or none); the page refers to it anyway.
     QImage front;
-    if (m_main.snapshot(0, front))
+    if (m_main.snapshot(VideoChannel::Front, front))
         ReportBitmap::save(front, m_reportFolder + QLatin1String(ReportPageWriter::kFrontName));
     QImage rear;
-    if (m_videoChannels > 1 && m_main.snapshot(1, rear))
+    if (m_videoChannels > 1 && m_main.snapshot(VideoChannel::Rear, rear))
         ReportBitmap::save(rear, m_reportFolder + QLatin1String(ReportPageWriter::kRearName));
     m_view.restoreSmallMapAfterPrint();
     m_clock.start(ReportStep, 100);

@@ -29,7 +29,8 @@ class StorageCheck;
 // list, the main tick, transport and view commands, the position/volume/brightness sliders,
 // the wheel and keys, bookmarks and the memo, the folder choice and the pulled-card check.
 // It talks to engines, windows and timers only through its ports, so it runs without a screen.
-// UI thread only (every method, including onTimer).
+// Every method runs on the UI thread (onTimer too). One job runs beside it: while the engine
+// opens a recording, m_reader loads the index and builds the track (see the fields' labels).
 class PlayerController {
 public:
     using Mode = PlayerRules::Mode;
@@ -44,7 +45,8 @@ public:
         PlayerEnginePort *mainEngine = nullptr;
         PlayerEnginePort *fullScreenEngine = nullptr;  // may be null
         StorageCheck *storage = nullptr;               // null: the file system is asked
-        // Builds the track of a recording file (TrackFileLoader::load in the program).
+        // Builds the track of a recording file (TrackFileLoader::load in the program). Called on
+        // m_reader, on a copy, so it must not touch the UI thread's state.
         std::function<bool(const QString &path, TelemetryTrack &track)> loadTrack;
     };
 
@@ -199,6 +201,7 @@ private:
     void setPauseShown(bool pauseShown);
     QString cameraTitle(int camera) const;
 
+    // UI thread only, except where a field says otherwise.
     Ports m_ports;
     PlayerViewPort &m_view;
     PlayerClockPort &m_clock;
@@ -236,7 +239,10 @@ private:
     bool m_ascending = true;
     RecordingListFill::Filter m_filters;
     int m_videoChannels = 0;
+    // The track m_reader builds is moved in once its job is done.
     TelemetryTrack m_track;
+    // Loaded on m_reader while openRecording() opens the engine: from posting that job until
+    // taking its result (or waiting for it) the UI thread leaves it alone. UI thread otherwise.
     RecordingIndex m_index;
     std::vector<std::uint8_t> m_bookmarkFlags;
     QString m_memo;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "EngineState.h"
+#include "VideoChannel.h"
+
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 
 // What the player asks of a playback engine (the main one or the full-screen window's).
-// Same meanings and units as PlaybackEngine: positions, seek and duration in ms,
-// state 3 created, 2 stopped, 1 paused, 0 running, -1 no graph. UI thread only.
+// Same meanings and units as PlaybackEngine: positions, seek and duration in ms. UI thread only.
 class PlayerEnginePort {
 public:
     virtual ~PlayerEnginePort() = default;
@@ -21,11 +23,11 @@ public:
     virtual std::int64_t durationMs() = 0;
     virtual int videoChannelCount() const = 0;
     virtual void setRate(double factor) = 0;
-    virtual void setBrightness(int channel, int value) = 0;
-    virtual void setMirror(int channel, bool on) = 0;
-    virtual int state() const = 0;
+    virtual void setBrightness(VideoChannel channel, int value) = 0;
+    virtual void setMirror(VideoChannel channel, bool on) = 0;
+    virtual EngineState state() const = 0;
     // Output level 0..65535 on both channels (0 is silent).
     virtual void setOutputLevel(int level) = 0;
-    // The picture of channel 0 (front) or 1 (rear) now on screen, at the video's own size.
-    virtual bool snapshot(int /*channel*/, QImage & /*image*/) { return false; }
+    // The channel's picture now on screen, at the video's own size.
+    virtual bool snapshot(VideoChannel /*channel*/, QImage & /*image*/) { return false; }
 };

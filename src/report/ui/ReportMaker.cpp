@@ -82,7 +82,7 @@ ReportMaker::Result ReportMaker::make(const Request &given)
     NullVideoSink front;
     NullVideoSink rear;
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
     if (!engine.Open(request.recording))
         return failure(2, QStringLiteral("not a playable recording: %1").arg(request.recording));
@@ -94,11 +94,13 @@ ReportMaker::Result ReportMaker::make(const Request &given)
         return failure(1, QStringLiteral("cannot create folder: %1").arg(request.outFolder));
     engine.Seek(request.second * 1000);
     const int channels = engine.VideoChannelCount();
-    for (int channel = 0; channel < std::min(channels, 2); ++channel) {
+    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
+        if (videoStreamIndex(channel) >= channels)
+            break;
         QImage image;
-        const char *name = channel == 0 ? ReportPageWriter::kFrontName : ReportPageWriter::kRearName;
+        const char *name = channel == VideoChannel::Front ? ReportPageWriter::kFrontName : ReportPageWriter::kRearName;
         if (!engine.Snapshot(channel, image) || !ReportBitmap::save(image, out.filePath(QLatin1String(name))))
-            return failure(1, QStringLiteral("no picture of camera %1").arg(channel + 1));
+            return failure(1, QStringLiteral("no picture of camera %1").arg(static_cast<int>(channel)));
         written(name);
     }
     engine.CloseMedia();

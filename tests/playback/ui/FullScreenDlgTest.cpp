@@ -35,7 +35,7 @@ struct FullScreen {
     TextTables texts{1};
     CFullScreenDlg dlg{nullptr, texts, kWidth, kHeight};
 
-    FullScreen() { dlg.engine().setSoundEnabled(false); }
+    FullScreen() { dlg.engine().SetSoundEnabled(false); }
     void play(const QString &path)
     {
         ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path) << " (the SampleCard fixture makes it)";
@@ -43,7 +43,7 @@ struct FullScreen {
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         ASSERT_EQ(dlg.engine().Run(), EngineResult::Ok);
-        ASSERT_EQ(dlg.engine().state(), 0);
+        ASSERT_EQ(dlg.engine().State(), EngineState::Running);
     }
     void key(int key)
     {
@@ -72,7 +72,7 @@ TEST(FullScreenDlg, CoversTheScreenWithTheStripAboveOneHiddenSurfacePerCamera)
     }
     EXPECT_EQ(f.dlg.surface(1)->objectName(), QStringLiteral("Video window 1"));
     EXPECT_EQ(f.dlg.surface(2)->objectName(), QStringLiteral("Video window 2"));
-    EXPECT_TRUE(f.dlg.engine().windowsAttached()) << "both surfaces attached";
+    EXPECT_TRUE(f.dlg.engine().WindowsAttached()) << "both surfaces attached";
     EXPECT_EQ(f.dlg.helpText(),
               QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
 

@@ -38,7 +38,7 @@ TEST(Video2Playback, RearPicturesFollowTheWindowsSize)
     COstrelVideoView front(QStringLiteral("Video window 1"));
     front.resize(600, 450);
     PlaybackEngine engine;
-    engine.setSoundEnabled(false);
+    engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, dlg.surface());
     QObject::connect(&dlg, &CVideo2Dlg::repaintRequested, [&] { engine.RepaintVideo(); });
 
