@@ -99,8 +99,7 @@ bool PlayerController::engineOpen() const
 
 void PlayerController::resetTexts()
 {
-    m_memo.clear();
-    m_view.setText(View::Text::Memo, QString());
+    m_notes.clearMemo();
     m_view.setText(View::Text::Time, QString());
     m_view.setTextTip(View::Text::Time, m_texts.text(TextTables::TipPlayTime));
     m_view.setText(View::Text::Title, QString());
@@ -139,10 +138,9 @@ void PlayerController::setMode(Mode mode)
     }
     if (mode == Mode::Empty) {
         m_view.setMapVisible(false);
-        m_index.close();
+        m_notes.clear();
         m_track.clear();
         m_slider.clear();
-        m_bookmarkFlags.clear();
         m_view.loadGraph();
         m_playlistPosition = -1;
         m_rateIndex = PlayerRules::kNormalRate;
@@ -168,7 +166,7 @@ void PlayerController::setMode(Mode mode)
 void PlayerController::applyEnabling()
 {
     const bool fullShown = m_full && m_view.fullScreenVisible();
-    m_enabling = PlayerRules::enabling(m_mode, fullShown, !m_bookmarkFlags.empty());
+    m_enabling = PlayerRules::enabling(m_mode, fullShown, !m_notes.bookmarkFlags().empty());
     m_view.setButtonEnabled(Id::Capture, m_enabling.captureAndPrint);
     m_view.setButtonEnabled(Id::Print, m_enabling.captureAndPrint);
     m_view.setButtonEnabled(Id::FullScreen, m_enabling.fullScreen);
@@ -307,24 +305,24 @@ bool PlayerController::openRecording()
     const QString path = recordingPath(m_currentRecording);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    // The track and the folder's index are read on a worker while the engine opens. The index is
+    // The track and the folder's notes are read on a worker while the engine opens. The notes are
     // not touched here until the worker is done.
     const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
     struct Read {
         TelemetryTrack track;
         RecordingIndex::LoadResult index;
     };
-    auto reading = m_reader.post([load = m_ports.loadTrack, path, &index = m_index,
+    auto reading = m_reader.post([load = m_ports.loadTrack, path, &notes = m_notes,
                                   folder = m_recordingFolder + record.folderPrefix, recId = record.recId] {
         Read read;
-        read.index = index.load(folder, recId);
+        read.index = notes.load(folder, recId);
         if (!load || !load(path, read.track))
             read.track.clear();
         return read;
     });
     if (!m_main.open(path)) {
         reading.wait();
-        m_index.close();  // no bookmark or memo belongs to a recording that does not play
+        m_notes.closeIndex();  // no bookmark or memo belongs to a recording that does not play
         return false;
     }
     m_durationSeconds = int(m_main.durationMs() / 1000);
@@ -376,15 +374,8 @@ void PlayerController::applyPictureSettings(PlayerEnginePort &engine)
 
 void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
 {
-    m_memo = loaded.memo;
-    m_view.setText(View::Text::Memo, MemoText::shown(m_memo));
+    m_notes.show(loaded, m_durationSeconds);
     m_slider.build(m_durationSeconds);
-    m_bookmarkFlags.assign(size_t(m_durationSeconds >= 1 ? m_durationSeconds : 100), 0);
-    // Bookmarks stored for seconds this recording does not have (a replaced or cut file)
-    // have no flag.
-    for (int second : loaded.bookmarkSeconds)
-        if (second >= 0 && second < int(m_bookmarkFlags.size()))
-            m_bookmarkFlags[size_t(second)] = 1;
     m_view.loadGraph();
 }
 
@@ -831,7 +822,7 @@ void PlayerController::finishReport()
     in.positionSeconds = m_printSecond;
     ReportPageWriter::takeTrack(in, m_track, m_currentSecond);
     in.videoChannels = m_videoChannels;
-    in.memo = m_memo;
+    in.memo = m_notes.memo();
     const QString page = m_reportFolder + QLatin1String(ReportPageWriter::kPageName);
     if (ReportPageWriter::write(page, in))
         m_view.showPrintPreview(page);
@@ -849,68 +840,41 @@ void PlayerController::memoCommand()
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    m_view.editMemo(MemoText::shown(m_memo),
+    m_view.editMemo(MemoText::shown(m_notes.memo()),
                     [this, recording = openPath()](const QString &text) { return saveMemo(recording, text); });
     if (wasRunning)
         play();
 }
 
-bool PlayerController::writesTo(const QString &recording) const
-{
-    // The index connection stays open after the recording ends, so being open is not enough.
-    return !recording.isEmpty() && recording == openPath();
-}
-
 bool PlayerController::saveMemo(const QString &recording, const QString &text)
 {
-    // The memo box says so itself when this refuses: the text stays in it.
-    if (!writesTo(recording) || !m_index.saveMemo(text))
-        return false;
-    m_memo = MemoText::stored(text);  // as the index file holds it
-    m_view.setText(View::Text::Memo, MemoText::shown(text));
-    return true;
+    return m_notes.saveMemo(recording, openPath(), text);
 }
 
 bool PlayerController::addBookmark(const QString &recording, int second)
 {
-    if (!writesTo(recording) || second < 0 || second >= int(m_bookmarkFlags.size()))
-        return false;
-    if (!m_index.addBookmark(second)) {
-        m_view.warn(TextTables::BookmarkNotSaved);
-        return false;
-    }
-    m_bookmarkFlags[size_t(second)] = 1;
-    m_view.graphBookmarksChanged();
-    return true;
+    return m_notes.addBookmark(recording, openPath(), second);
 }
 
 bool PlayerController::removeBookmark(const QString &recording, int second)
 {
-    if (!writesTo(recording) || second < 0 || second >= int(m_bookmarkFlags.size()))
-        return false;
-    if (!m_index.removeBookmark(second)) {
-        m_view.warn(TextTables::BookmarkNotRemoved);
-        return false;
-    }
-    m_bookmarkFlags[size_t(second)] = 0;
-    m_view.graphBookmarksChanged();
-    return true;
+    return m_notes.removeBookmark(recording, openPath(), second);
 }
 
 void PlayerController::previousBookmark()
 {
-    if (m_bookmarkFlags.empty() || !engineOpen())
+    if (m_notes.bookmarkFlags().empty() || !engineOpen())
         return;
-    const int target = PlayerRules::previousBookmark(m_bookmarkFlags, positionMs() / 1000);
+    const int target = PlayerRules::previousBookmark(m_notes.bookmarkFlags(), positionMs() / 1000);
     if (target >= 0)
         moveTo(target);
 }
 
 void PlayerController::nextBookmark()
 {
-    if (m_bookmarkFlags.empty() || !engineOpen())
+    if (m_notes.bookmarkFlags().empty() || !engineOpen())
         return;
-    const int target = PlayerRules::nextBookmark(m_bookmarkFlags, positionMs() / 1000, m_durationSeconds);
+    const int target = PlayerRules::nextBookmark(m_notes.bookmarkFlags(), positionMs() / 1000, m_durationSeconds);
     if (target >= 0)
         moveTo(target);
 }

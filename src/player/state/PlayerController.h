@@ -3,8 +3,8 @@
 #include "PlaybackKeys.h"
 #include "PlayerIds.h"
 #include "PlayerRules.h"
-#include "RecordingIndex.h"
 #include "RecordingListFill.h"
+#include "RecordingNotes.h"
 #include "RecordingRecord.h"
 #include "SliderPixelTable.h"
 #include "TelemetryTrack.h"
@@ -27,10 +27,11 @@ class StorageCheck;
 
 // The player's state and rules: modes and what they enable, opening recordings from the play
 // list, the main tick, transport and view commands, the position/volume/brightness sliders,
-// the wheel and keys, bookmarks and the memo, the folder choice and the pulled-card check.
+// the wheel and keys, the folder choice and the pulled-card check; the recording's bookmarks and
+// memo are its RecordingNotes, which it loads and writes through.
 // It talks to engines, windows and timers only through its ports, so it runs without a screen.
 // Every method runs on the UI thread (onTimer too). One job runs beside it: while the engine
-// opens a recording, m_reader loads the index and builds the track (see the fields' labels).
+// opens a recording, m_reader loads the notes and builds the track (see the fields' labels).
 class PlayerController {
 public:
     using Mode = PlayerRules::Mode;
@@ -104,9 +105,7 @@ public:
     int printSecond() const { return m_printSecond; }
 
     // Bookmarks and memo. Each write names the recording its strip or memo box was made for
-    // (openPath() then): nothing is written unless that recording is still the one open. A
-    // write the index file refuses (a write-protected card) is told; the flags and the memo
-    // stay as they were.
+    // (openPath() then); RecordingNotes says what is written and what is told.
     void previousBookmark();
     void nextBookmark();
     bool addBookmark(const QString &recording, int second);
@@ -152,8 +151,8 @@ public:
     bool pauseShown() const { return m_pauseShown; }
     bool ascending() const { return m_ascending; }
     const RecordingListFill::Filter &filters() const { return m_filters; }
-    const std::vector<std::uint8_t> &bookmarkFlags() const { return m_bookmarkFlags; }
-    const QString &memo() const { return m_memo; }
+    const std::vector<std::uint8_t> &bookmarkFlags() const { return m_notes.bookmarkFlags(); }
+    const QString &memo() const { return m_notes.memo(); }
     const TelemetryTrack &track() const { return m_track; }
     const SliderPixelTable &sliderPixels() const { return m_slider; }
     int videoChannels() const { return m_videoChannels; }
@@ -169,14 +168,12 @@ public:
 
 private:
     void setMode(Mode mode);
-    // A write for `recording` may go to the index file: it is the recording open now.
-    bool writesTo(const QString &recording) const;
     void applyEnabling();
     void resetTexts();
     bool openRecording();
     // Nothing plays and no line is marked: the list waits for a choice.
     void backToListing();
-    // The memo, the bookmarks and the slider's pixels of the opened recording.
+    // The notes and the slider's pixels of the opened recording.
     void showIndex(const RecordingIndex::LoadResult &loaded);
     void applyPictureSettings(PlayerEnginePort &engine);  // brightness and mirroring per channel
     void applyRateButtons();
@@ -243,9 +240,7 @@ private:
     TelemetryTrack m_track;
     // Loaded on m_reader while openRecording() opens the engine: from posting that job until
     // taking its result (or waiting for it) the UI thread leaves it alone. UI thread otherwise.
-    RecordingIndex m_index;
-    std::vector<std::uint8_t> m_bookmarkFlags;
-    QString m_memo;
+    RecordingNotes m_notes{m_view};
     PlayerRules::Enabling m_enabling;
     bool m_fullScreenActive = false;
     QString m_captureFolder;
