@@ -2,6 +2,7 @@
 #include "FakePorts.h"
 #include "MemoryLineSource.h"
 #include "PlayerController.h"
+#include "ReportBuilder.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
 #include "WriteRefusingIndex.h"
@@ -582,6 +583,38 @@ TEST_F(PlayerControllerTest, PrintMakesOneReportOfTheMomentAndLeavesPlaybackPaus
     m_player->onTimer(PlayerController::ClearBusy);
     m_player->printCommand();
     EXPECT_EQ(m_view.waitBoxes, 2);
+}
+
+// The page and the report map are of the second the report's pictures show, also when the
+// position has moved since the last tick; the page is the one ReportBuilder makes of it, as
+// norvane-cli report's is.
+TEST_F(PlayerControllerTest, PrintTakesThePageAndTheMapFromTheSecondOfItsPictures)
+{
+    const QString temp = m_dir.path() + QStringLiteral("/temp/");
+    m_player->setReportFolder(temp);
+    m_trackLine = "$GPRMC,000001.00,A,3730.0982,N,12647.3600,E,10.5,0.0,200514,,,A*00";
+    listFolder(1);
+    m_player->playListItem(0);
+    ASSERT_TRUE(m_player->track().positionAt(1).hasFix());
+    ASSERT_FALSE(m_player->track().positionAt(2).hasFix());
+    m_main.posMs = 1500;
+    tick();
+    ASSERT_EQ(m_player->currentSecond(), 1);
+    m_main.posMs = 2500;  // no tick since
+
+    m_player->printCommand();
+    m_player->onTimer(PlayerController::ReportPictures);
+    m_player->onTimer(PlayerController::ReportStep);
+    ASSERT_EQ(m_player->printSecond(), 2);
+    const ReportBuilder expected(temp, {m_player->recordingPath(0), 2, 2, m_texts.languageIndex(), m_player->memo()},
+                                 m_player->track());
+    const QString page = reportPage(temp);
+    EXPECT_EQ(page, ReportPageWriter::page(expected.inputs()));
+    EXPECT_TRUE(page.contains(QStringLiteral("(00:02)")));
+    EXPECT_FALSE(page.contains(QStringLiteral("37.501637"))) << "the fix of second 1";
+    ASSERT_EQ(m_view.reportMapCalls.size(), 1u);
+    EXPECT_EQ(m_view.reportMapCalls[0].lat, 0.0);
+    EXPECT_EQ(m_view.reportMapCalls[0].lng, 0.0);
 }
 
 TEST_F(PlayerControllerTest, PrintWithinThreeSecondsOfCaptureIsIgnored)

@@ -1,6 +1,7 @@
 // norvane-cli report on the sample card: the page and everything it refers to, the PDF of it
 // with the position and the memo, and the one-line refusals.
 #include "ProcessRun.h"
+#include "ReportBuilder.h"
 #include "ReportCliCard.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
@@ -69,6 +70,9 @@ TEST(ReportCli, PageWithEveryPictureItNamesAndItsPdf)
     ASSERT_EQ(text.exitCode, 0) << "pdftotext (poppler-utils) reads the PDF";
     const QString words = text.outText();
     ASSERT_TRUE(track.positionAt(15).hasFix());
+    // The very page the viewer's print makes of that moment: both fill it through ReportBuilder.
+    const ReportBuilder viewers(out, {file, 15, 2, 1, QStringLiteral("bumper <b>&</b>\nsecond line")}, track);
+    EXPECT_EQ(page, ReportPageWriter::page(viewers.inputs()));
     EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).latitude))) << words.toStdString();
     EXPECT_TRUE(words.contains(QString::asprintf("%f", track.positionAt(15).longitude))) << words.toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("bumper <b>&</b>"))) << words.toStdString();

@@ -2,23 +2,14 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
-#include "CameraIdentity.h"
-#include "CaptureNames.h"
 #include "MemoText.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
-#include "ReportBitmap.h"
-#include "ReportPageWriter.h"
-#include "SnapshotWriter.h"
-#include "StartupEnvironment.h"
 #include "StorageCheck.h"
-#include "TempFiles.h"
 #include "TripStatsText.h"
 #include "VideoChannel.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,8 +35,7 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_texts(texts),
       m_settings(settings),
       m_ini(ini),
-      m_captureFolder(StartupEnvironment::captureFolder()),
-      m_reportFolder(StartupEnvironment::tempFolder())
+      m_capturePrint(*ports.view, *ports.clock, *ports.mainEngine, texts)
 {
 }
 
@@ -191,7 +181,7 @@ void PlayerController::applyRateButtons()
 
 void PlayerController::folderCommand()
 {
-    if (m_busy)
+    if (busy())
         return;
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
@@ -712,7 +702,7 @@ void PlayerController::settingsCommand()
 void PlayerController::aroundModalWindow(const std::function<void()> &show)
 {
     // Out of full screen and paused while the window is up; playing again after it if it was.
-    if (m_busy)
+    if (busy())
         return;
     if (m_full && m_view.fullScreenVisible())
         fullScreenCommand();
@@ -726,7 +716,7 @@ void PlayerController::aroundModalWindow(const std::function<void()> &show)
 
 void PlayerController::minimiseCommand()
 {
-    if (m_busy)
+    if (busy())
         return;
     if (m_full && m_view.fullScreenVisible())
         fullScreenCommand();
@@ -735,39 +725,29 @@ void PlayerController::minimiseCommand()
 
 void PlayerController::setBusy(bool busy, int clearAfterMs)
 {
-    m_busy = busy;
-    if (busy && clearAfterMs > 0)
-        m_clock.start(ClearBusy, clearAfterMs);
+    m_capturePrint.setBusy(busy, clearAfterMs);
+}
+
+CaptureAndPrint::Moment PlayerController::captureMoment() const
+{
+    CaptureAndPrint::Moment moment;
+    moment.recording = recordingPath(m_currentRecording);
+    moment.second = positionMs() / 1000;
+    moment.videoChannels = m_videoChannels;
+    moment.memo = m_notes.memo();
+    return moment;
 }
 
 void PlayerController::captureCommand()
 {
-    if (m_busy || !engineOpen())
+    if (busy() || !engineOpen())
         return;
     setBusy(true, 3000);
     m_view.setPlayerEnabled(false);
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    QImage front;
-    if (m_main.snapshot(VideoChannel::Front, front) && !front.isNull()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        SnapshotExif exif = SnapshotExif::at(positionMs() / 1000, m_track);
-        const CameraIdentity camera = CameraIdentity::forRecording(recordingPath(m_currentRecording));
-        exif.make = camera.make;
-        exif.model = camera.model;
-        // Unlike a silent failure, an unwritable folder or file is told, and no "complete" follows.
-        bool written = QDir().mkpath(m_captureFolder) &&
-                       SnapshotWriter::write(front, CaptureNames::front(m_captureFolder, now), exif);
-        QImage rear;
-        if (written && m_videoChannels > 1 && m_main.snapshot(VideoChannel::Rear, rear) && !rear.isNull())
-            written = SnapshotWriter::write(rear, CaptureNames::rear(m_captureFolder, now), exif);
-        if (!written)
-            m_view.warn(TextTables::CaptureFailed);
-        else if (m_view.captureCompleteBox() == 1 && !m_view.openInFileManager(m_captureFolder))
-            // No file manager to show them: say where they are.
-            m_view.notice(TextTables::CaptureFolderAt, QDir::toNativeSeparators(m_captureFolder));
-    }
+    m_capturePrint.capture(captureMoment(), m_track);
     m_view.setPlayerEnabled(true);
     if (wasRunning)
         play();
@@ -777,58 +757,14 @@ void PlayerController::captureCommand()
 
 void PlayerController::printCommand()
 {
-    if (m_busy || !engineOpen())
+    if (busy() || !engineOpen())
         return;
     setBusy(true, 6000);
     m_view.setPlayerEnabled(false);
     // Paused for the report and left paused: the driver hands over the moment, not the drive.
     if (m_mode == Mode::Playing)
         pause();
-    m_view.hideSmallMapForPrint();
-    m_printSecond = positionMs() / 1000;
-    const TempFiles files(m_reportFolder);
-    files.ensureFolder();
-    files.deleteFile(QStringLiteral("_report.bmp"));
-    files.deleteFile(QLatin1String(ReportPageWriter::kPageName));
-    const GeoPoint at = m_track.positionAt(m_currentSecond);
-    m_view.prepareReportMap(!m_track.isEmpty(), at.latitude, at.longitude);
-    m_clock.start(ReportPictures, 1000);
-    m_view.showPrintWaitBox();
-}
-
-void PlayerController::reportPictures()
-{
-    m_clock.stop(ReportPictures);
-    m_view.closePrintWaitBox();
-    // A failed grab leaves the previous picture (or none); the page refers to it anyway.
-    QImage front;
-    if (m_main.snapshot(VideoChannel::Front, front))
-        ReportBitmap::save(front, m_reportFolder + QLatin1String(ReportPageWriter::kFrontName));
-    QImage rear;
-    if (m_videoChannels > 1 && m_main.snapshot(VideoChannel::Rear, rear))
-        ReportBitmap::save(rear, m_reportFolder + QLatin1String(ReportPageWriter::kRearName));
-    m_view.restoreSmallMapAfterPrint();
-    m_clock.start(ReportStep, 100);
-}
-
-void PlayerController::finishReport()
-{
-    TempFiles(m_reportFolder).extractReportImages();
-    ReportPageWriter::Inputs in;
-    in.languageIndex = m_texts.languageIndex();
-    if (m_currentRecording >= 0)
-        in.title = QFileInfo(recordingPath(m_currentRecording)).fileName();
-    in.currentYear = QDate::currentDate().year();
-    in.positionSeconds = m_printSecond;
-    ReportPageWriter::takeTrack(in, m_track, m_currentSecond);
-    in.videoChannels = m_videoChannels;
-    in.memo = m_notes.memo();
-    const QString page = m_reportFolder + QLatin1String(ReportPageWriter::kPageName);
-    if (ReportPageWriter::write(page, in))
-        m_view.showPrintPreview(page);
-    else
-        m_view.warn(TextTables::ReportFailed);
-    m_view.setPlayerEnabled(true);
+    m_capturePrint.print(captureMoment(), m_track);  // enables the player again at the end
 }
 
 // ---- bookmarks and memo -------------------------------------------------------------------------
@@ -1016,18 +952,8 @@ void PlayerController::onTimer(int id)
     case MapTick:
         moveMapsTo(m_currentSecond);
         break;
-    case ReportPictures:
-        reportPictures();
-        break;
-    case ReportStep:
-        m_clock.stop(ReportStep);
-        m_view.saveReportMap(m_reportFolder + QLatin1String(ReportPageWriter::kMapName), [this] { finishReport(); });
-        break;
-    case ClearBusy:
-        m_clock.stop(ClearBusy);
-        m_busy = false;
-        break;
     default:
+        m_capturePrint.onTimer(id);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptureAndPrint.h"
 #include "PlaybackKeys.h"
 #include "PlayerIds.h"
 #include "PlayerRules.h"
@@ -95,14 +96,14 @@ public:
     void setBusy(bool busy, int clearAfterMs = 0);
     // The capture button (1005): front and rear pictures into the capture folder.
     void captureCommand();
-    void setCaptureFolder(const QString &folder) { m_captureFolder = folder; }
-    const QString &captureFolder() const { return m_captureFolder; }
+    void setCaptureFolder(const QString &folder) { m_capturePrint.setCaptureFolder(folder); }
+    const QString &captureFolder() const { return m_capturePrint.captureFolder(); }
     // The print button (1010): the report of this moment in the temporary folder, then its
     // print preview (timers 9 and 7 carry it on; `busy` for 6 s; playback stays paused).
     void printCommand();
     // Where the report's files go (the private temporary folder, with a trailing '/').
-    void setReportFolder(const QString &folder) { m_reportFolder = folder; }
-    int printSecond() const { return m_printSecond; }
+    void setReportFolder(const QString &folder) { m_capturePrint.setReportFolder(folder); }
+    int printSecond() const { return m_capturePrint.printSecond(); }
 
     // Bookmarks and memo. Each write names the recording its strip or memo box was made for
     // (openPath() then); RecordingNotes says what is written and what is told.
@@ -142,7 +143,7 @@ public:
     bool mirrorCam2() const { return m_mirrorCam2; }
     bool soundOnShown() const { return m_soundShown; }
     int outputLevel() const { return m_outputLevel; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_capturePrint.busy(); }
     bool positionDragging() const { return m_positionDragging; }
     int dragTargetSecond() const { return m_dragTargetSecond; }
     int sliderThumbPixel() const { return m_sliderThumbPixel; }
@@ -192,8 +193,8 @@ private:
     void applyBrightness();
     void closeFullScreenEngine();  // hides full screen, stops and closes its engine
     void closeEngines();
-    void reportPictures();  // timer 9
-    void finishReport();    // timer 7, after the report map's picture
+    // The recording on show and its second, for a capture or a report.
+    CaptureAndPrint::Moment captureMoment() const;
     void refill();
     void setPauseShown(bool pauseShown);
     QString cameraTitle(int camera) const;
@@ -230,7 +231,6 @@ private:
     bool m_soundShown = true;
     int m_outputLevel = 0;
     WheelTarget m_wheelTarget = WheelTarget::None;
-    bool m_busy = false;
     int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
     bool m_ascending = true;
@@ -243,9 +243,7 @@ private:
     RecordingNotes m_notes{m_view};
     PlayerRules::Enabling m_enabling;
     bool m_fullScreenActive = false;
-    QString m_captureFolder;
-    QString m_reportFolder;
-    int m_printSecond = 0;
+    CaptureAndPrint m_capturePrint;
     bool m_fullOpen = false;  // the full-screen engine holds the open recording
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.

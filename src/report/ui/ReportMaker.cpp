@@ -6,13 +6,11 @@
 #include "MapViewState.h"
 #include "NullVideoSink.h"
 #include "PlaybackEngine.h"
-#include "ReportBitmap.h"
-#include "ReportPageWriter.h"
+#include "ReportBuilder.h"
 #include "TelemetryTrack.h"
 #include "TempFiles.h"
 #include "TrackFileLoader.h"
 
-#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -94,27 +92,21 @@ ReportMaker::Result ReportMaker::make(const Request &given)
         return failure(1, QStringLiteral("cannot create folder: %1").arg(request.outFolder));
     engine.Seek(request.second * 1000);
     const int channels = engine.VideoChannelCount();
-    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
-        if (videoStreamIndex(channel) >= channels)
-            break;
-        QImage image;
-        const char *name = channel == VideoChannel::Front ? ReportPageWriter::kFrontName : ReportPageWriter::kRearName;
-        if (!engine.Snapshot(channel, image) || !ReportBitmap::save(image, out.filePath(QLatin1String(name))))
-            return failure(1, QStringLiteral("no picture of camera %1").arg(static_cast<int>(channel)));
-        written(name);
-    }
-    engine.CloseMedia();
-
     TelemetryTrack track;
     TrackFileLoader::load(request.recording, track);
-    ReportPageWriter::Inputs in;
-    in.languageIndex = request.languageIndex;
-    in.title = QFileInfo(request.recording).fileName();
-    in.currentYear = QDate::currentDate().year();
-    in.positionSeconds = request.second;
-    ReportPageWriter::takeTrack(in, track, request.second);
-    in.videoChannels = channels;
-    in.memo = request.memo;
+    const ReportBuilder report(
+        request.outFolder, {request.recording, request.second, channels, request.languageIndex, request.memo}, track);
+    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
+        const int stream = videoStreamIndex(channel);
+        if (stream >= channels)
+            break;
+        QImage image;
+        if (!engine.Snapshot(channel, image) || !report.savePicture(stream, image))
+            return failure(1, QStringLiteral("no picture of camera %1").arg(static_cast<int>(channel)));
+        written(ReportBuilder::pictureName(stream));
+    }
+    engine.CloseMedia();
+    const ReportPageWriter::Inputs &in = report.inputs();
 
     // The report map: the viewer's map page in a private folder of its own, photographed.
     QTemporaryDir mapFolder;
@@ -133,13 +125,12 @@ ReportMaker::Result ReportMaker::make(const Request &given)
     written(ReportPageWriter::kMapName);
     map.hide();
 
-    const TempFiles files(request.outFolder);
-    if (files.extractReportImages() != int(TempFiles::reportImages().size()))
+    if (report.writeImages() != int(TempFiles::reportImages().size()))
         return failure(1, QStringLiteral("cannot write the report images into %1").arg(request.outFolder));
     for (const TempFiles::Entry &e : TempFiles::reportImages())
         written(e.fileName);
     const QString page = out.filePath(QLatin1String(ReportPageWriter::kPageName));
-    if (!ReportPageWriter::write(page, in))
+    if (!report.writePage())
         return failure(1, QStringLiteral("cannot write %1").arg(page));
     written(ReportPageWriter::kPageName);
 
