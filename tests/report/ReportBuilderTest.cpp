@@ -2,6 +2,7 @@
 // and the files land in the report's folder under the page's names.
 #include "ReportBuilder.h"
 #include "MemoryLineSource.h"
+#include "ReportPageFile.h"
 #include "TelemetryTrack.h"
 #include "TempFiles.h"
 
@@ -25,15 +26,6 @@ TelemetryTrack threeSeconds()
     TelemetryTrack track;
     track.build(5, lines);
     return track;
-}
-
-QString pageText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(b.constData() + 2), (b.size() - 2) / 2);
 }
 }  // namespace
 
@@ -59,7 +51,7 @@ TEST(ReportBuilder, EveryValueOfThePageIsOfTheSecondOfItsFrames)
         EXPECT_EQ(in.memo, QStringLiteral("memo"));
 
         ASSERT_TRUE(report.writePage());
-        const QString page = pageText(dir.filePath(QStringLiteral("_report.html")));
+        const QString page = reportPageText(dir.filePath(QStringLiteral("_report.html")));
         EXPECT_TRUE(page.contains(QString::asprintf("(00:%02d)", second))) << second;
         EXPECT_TRUE(page.contains(QString::asprintf("<td>%f</td>", track.positionAt(second).latitude))) << second;
         EXPECT_TRUE(page.contains(QString::asprintf("<td>%d km/h</td>", track.speedAt(second)))) << second;
@@ -97,5 +89,5 @@ TEST(ReportBuilder, FramesImagesAndPageGoIntoItsFolderUnderThePagesNames)
     }
     EXPECT_EQ(report.writeImages(), int(TempFiles::reportImages().size()));
     EXPECT_TRUE(report.writePage());
-    EXPECT_TRUE(pageText(folder + QStringLiteral("/_report.html")).contains(QStringLiteral("No GPS Info")));
+    EXPECT_TRUE(reportPageText(folder + QStringLiteral("/_report.html")).contains(QStringLiteral("No GPS Info")));
 }

@@ -3,6 +3,7 @@
 #include "ProcessRun.h"
 #include "ReportBuilder.h"
 #include "ReportCliCard.h"
+#include "ReportPageFile.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 
@@ -20,15 +21,6 @@ QString copyRecording(const QTemporaryDir &dir, const char *name)
 {
     const QString copy = dir.filePath(QLatin1String(name));
     return QFile::copy(reportcli::recording(name), copy) ? copy : QString();
-}
-
-QString pageText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(b.constData() + 2), (b.size() - 2) / 2);
 }
 }  // namespace
 
@@ -49,7 +41,7 @@ TEST(ReportCli, PageWithEveryPictureItNamesAndItsPdf)
     ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.errText().toStdString();
 
-    const QString page = pageText(QDir(out).filePath(QStringLiteral("_report.html")));
+    const QString page = reportPageText(QDir(out).filePath(QStringLiteral("_report.html")));
     ASSERT_FALSE(page.isEmpty());
     const QRegularExpression source(QStringLiteral("src=\"\\./([^\"]+)\""));
     QStringList referred;
@@ -123,7 +115,7 @@ TEST(ReportCli, OneCameraRecordingWritesNoRearPicture)
     ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("_screen_rear.bmp"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("report.pdf"))));
-    const QString page = pageText(QDir(out).filePath(QStringLiteral("_report.html")));
+    const QString page = reportPageText(QDir(out).filePath(QStringLiteral("_report.html")));
     EXPECT_FALSE(page.contains(QStringLiteral("_screen_rear")));
     EXPECT_TRUE(page.contains(QStringLiteral("<caption><br><br><br></caption>")));
     EXPECT_TRUE(page.contains(QStringLiteral("위도")));
