@@ -43,6 +43,9 @@ function(norvane_add_test)
   # web engine runs as root in CI, without a GPU.
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "NORVANE_TILES=http://127.0.0.1:9/{z}/{x}/{y}.png"
     "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+  # Each test keeps its own cache folder (the programs it starts too): two web engines that
+  # share one disk cache report each other's files on stderr, and the user's cache stays theirs.
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache/${T_NAME}")
   # Only the sound tests may reach the sound server: they record everything its sink plays, and
   # another test playing a recording beside them would be heard in their silence checks.
   if(NOT "sound" IN_LIST labels)
