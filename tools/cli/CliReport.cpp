@@ -8,9 +8,6 @@
 #include "ReportMaker.h"
 #include "StartupEnvironment.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 const char *const kUsage = "report FILE --at SECONDS --out DIR [--lang ko|en] [--pdf]";
 
@@ -31,10 +28,9 @@ int runReport(const QStringList &arguments)
         return cli::fail(QStringLiteral("--lang wants ko or en, got: %1").arg(lang));
 
     ReportMaker::Request request;
-    // Absolute, as the web engine takes the page and the PDF by address.
-    request.recording = QFileInfo(args.first()).absoluteFilePath();
+    request.recording = args.first();
     RecordingInfo probed;
-    const QString problem = cli::recordingProblem(args.first(), &probed);
+    const QString problem = cli::recordingProblem(request.recording, &probed);
     if (!problem.isEmpty())
         return cli::fail(problem);
     // Refused before anything is read from or written to the recording's folder.
@@ -50,7 +46,7 @@ int runReport(const QStringList &arguments)
     index.close();
 
     request.second = second;
-    request.outFolder = QDir(outDir).absolutePath();
+    request.outFolder = outDir;
     request.languageIndex =
         lang.isNull() ? StartupEnvironment::languageIndexFromEnvironment() : (lang == QLatin1String("ko") ? 0 : 1);
     request.pdf = pdf;

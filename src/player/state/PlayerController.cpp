@@ -731,7 +731,7 @@ void PlayerController::setBusy(bool busy, int clearAfterMs)
 CaptureAndPrint::Moment PlayerController::captureMoment() const
 {
     CaptureAndPrint::Moment moment;
-    moment.recording = recordingPath(m_currentRecording);
+    moment.recording = openPath();
     moment.second = positionMs() / 1000;
     moment.videoChannels = m_videoChannels;
     moment.memo = m_notes.memo();
