@@ -190,9 +190,7 @@ struct Baseline {
                 av_frame_unref(frame);
             }
         };
-        auto finished = [&] {
-            return std::all_of(done.begin(), done.end(), [&](int64_t n) { return n >= frames; });
-        };
+        auto finished = [&] { return std::all_of(done.begin(), done.end(), [&](int64_t n) { return n >= frames; }); };
         for (size_t c = 0; c < codecs.size(); ++c) {
             while (done[c] < frames && !pending[c].empty()) {
                 AVPacket *p = pending[c].front();
@@ -317,8 +315,7 @@ int main(int argc, char **argv)
         engine.CloseMedia();
         decodeRatio = engineCpu / std::max(baseCpu, 1e-6);
         std::printf("decode: engine %.2f CPU-s, baseline %.2f CPU-s for %lld frames (%.1f fps at rate 2): ratio %.3f\n",
-                    engineCpu, baseCpu, (long long)frames, double(frames) * 1000.0 / (kSlices * kSliceMs),
-                    decodeRatio);
+                    engineCpu, baseCpu, (long long)frames, double(frames) * 1000.0 / (kSlices * kSliceMs), decodeRatio);
     }
 
     // -- Exact seek to fractional targets, timed to both pictures on show. Engine and baseline take

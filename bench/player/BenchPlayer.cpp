@@ -16,10 +16,10 @@
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
 #include "MainWindowControls.h"
+#include "MapWindows.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "SampleCard.h"
-#include "MapWindows.h"
 #include "TileServer.h"
 
 #include <QApplication>
@@ -232,10 +232,12 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-        waitFor([&] {
-            return !player.videoView()->currentFrame().isNull() && !rear->currentFrame().isNull()
-                   && !c.track().isEmpty() && c.mode() == PlayerController::Mode::Playing;
-        }, 5000);
+        waitFor(
+            [&] {
+                return !player.videoView()->currentFrame().isNull() && !rear->currentFrame().isNull()
+                       && !c.track().isEmpty() && c.mode() == PlayerController::Mode::Playing;
+            },
+            5000);
         playerMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double engineMedian = median(engineMs);
@@ -266,7 +268,8 @@ int main(int argc, char **argv)
     QTest::qWait(5000);
     const double mapGap = monitor.phase();
     const auto [rssKb, pssKb] = processTreeMemoryKb();
-    std::printf("map: ui gap %.1f ms while playing with the map (%d tiles served), memory %ld MB resident, %ld MB proportional\n",
+    std::printf("map: ui gap %.1f ms while playing with the map (%d tiles served), memory %ld MB resident, %ld MB "
+                "proportional\n",
                 mapGap, tiles.requests(), rssKb / 1024, pssKb / 1024);
     QElapsedTimer scan;
     scan.start();
@@ -275,8 +278,9 @@ int main(int argc, char **argv)
     QTest::qWait(100);
     monitor.stop();
     const double scanGap = monitor.phase();
-    std::printf("ui gaps: playing %.1f ms, seeking %.1f ms (10 slider clicks), scanning %zu recordings in %.0f ms %.1f ms\n",
-                playGap, seekGap, c.recordings().size(), scanMs, scanGap);
+    std::printf(
+        "ui gaps: playing %.1f ms, seeking %.1f ms (10 slider clicks), scanning %zu recordings in %.0f ms %.1f ms\n",
+        playGap, seekGap, c.recordings().size(), scanMs, scanGap);
     std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f map_ui_gap_ms=%.1f total_rss_mb=%ld\n", openRatio,
                 monitor.overallMs(), mapGap, rssKb / 1024);
     player.releaseTemporaryFiles();

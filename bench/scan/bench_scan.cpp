@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
-    std::printf("RESULT scan_ms=%.1f baseline_ms=%.1f speedup=%.1f peak_rss_mb=%.1f\n", scan, baseline,
-                baseline / scan, peakMb);
+    std::printf("RESULT scan_ms=%.1f baseline_ms=%.1f speedup=%.1f peak_rss_mb=%.1f\n", scan, baseline, baseline / scan,
+                peakMb);
     return 0;
 }

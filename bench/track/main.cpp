@@ -71,8 +71,8 @@ void makeHour(MemoryLineSource &source)
         source.add(line, std::int64_t(s) * 1000 + 5);
         for (int k = 0; k < 10; ++k) {
             const int x = (s * 7 + k * 13) % 200, y = (s * 3 + k * 5) % 120, z = 256 + (k % 9);
-            std::snprintf(line, sizeof line, "x %c%03d[%04x] y %c%03d[%04x] z %c%03d[%04x]", k % 2 ? '-' : '+', x, x * 16,
-                          '+', y, y * 16, '+', z % 1000, z * 16);
+            std::snprintf(line, sizeof line, "x %c%03d[%04x] y %c%03d[%04x] z %c%03d[%04x]", k % 2 ? '-' : '+', x,
+                          x * 16, '+', y, y * 16, '+', z % 1000, z * 16);
             source.add(line, std::int64_t(s) * 1000 + k * 100 + 7);
         }
     }
@@ -172,8 +172,9 @@ int main(int argc, char **argv)
                 qPrintable(QStringLiteral("%1x%2").arg(recipe.frontSize.width()).arg(recipe.frontSize.height())),
                 qPrintable(QStringLiteral("%1x%2").arg(recipe.rearSize.width()).arg(recipe.rearSize.height())),
                 fileTrackMs, fileTrack.slotCount(), fileTrack.distanceMeters(), fileOpenMs);
-    std::printf("  of which MetadataReader::open %.2f ms, the rest reading the lines; avformat_open_input alone %.2f ms\n",
-                readerOpenMs, inputOnlyMs);
+    std::printf(
+        "  of which MetadataReader::open %.2f ms, the rest reading the lines; avformat_open_input alone %.2f ms\n",
+        readerOpenMs, inputOnlyMs);
     std::printf("RESULT track_ratio=%.2f lines_per_s=%.0f file_track_ms=%.2f file_open_ms=%.2f\n", ratio,
                 linesPerSecond, fileTrackMs, fileOpenMs);
     return 0;

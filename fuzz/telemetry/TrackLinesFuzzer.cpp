@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         GSample fixed;
         if (GTextLine::parseFixedLayout(line, length, fixed)) {
             const void *nul = std::memchr(line, 0, length);
-            const GSample scanned = GTextLine::parseScanned(line, nul ? std::size_t(static_cast<const char *>(nul) - line) : length);
+            const GSample scanned =
+                GTextLine::parseScanned(line, nul ? std::size_t(static_cast<const char *>(nul) - line) : length);
             check(fixed.x == scanned.x && fixed.y == scanned.y && fixed.z == scanned.z);
         }
         p = nl ? nl + 1 : end;

@@ -11,8 +11,7 @@ namespace {
 constexpr qint64 kMaxMessage = 64 * 1024;
 }  // namespace
 
-SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
-    : QObject(parent), m_socketPath(socketPath)
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent) : QObject(parent), m_socketPath(socketPath)
 {
 }
 

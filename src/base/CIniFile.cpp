@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <climits>
 #include <cstdio>
@@ -52,7 +52,9 @@ QStringList readLines(const QString &path)
 }
 }  // namespace
 
-CIniFile::CIniFile(QString path) : m_path(std::move(path)) {}
+CIniFile::CIniFile(QString path) : m_path(std::move(path))
+{
+}
 
 QString CIniFile::readString(const QString &section, const QString &key) const
 {

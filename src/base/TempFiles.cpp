@@ -5,12 +5,9 @@
 
 namespace {
 constexpr TempFiles::Entry kReportImages[] = {
-    {"_blank.gif", 212, ":/report/_blank.gif"},
-    {"_dot.gif", 213, ":/report/_dot.gif"},
-    {"_footer.gif", 214, ":/report/_footer.gif"},
-    {"_info_bg.gif", 215, ":/report/_info_bg.gif"},
-    {"_memo_bg.gif", 216, ":/report/_memo_bg.gif"},
-    {"_top_bg.gif", 217, ":/report/_top_bg.gif"},
+    {"_blank.gif", 212, ":/report/_blank.gif"},     {"_dot.gif", 213, ":/report/_dot.gif"},
+    {"_footer.gif", 214, ":/report/_footer.gif"},   {"_info_bg.gif", 215, ":/report/_info_bg.gif"},
+    {"_memo_bg.gif", 216, ":/report/_memo_bg.gif"}, {"_top_bg.gif", 217, ":/report/_top_bg.gif"},
 };
 constexpr const char *kReportOutputs[] = {
     "_screen_front.bmp", "_screen_rear.bmp", "_map.bmp", "_capture.html", "_report.html",
@@ -39,8 +36,7 @@ bool TempFiles::ensureFolder() const
     if (!dir.exists() && !QDir().mkpath(m_folder))
         return false;
     // Private: the folder holds the report of the user's recordings.
-    return QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ExeOwner);
+    return QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool TempFiles::writeResourceFile(const QString &fileName, const QString &resource) const

@@ -4,6 +4,7 @@
 
 namespace {
 // Wording, spacing and spelling are the program's own and are kept exactly.
+// clang-format off
 const TextTables::Record kRecords[] = {
     {u8"드라이브 선택", u8"Select Drive", u8"Select Drive", u8"选择硬盘", u8""},  // SelectDrive
     {u8"폴더열기", u8"Open", u8"Open", u8"打开文件", u8""},  // Open
@@ -80,6 +81,7 @@ const TextTables::Record kRecords[] = {
     {u8"PDF 파일을 저장하지 못했습니다.\n저장 위치를 확인하십시오.", u8"The PDF file could not be saved.\nPlease check the folder.", u8"PDF Not Saved.", u8"无法保存PDF文件\n请检查保存位置", u8""},  // PdfFailed
     {u8"캡처 그림은 이 폴더에 있습니다.", u8"The pictures are in this folder:", u8"Pictures:", u8"截图保存在此文件夹:", u8""},  // CaptureFolderAt
 };
+// clang-format on
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");
 }  // namespace
 

@@ -95,7 +95,7 @@ public:
     int languageIndex() const { return m_languageIndex; }
     void setLanguageIndex(int index) { m_languageIndex = index; }
 
-        QString text(Msg msg) const { return entry(record(msg), m_languageIndex); }
+    QString text(Msg msg) const { return entry(record(msg), m_languageIndex); }
     static const Record &record(Msg msg);
     // Entry `column` of a record; out-of-range columns are empty.
     static QString entry(const Record &record, int column);

@@ -19,14 +19,9 @@ CameraIdentity CameraIdentity::fromSettingsBytes(const QByteArray &bytes)
     CameraIdentity identity;
     DeviceSettings settings;
     switch (DeviceSettingsFiles::detectKind(bytes)) {
-    case DeviceSettingsFiles::Korean:
-        KoreanSettingsForm::applyBytes(settings, bytes);
-        break;
-    case DeviceSettingsFiles::English:
-        EnglishSettingsForm::applyBytes(settings, bytes);
-        break;
-    default:
-        return identity;
+    case DeviceSettingsFiles::Korean: KoreanSettingsForm::applyBytes(settings, bytes); break;
+    case DeviceSettingsFiles::English: EnglishSettingsForm::applyBytes(settings, bytes); break;
+    default: return identity;
     }
     // Both forms are the maker's own; only the model differs from camera to camera.
     identity.make = EnglishSettingsForm::makerName();

@@ -2,6 +2,7 @@
 
 namespace {
 // The Korean and short columns write the Azores without spaces, as the camera's table does.
+// clang-format off
 const CityTable::Record kCities[CityTable::kRowCount] = {
     {u8"Pacific / Kwajalein", u8"Pacific / Kwajalein", u8"Pacific / Kwajalein", u8"Pacific / Kwajalein", u8"Тихий океан / Кваджалейн"},  // -12
     {u8"Pacific / Midway", u8"Pacific / Midway", u8"Pacific / Midway", u8"Pacific / Midway", u8"Тихий океан / Мидуэй"},  // -11
@@ -30,6 +31,7 @@ const CityTable::Record kCities[CityTable::kRowCount] = {
     {u8"Pacific / Fiji", u8"Pacific / Fiji", u8"Pacific / Fiji", u8"Pacific / Fiji", u8"Тихий океан / Фиджи"},  // +12
     {u8"Nukualofa", u8"Nukualofa", u8"Nukualofa", u8"Nukualofa", u8"Нукуалофа"},  // +13
 };
+// clang-format on
 }  // namespace
 
 const CityTable::Record *CityTable::record(int offset)

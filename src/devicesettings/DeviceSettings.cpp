@@ -44,7 +44,10 @@ const ItemInfo kItems[DeviceSettings::ItemCount] = {
 const char *const kDefaultGmtOffset = "09";
 }  // namespace
 
-QString DeviceSettings::itemName(Id id) { return QString::fromLatin1(kItems[id].name); }
+QString DeviceSettings::itemName(Id id)
+{
+    return QString::fromLatin1(kItems[id].name);
+}
 
 std::optional<DeviceSettings::Id> DeviceSettings::itemFromName(const QString &name)
 {
@@ -55,9 +58,15 @@ std::optional<DeviceSettings::Id> DeviceSettings::itemFromName(const QString &na
     return std::nullopt;
 }
 
-QString DeviceSettings::defaultValue(Id id) { return QString::fromLatin1(kItems[id].defaultValue); }
+QString DeviceSettings::defaultValue(Id id)
+{
+    return QString::fromLatin1(kItems[id].defaultValue);
+}
 
-bool DeviceSettings::isOffered(Id id) { return kItems[id].offered; }
+bool DeviceSettings::isOffered(Id id)
+{
+    return kItems[id].offered;
+}
 
 void DeviceSettings::setGmtOffset(const QString &text)
 {
@@ -86,7 +95,10 @@ void DeviceSettings::resetToDefaults(bool clearIdentity, const QDateTime &now)
     }
 }
 
-void DeviceSettings::clearAll() { *this = DeviceSettings(); }
+void DeviceSettings::clearAll()
+{
+    *this = DeviceSettings();
+}
 
 void DeviceSettings::markOfferedItems()
 {
@@ -112,33 +124,46 @@ std::optional<QString> DeviceSettings::normalizedValue(Id id, const QString &tex
         const long long tenths = std::llround(v * 10);
         if (std::abs(v * 10 - static_cast<double>(tenths)) > 1e-6)
             return std::nullopt;
-        auto within = [&](double low, double high) { return tenths >= std::llround(low * 10) && tenths <= std::llround(high * 10); };
+        auto within = [&](double low, double high) {
+            return tenths >= std::llround(low * 10) && tenths <= std::llround(high * 10);
+        };
         if (!within(band.low12, band.high12) && !within(band.low24, band.high24))
             return std::nullopt;
         return SettingsNumbers::oneDecimal(static_cast<double>(tenths) / 10.0);
     };
     switch (id) {
-    case SAFER_LEFEL:
-        return voltage({11.8, 12.8, 23.8, 24.8});
-    case IGNITION_LEVEL:
-        return voltage({12.0, 13.0, 24.0, 25.0});
-    case PARKING_LEVEL:
-        return voltage({12.5, 13.0, 24.5, 25.0});
-    default:
-        break;
+    case SAFER_LEFEL: return voltage({11.8, 12.8, 23.8, 24.8});
+    case IGNITION_LEVEL: return voltage({12.0, 13.0, 24.0, 25.0});
+    case PARKING_LEVEL: return voltage({12.5, 13.0, 24.5, 25.0});
+    default: break;
     }
     int low = 0;
     int high = 1;
     switch (id) {
     case DRIVE_SHOCK_SENSITIVITY: high = 10; break;
-    case PARKING_SHOCK_SENSITIVITY: low = 1; high = 5; break;
-    case MOTION_FRONT_SENSITIVITY: low = 1; high = 10; break;
-    case MOTION_REAR_SENSITIVITY: low = 1; high = 3; break;
+    case PARKING_SHOCK_SENSITIVITY:
+        low = 1;
+        high = 5;
+        break;
+    case MOTION_FRONT_SENSITIVITY:
+        low = 1;
+        high = 10;
+        break;
+    case MOTION_REAR_SENSITIVITY:
+        low = 1;
+        high = 3;
+        break;
     case SPK_VOLUME: high = 5; break;
     case SYSTEM_OPERATION:
     case LED_OPERATION: high = 2; break;
-    case PARKING_TIMER: low = 5; high = 20; break;
-    case LED_BLINK: low = 100; high = 2000; break;
+    case PARKING_TIMER:
+        low = 5;
+        high = 20;
+        break;
+    case LED_BLINK:
+        low = 100;
+        high = 2000;
+        break;
     default: break;  // switches
     }
     bool ok = false;
@@ -151,14 +176,10 @@ std::optional<QString> DeviceSettings::normalizedValue(Id id, const QString &tex
 std::optional<DeviceSettings::SliderRange> DeviceSettings::sliderRange(Id id)
 {
     switch (id) {
-    case DRIVE_SHOCK_SENSITIVITY:
-        return SliderRange{0, 10, 0};
-    case PARKING_SHOCK_SENSITIVITY:
-        return SliderRange{0, 4, 1};
-    case MOTION_FRONT_SENSITIVITY:
-        return SliderRange{0, 9, 1};
-    default:
-        return std::nullopt;
+    case DRIVE_SHOCK_SENSITIVITY: return SliderRange{0, 10, 0};
+    case PARKING_SHOCK_SENSITIVITY: return SliderRange{0, 4, 1};
+    case MOTION_FRONT_SENSITIVITY: return SliderRange{0, 9, 1};
+    default: return std::nullopt;
     }
 }
 

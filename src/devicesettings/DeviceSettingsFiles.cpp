@@ -59,8 +59,10 @@ void DeviceSettingsFiles::prepareFolder(const QString &folder)
 
 int DeviceSettingsFiles::detectKind(const QByteArray &bytes)
 {
-    static const QString korean[] = {QStringLiteral("모 델 명"), QStringLiteral("H/W 버젼"), QStringLiteral("S/W 버젼")};
-    static const QString english[] = {QStringLiteral("Product Name"), QStringLiteral("H/W Version"), QStringLiteral("S/W Version")};
+    static const QString korean[] = {QStringLiteral("모 델 명"), QStringLiteral("H/W 버젼"),
+                                     QStringLiteral("S/W 버젼")};
+    static const QString english[] = {QStringLiteral("Product Name"), QStringLiteral("H/W Version"),
+                                      QStringLiteral("S/W Version")};
     const QStringList lines = SettingsFileText::splitLines(bytes);
     for (const QString &line : lines) {
         for (const QString &label : korean) {

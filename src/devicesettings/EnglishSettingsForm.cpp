@@ -15,7 +15,10 @@ QString onOff(const QString &value)
     return SettingsNumbers::intValue(value) != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
-QString twoColumns(const QString &value) { return QString::asprintf("[%2d]", SettingsNumbers::intValue(value)); }
+QString twoColumns(const QString &value)
+{
+    return QString::asprintf("[%2d]", SettingsNumbers::intValue(value));
+}
 
 void storeIfAny(DeviceSettings &s, Id id, const QString &v)
 {
@@ -26,13 +29,20 @@ void storeIfAny(DeviceSettings &s, Id id, const QString &v)
 const std::vector<SettingsLabelReader::Rule> &labelRules()
 {
     using R = SettingsLabelReader;
-    const QStringList resetOn = {QStringLiteral("YES"), QStringLiteral("yes"), QStringLiteral("ON"), QStringLiteral("on")};
+    const QStringList resetOn = {QStringLiteral("YES"), QStringLiteral("yes"), QStringLiteral("ON"),
+                                 QStringLiteral("on")};
     const QStringList on = {QStringLiteral("ON"), QStringLiteral("on")};
-    const R::Apply gmt = [](DeviceSettings &s, const QString &v) { if (!v.isEmpty()) s.setGmtOffset(v); };
+    const R::Apply gmt = [](DeviceSettings &s, const QString &v) {
+        if (!v.isEmpty())
+            s.setGmtOffset(v);
+    };
     const R::Apply operatingShort = [](DeviceSettings &s, const QString &v) {
-        const QString mode = v == u"B" || v == u"b" ? QStringLiteral("1") : v == u"C" || v == u"c" ? QStringLiteral("2") : QStringLiteral("0");
+        const QString mode = v == u"B" || v == u"b"   ? QStringLiteral("1")
+                             : v == u"C" || v == u"c" ? QStringLiteral("2")
+                                                      : QStringLiteral("0");
         s.setValue(Id::SYSTEM_OPERATION, mode);
     };
+    // clang-format off
     static const std::vector<R::Rule> table = {
         {QStringLiteral("Product Name"), Where::SameLine,
          [](DeviceSettings &s, const QString &v) { if (!v.isEmpty()) s.setModelName(v); }, {}},
@@ -55,19 +65,31 @@ const std::vector<SettingsLabelReader::Rule> &labelRules()
         {QStringLiteral("- Security Operating"), Where::NextValueLine,
          [](DeviceSettings &s, const QString &v) {
              s.setValue(Id::LED_OPERATION, v == u"A" ? QStringLiteral("0") : v == u"B" ? QStringLiteral("1") : QStringLiteral("2"));
-         }, {}},
-        {QStringLiteral("- Operating Mode"), Where::NextValueLine,
+             // clang-format on
+         },
+         {}},
+        {QStringLiteral("- Operating Mode"),
+         Where::NextValueLine,
          [](DeviceSettings &s, const QString &v) {
-             s.setValue(Id::SYSTEM_OPERATION, v == u"C" ? QStringLiteral("2") : v == u"B" ? QStringLiteral("1") : QStringLiteral("0"));
-         }, {}},
+             s.setValue(Id::SYSTEM_OPERATION, v == u"C"   ? QStringLiteral("2")
+                                              : v == u"B" ? QStringLiteral("1")
+                                                          : QStringLiteral("0"));
+         },
+         {}},
         {QStringLiteral("- Parking mode entry time"), Where::NextValueLine, R::ranged(Id::PARKING_TIMER, 5, 20), {}},
         // The short layout the viewer writes; its labels are contained in the long ones above.
-        {QStringLiteral("G Sensor Level"), Where::SameLine,
-         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::DRIVE_SHOCK_SENSITIVITY, v); }, {}},
-        {QStringLiteral("Parking Mode"), Where::SameLine,
-         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::PARKING_SHOCK_SENSITIVITY, v); }, {}},
-        {QStringLiteral("Motion Level"), Where::SameLine,
-         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::MOTION_FRONT_SENSITIVITY, v); }, {}},
+        {QStringLiteral("G Sensor Level"),
+         Where::SameLine,
+         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::DRIVE_SHOCK_SENSITIVITY, v); },
+         {}},
+        {QStringLiteral("Parking Mode"),
+         Where::SameLine,
+         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::PARKING_SHOCK_SENSITIVITY, v); },
+         {}},
+        {QStringLiteral("Motion Level"),
+         Where::SameLine,
+         [](DeviceSettings &s, const QString &v) { storeIfAny(s, Id::MOTION_FRONT_SENSITIVITY, v); },
+         {}},
         {QStringLiteral("Audio REC"), Where::SameLine, R::switchOnIs(Id::VOICE_RECORD, on), {}},
         {QStringLiteral("Buzzer Beep"), Where::SameLine, R::switchOnIs(Id::EFFECT_SET, on), {}},
         {QStringLiteral("Operating Mode"), Where::SameLine, operatingShort, {}},
@@ -111,7 +133,7 @@ QByteArray EnglishSettingsForm::toBytes(DeviceSettings &s)
     if (s.isPresent(Id::GMT_SET)) {
         // The camera takes the offset without daylight saving and adds the hour itself.
         const long long offset = static_cast<long long>(SettingsNumbers::intValue(s.gmtOffset()))
-            - SettingsNumbers::intValue(s.value(Id::SUMMER_TIME));
+                                 - SettingsNumbers::intValue(s.value(Id::SUMMER_TIME));
         line(QString::asprintf(" GMT  [%2lld]", offset));
     }
     if (s.isPresent(Id::FACTORY_RESET))

@@ -11,7 +11,10 @@ bool isCSpace(QChar c)
     const char16_t u = c.unicode();
     return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 }  // namespace
 
 std::optional<int> SettingsNumbers::leadingInt(const QString &text)
@@ -37,7 +40,10 @@ std::optional<int> SettingsNumbers::leadingInt(const QString &text)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-int SettingsNumbers::intValue(const QString &text) { return leadingInt(text).value_or(0); }
+int SettingsNumbers::intValue(const QString &text)
+{
+    return leadingInt(text).value_or(0);
+}
 
 std::optional<float> SettingsNumbers::leadingFloat(const QString &text)
 {
@@ -90,4 +96,7 @@ double SettingsNumbers::decimalValue(const QString &text)
     return static_cast<double>(leadingFloat(text).value_or(0.0f));
 }
 
-QString SettingsNumbers::oneDecimal(double value) { return QString::asprintf("%.1f", value); }
+QString SettingsNumbers::oneDecimal(double value)
+{
+    return QString::asprintf("%.1f", value);
+}

@@ -26,7 +26,10 @@ void SettingsSession::setFolder(const QString &folder)
         m_folder += u'/';
 }
 
-QString SettingsSession::settingsFilePath() const { return DeviceSettingsFiles::settingsFilePath(m_folder); }
+QString SettingsSession::settingsFilePath() const
+{
+    return DeviceSettingsFiles::settingsFilePath(m_folder);
+}
 
 SettingsSession::LoadResult SettingsSession::open()
 {

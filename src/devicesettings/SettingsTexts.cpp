@@ -15,8 +15,10 @@ QString pick(const std::array<const char8_t *, N> &record, int column)
 // Korean, English, English (short), Chinese, Russian, (empty).
 const SettingsTexts::LabelRecord kLabels[SettingsTexts::LabelCount] = {
     {u8"설정 파일", u8"Setting File", u8"Setting File", u8"设置文件", u8"Файл настроек", u8""},
-    {u8"주행시 충격센서", u8"Driving Impact Sensor", u8"Driving Sensor", u8"行驶冲击传感器", u8"Датчик удара в движении", u8""},
-    {u8"주차시 충격센서", u8"Parking Impact Sensor", u8"Parking Sensor", u8"停车冲击传感器", u8"Датчик удара на парковке", u8""},
+    {u8"주행시 충격센서", u8"Driving Impact Sensor", u8"Driving Sensor", u8"行驶冲击传感器",
+     u8"Датчик удара в движении", u8""},
+    {u8"주차시 충격센서", u8"Parking Impact Sensor", u8"Parking Sensor", u8"停车冲击传感器",
+     u8"Датчик удара на парковке", u8""},
     {u8"모션센서", u8"Motion Sensor", u8"Motion Sensor", u8"移动侦测", u8"Датчик движения", u8""},
     {u8"음성 녹음", u8"Voice Recording", u8"Audio REC", u8"录音", u8"Запись звука", u8""},
     {u8"효과음 설정", u8"Sound Effect Settings", u8"Beep Sound", u8"提示音设置", u8"Звуковые сигналы", u8""},
@@ -42,9 +44,11 @@ const SettingsTexts::MessageRecord kMessages[SettingsTexts::MessageCount] = {
     {u8"설정파일이 없습니다.\n새 설정파일을 만들겠습니까 ?",
      u8"The file is not available.\nDo you want to create the new setting file?", u8"No Setting File.\nCreate New ?",
      u8"设置文件不存在。\n是否创建新的设置文件？", u8""},
-    {u8"설정파일을 불러오지 못했습니다.", u8"The file is not available.", u8"Loading Error.", u8"无法读取设置文件", u8""},
+    {u8"설정파일을 불러오지 못했습니다.", u8"The file is not available.", u8"Loading Error.", u8"无法读取设置文件",
+     u8""},
     {u8"설정파일이 저장되었습니다.", u8"The setting file is saved.", u8"Saved.", u8"设置文件已保存", u8""},
-    {u8"설정 폴더를 만들지 못했습니다.", u8"Failed to create setting folder.", u8"Save Error.", u8"创建设置文件夹失败", u8""},
+    {u8"설정 폴더를 만들지 못했습니다.", u8"Failed to create setting folder.", u8"Save Error.", u8"创建设置文件夹失败",
+     u8""},
 };
 
 struct ValueLabelRowData {
@@ -79,9 +83,7 @@ const std::vector<ValueLabelRowData> &valueLabels()
           {u8"     상시+충격", u8"     N + E", u8"     N + E", u8"     常时+冲击", u8"     П + У", u8""},
           {u8"     충격", u8"     E", u8"     E", u8"     冲击", u8"     У", u8""}}},
         // Only the second entry, the date/time separator, is used by this editor.
-        {12,
-         {{u8"", u8"", u8"", u8"", u8"", u8""},
-          {u8" - ", u8" - ", u8" - ", u8" - ", u8" - ", u8""}}},
+        {12, {{u8"", u8"", u8"", u8"", u8"", u8""}, {u8" - ", u8" - ", u8" - ", u8" - ", u8" - ", u8""}}},
         {15,
          {{u8"     해제", u8"     OFF", u8"     OFF", u8"     关闭", u8"     Выкл", u8""},
           {u8"     초기화", u8"     ON", u8"     ON", u8"     初始化", u8"     Сброс", u8""}}},
@@ -99,9 +101,15 @@ const ValueLabelRowData *findRow(int row)
 }
 }  // namespace
 
-const SettingsTexts::LabelRecord &SettingsTexts::labelRecord(Label label) { return kLabels[label]; }
+const SettingsTexts::LabelRecord &SettingsTexts::labelRecord(Label label)
+{
+    return kLabels[label];
+}
 
-const SettingsTexts::MessageRecord &SettingsTexts::messageRecord(Message message) { return kMessages[message]; }
+const SettingsTexts::MessageRecord &SettingsTexts::messageRecord(Message message)
+{
+    return kMessages[message];
+}
 
 QString SettingsTexts::label(Label label, int languageIndex)
 {
@@ -142,7 +150,7 @@ QString SettingsTexts::versionInformation(const QString &hwVersion, const QStrin
     const QString hw = hwVersion.isEmpty() ? QStringLiteral("-----") : hwVersion;
     const QString sw = swVersion.isEmpty() ? QStringLiteral("-----") : swVersion;
     const QString format = languageIndex == 0
-        ? QStringLiteral("            ● HW 버전 : [%1]\n            ● SW 버전 : [%2]")
-        : QStringLiteral("            ● HW Ver. : [%1]\n            ● SW Ver. : [%2]");
+                               ? QStringLiteral("            ● HW 버전 : [%1]\n            ● SW 버전 : [%2]")
+                               : QStringLiteral("            ● HW Ver. : [%1]\n            ● SW Ver. : [%2]");
     return format.arg(hw, sw);
 }

@@ -48,14 +48,14 @@ public:
 
     // Rows of the value-label table that the editor uses.
     enum ValueLabelRow {
-        DrivingSliderRow = 0,    // under the driving G-sensor slider, left to right
-        ParkingSliderRow = 1,    // parking G-sensor slider ends
-        MotionSliderRow = 2,     // motion slider ends
-        VoiceButtonsRow = 3,     // OFF, ON
-        EffectButtonsRow = 4,    // OFF, ON
-        OperatingButtonsRow = 5, // A, B, C
-        SeparatorRow = 12,       // entry 1: between the date and time boxes
-        FactoryButtonsRow = 15,  // OFF, ON
+        DrivingSliderRow = 0,     // under the driving G-sensor slider, left to right
+        ParkingSliderRow = 1,     // parking G-sensor slider ends
+        MotionSliderRow = 2,      // motion slider ends
+        VoiceButtonsRow = 3,      // OFF, ON
+        EffectButtonsRow = 4,     // OFF, ON
+        OperatingButtonsRow = 5,  // A, B, C
+        SeparatorRow = 12,        // entry 1: between the date and time boxes
+        FactoryButtonsRow = 15,   // OFF, ON
     };
 
     static QString label(Label label, int languageIndex);

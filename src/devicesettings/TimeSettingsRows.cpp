@@ -3,7 +3,10 @@
 #include "CityTable.h"
 
 namespace {
-QString bracket(int offset) { return QString::asprintf("[GMT %+03d:00]", offset); }
+QString bracket(int offset)
+{
+    return QString::asprintf("[GMT %+03d:00]", offset);
+}
 
 QString withCity(int offset, int languageIndex)
 {
@@ -12,7 +15,10 @@ QString withCity(int offset, int languageIndex)
 }
 }  // namespace
 
-QString TimeSettingsRows::offsetCaption(int offset, int languageIndex) { return withCity(offset, languageIndex); }
+QString TimeSettingsRows::offsetCaption(int offset, int languageIndex)
+{
+    return withCity(offset, languageIndex);
+}
 
 QString TimeSettingsRows::pickerCaption(int offset, int languageIndex)
 {

@@ -2,7 +2,9 @@
 
 #include <QMetaObject>
 
-FolderScanJob::FolderScanJob(QObject *parent) : QObject(parent) {}
+FolderScanJob::FolderScanJob(QObject *parent) : QObject(parent)
+{
+}
 
 FolderScanJob::~FolderScanJob()
 {

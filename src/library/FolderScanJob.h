@@ -38,12 +38,12 @@ signals:
     void finished();
 
 private:
-    void report(int folders, int recordings);   // worker thread
-    void deliverProgress();                      // owner thread
-    void complete();                             // owner thread
+    void report(int folders, int recordings);  // worker thread
+    void deliverProgress();                    // owner thread
+    void complete();                           // owner thread
 
     std::thread m_thread;
-    bool m_running = false;                      // owner thread only
+    bool m_running = false;  // owner thread only
     std::atomic<bool> m_cancel{false};
     // -- Written by the worker, read on the owner thread.
     std::atomic<int> m_folders{0};

@@ -37,7 +37,7 @@ public:
     struct Result {
         std::vector<RecordingRecord> recordings;  // ascending RecId, ties in scan order
         qint32 scanStamp = 0;
-        int folders = 0;  // folders walked
+        int folders = 0;         // folders walked
         bool cancelled = false;  // then recordings is empty and no row was purged
         // Folders (relative, "" for the recording folder) whose listing failed part-way:
         // they were neither pruned nor purged.

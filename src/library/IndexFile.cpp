@@ -10,10 +10,10 @@ namespace {
 const QString stampMemo = QStringLiteral("UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId = ?");
 const QString stampBookmark = QStringLiteral("UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId = ?");
 // The same rows as one stamp per RecId, in one pass over each table.
-const QString stampMemoAll = QStringLiteral(
-    "UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
-const QString stampBookmarkAll = QStringLiteral(
-    "UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
+const QString stampMemoAll =
+    QStringLiteral("UPDATE zaradod_tbl_rec_memo SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
+const QString stampBookmarkAll =
+    QStringLiteral("UPDATE zaradod_tbl_rec_bookmark SET ReadId = ? WHERE RecId IN ( SELECT value FROM json_each(?) )");
 const QString purgeMemo = QStringLiteral("DELETE FROM zaradod_tbl_rec_memo WHERE ReadId != ?");
 const QString purgeBookmark = QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE ReadId != ?");
 

@@ -23,8 +23,7 @@ const QString updateMemo = QStringLiteral("UPDATE zaradod_tbl_rec_memo SET RecMe
 const QString selectBookmarks = QStringLiteral("SELECT * from zaradod_tbl_rec_bookmark WHERE RecId = ?");
 const QString insertBookmark =
     QStringLiteral("INSERT INTO zaradod_tbl_rec_bookmark ( RecId, TimeIndex, ReadId ) VALUES ( ?, ?, '' )");
-const QString deleteBookmark =
-    QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE RecId = ? AND TimeIndex = ?");
+const QString deleteBookmark = QStringLiteral("DELETE FROM zaradod_tbl_rec_bookmark WHERE RecId = ? AND TimeIndex = ?");
 
 constexpr int NotADatabase = 26;
 
@@ -68,8 +67,7 @@ RecordingIndex::LoadResult RecordingIndex::load(const QString &folderPath, doubl
     // Another recording of the same folder keeps the connection: opening the file and reading
     // its schema again is most of a load. A file replaced since, or gone with its card, gets a
     // new connection, and so does any error on the kept one.
-    if (m_usable && folderPath == m_folderPath && m_openedFile.valid()
-        && m_openedFile == FileIdentity::of(file)) {
+    if (m_usable && folderPath == m_folderPath && m_openedFile.valid() && m_openedFile == FileIdentity::of(file)) {
         m_lastError.clear();
         LoadResult result;
         try {

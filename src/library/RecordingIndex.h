@@ -19,10 +19,10 @@ public:
         std::vector<int> bookmarkSeconds;  // TimeIndex values, in stored order
         bool memoLoaded = false;           // memo read, or its row created
         bool bookmarksLoaded = false;
-        bool recovered = false;            // the file was repaired (tables created)
-        bool backupMade = false;           // a non-database file was moved aside to info.bak
-        bool recoveryFailed = false;       // play without bookmarks and memo
-        QString error;                     // last database error text, for diagnostics only
+        bool recovered = false;       // the file was repaired (tables created)
+        bool backupMade = false;      // a non-database file was moved aside to info.bak
+        bool recoveryFailed = false;  // play without bookmarks and memo
+        QString error;                // last database error text, for diagnostics only
     };
 
     explicit RecordingIndex(int busyTimeoutMs = 60000);

@@ -33,13 +33,13 @@ QString RecordingListFill::lineText(const RecordingRecord &record, const Units &
         return kindDigit + name;
 
     auto two = [&name](int at) { return name.mid(at, 2); };
-    return kindDigit + two(year) + QLatin1Char('.') + two(year + 2) + QLatin1Char('.') + two(year + 4) +
-           QStringLiteral(" - ") + two(time) + units.hour + two(time + 2) + units.minute + two(time + 4) +
-           units.second;
+    return kindDigit + two(year) + QLatin1Char('.') + two(year + 2) + QLatin1Char('.') + two(year + 4)
+           + QStringLiteral(" - ") + two(time) + units.hour + two(time + 2) + units.minute + two(time + 4)
+           + units.second;
 }
 
-RecordingListFill::PlayList RecordingListFill::playList(const std::vector<RecordingRecord> &recordings,
-                                                       bool ascending, const Filter &filter, int currentRecording)
+RecordingListFill::PlayList RecordingListFill::playList(const std::vector<RecordingRecord> &recordings, bool ascending,
+                                                        const Filter &filter, int currentRecording)
 {
     PlayList result;
     const int count = static_cast<int>(recordings.size());

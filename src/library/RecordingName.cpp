@@ -65,12 +65,9 @@ RecordingName::Layout RecordingName::layoutOf(const QString &fileName)
 RecordingName::DigitPositions RecordingName::digitPositions(Layout layout)
 {
     switch (layout) {
-    case Layout::A:
-        return {1, 8};
-    case Layout::B:
-        return {0, 7};
-    case Layout::C:
-        break;
+    case Layout::A: return {1, 8};
+    case Layout::B: return {0, 7};
+    case Layout::C: break;
     }
     return {2, 9};
 }
@@ -96,12 +93,9 @@ QString RecordingName::formatRecId(double recId)
 const char *RecordingName::kindName(RecordingKind kind)
 {
     switch (kind) {
-    case RecordingKind::Event:
-        return "event";
-    case RecordingKind::Parking:
-        return "parking";
-    case RecordingKind::Normal:
-        break;
+    case RecordingKind::Event: return "event";
+    case RecordingKind::Parking: return "parking";
+    case RecordingKind::Normal: break;
     }
     return "normal";
 }
@@ -137,15 +131,9 @@ std::optional<RecordingName::Parsed> RecordingName::parse(const QString &fileNam
     const DigitPositions at = digitPositions(p.layout);
     p.recId = recIdFromDigits(fileName.mid(at.date, 6) + fileName.mid(at.time, 6));
     switch (p.layout) {
-    case Layout::A:
-        p.kind = kindLayoutA(fileName.at(15));
-        break;
-    case Layout::B:
-        p.kind = kindLayoutB(fileName.at(14));
-        break;
-    case Layout::C:
-        p.kind = hasMp4(fileName) ? kindLayoutB(fileName.at(16)) : kindAviSearch(fileName);
-        break;
+    case Layout::A: p.kind = kindLayoutA(fileName.at(15)); break;
+    case Layout::B: p.kind = kindLayoutB(fileName.at(14)); break;
+    case Layout::C: p.kind = hasMp4(fileName) ? kindLayoutB(fileName.at(16)) : kindAviSearch(fileName); break;
     }
     return p;
 }

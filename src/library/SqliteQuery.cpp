@@ -20,8 +20,11 @@ SqliteQuery::SqliteQuery(sqlite3 *db, sqlite3_stmt *statement, bool atEnd, bool 
 }
 
 SqliteQuery::SqliteQuery(SqliteQuery &&other) noexcept
-    : m_db(other.m_db), m_statement(other.m_statement), m_atEnd(other.m_atEnd),
-      m_columnCount(other.m_columnCount), m_ownsStatement(other.m_ownsStatement)
+    : m_db(other.m_db),
+      m_statement(other.m_statement),
+      m_atEnd(other.m_atEnd),
+      m_columnCount(other.m_columnCount),
+      m_ownsStatement(other.m_ownsStatement)
 {
     other.m_statement = nullptr;
 }

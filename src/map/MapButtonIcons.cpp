@@ -103,10 +103,10 @@ Glyph glyphFor(const QString &name)
 const QStringList &MapButtonIcons::fileNames()
 {
     static const QStringList names{
-        QStringLiteral("_large_map.png"),     QStringLiteral("_map_daum.png"),  QStringLiteral("_map_google.png"),
-        QStringLiteral("_mode_normal.png"),   QStringLiteral("_mode_satellite.png"),
-        QStringLiteral("_scroll_off.png"),    QStringLiteral("_scroll_on.png"), QStringLiteral("_small_map.png"),
-        QStringLiteral("_zoom_in.png"),       QStringLiteral("_zoom_out.png"),
+        QStringLiteral("_large_map.png"),   QStringLiteral("_map_daum.png"),       QStringLiteral("_map_google.png"),
+        QStringLiteral("_mode_normal.png"), QStringLiteral("_mode_satellite.png"), QStringLiteral("_scroll_off.png"),
+        QStringLiteral("_scroll_on.png"),   QStringLiteral("_small_map.png"),      QStringLiteral("_zoom_in.png"),
+        QStringLiteral("_zoom_out.png"),
     };
     return names;
 }

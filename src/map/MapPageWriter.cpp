@@ -27,7 +27,9 @@ QByteArray scriptSafe(QByteArray json)
 }
 }  // namespace
 
-MapPageWriter::MapPageWriter(MapTileSettings tiles) : m_tiles(std::move(tiles)) {}
+MapPageWriter::MapPageWriter(MapTileSettings tiles) : m_tiles(std::move(tiles))
+{
+}
 
 QByteArray MapPageWriter::fillTemplate(const QByteArray &pageTemplate, bool korean, const QByteArray &settingsJson)
 {

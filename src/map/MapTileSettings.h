@@ -14,14 +14,14 @@ struct MapTileSettings {
     static constexpr const char *kOverrideVar = "NORVANE_TILES";
 
     QString tiles1 = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
-    QString attribution1 = QStringLiteral(
-        "&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors");
+    QString attribution1 =
+        QStringLiteral("&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors");
     QString tiles2 = QStringLiteral("https://{s}.basemaps.cartocdn.com/rastertiles/voyager/{z}/{x}/{y}.png");
-    QString attribution2 = QStringLiteral(
-        "&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors "
-        "&copy; <a href=\"https://carto.com/attributions\">CARTO</a>");
-    QString hybrid = QStringLiteral(
-        "https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/{x}");
+    QString attribution2 =
+        QStringLiteral("&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors "
+                       "&copy; <a href=\"https://carto.com/attributions\">CARTO</a>");
+    QString hybrid =
+        QStringLiteral("https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/{x}");
     QString hybridLabels = QStringLiteral(
         "https://server.arcgisonline.com/ArcGIS/rest/services/Reference/World_Boundaries_and_Places/MapServer/"
         "tile/{z}/{y}/{x}");

@@ -65,8 +65,8 @@ bool AudioDecoder::writeFrame(AVFrame *frame, AudioRing &ring)
         return true;
     int64_t ptsUs = m_nextPtsUs;
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
-        ptsUs = av_rescale_q(frame->best_effort_timestamp, m_stream->time_base, AVRational{1, 1000000})
-                - m_startOffsetUs;
+        ptsUs =
+            av_rescale_q(frame->best_effort_timestamp, m_stream->time_base, AVRational{1, 1000000}) - m_startOffsetUs;
     const int64_t durUs = int64_t(frame->nb_samples) * 1000000 / frame->sample_rate;
     m_nextPtsUs = ptsUs + durUs;
     if (ptsUs + durUs <= m_targetUs)
@@ -76,7 +76,8 @@ bool AudioDecoder::writeFrame(AVFrame *frame, AudioRing &ring)
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, kOutputChannels);
         if (swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_S16, kOutputRate, &frame->ch_layout,
-                                AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr) < 0
+                                AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr)
+                < 0
             || swr_init(m_swr) < 0) {
             swr_free(&m_swr);
             return true;
@@ -87,8 +88,8 @@ bool AudioDecoder::writeFrame(AVFrame *frame, AudioRing &ring)
         return true;
     m_pcm.resize(size_t(maxOut) * kBytesPerFrame);
     uint8_t *out = m_pcm.data();
-    const int got = swr_convert(m_swr, &out, maxOut, const_cast<const uint8_t **>(frame->extended_data),
-                                frame->nb_samples);
+    const int got =
+        swr_convert(m_swr, &out, maxOut, const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
     if (got <= 0)
         return true;
     int64_t skip = 0;

@@ -13,7 +13,9 @@ namespace {
 constexpr qint64 kRingBytes = qint64(AudioDecoder::kOutputRate) * AudioDecoder::kBytesPerFrame;
 }  // namespace
 
-AudioOutput::AudioOutput() : m_ring(std::make_unique<AudioRing>(kRingBytes)) {}
+AudioOutput::AudioOutput() : m_ring(std::make_unique<AudioRing>(kRingBytes))
+{
+}
 
 AudioOutput::~AudioOutput()
 {

@@ -89,9 +89,8 @@ QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness,
     // Surfaces larger than this are not real; refuse rather than allocate gigabytes.
     if (size.width() > 16384 || size.height() > 16384)
         return {};
-    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, AVPixelFormat(frame->format),
-                                 size.width(), size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR,
-                                 nullptr, nullptr, nullptr);
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
+                                 size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws)
         return {};
     QImage &image = freeImage(size);

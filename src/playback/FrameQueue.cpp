@@ -1,6 +1,8 @@
 #include "FrameQueue.h"
 
-FrameQueue::FrameQueue(size_t capacity) : m_capacity(capacity ? capacity : 1) {}
+FrameQueue::FrameQueue(size_t capacity) : m_capacity(capacity ? capacity : 1)
+{
+}
 
 void FrameQueue::setCapacity(size_t capacity)
 {

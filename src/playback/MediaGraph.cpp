@@ -99,7 +99,8 @@ bool MediaGraph::openFile(const QString &path)
             return false;
         decoder->setFirstFrameCallback([this] {
             const uint64_t session = m_session.load();
-            QMetaObject::invokeMethod(this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
         });
         m_video[size_t(c)] = std::move(decoder);
     }
@@ -270,8 +271,7 @@ void MediaGraph::present(int channel, const VideoFrame &frame)
     m_video[size_t(channel)]->setTargetSize(size);
     // Converted before the surface's size, the brightness or the mirroring last changed.
     if ((!size.isEmpty() && frame.image.size() != FrameConverter::fittedSize(frame.full.get(), size))
-        || frame.brightness != decoder.brightness()
-        || frame.mirror != decoder.mirror())
+        || frame.brightness != decoder.brightness() || frame.mirror != decoder.mirror())
         reconvert(channel);
     else
         sink->presentFrame(frame.image);

@@ -51,7 +51,7 @@ public:
     // as soon as they are decoded (snapshot and stopWhenReady wait for them).
     void seek(int ms);
     int64_t positionMs() const;
-    int64_t duration();        // ms, cached
+    int64_t duration();  // ms, cached
     int videoChannelCount() const { return m_videoChannelCount; }
     void setBrightness(VideoChannel channel, int value);
     void setMirror(VideoChannel channel, bool on);

@@ -10,7 +10,8 @@ namespace {
 bool isPictureOrSound(const AVStream *st)
 {
     const AVMediaType type = st->codecpar->codec_type;
-    return (type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC)) || type == AVMEDIA_TYPE_AUDIO;
+    return (type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+           || type == AVMEDIA_TYPE_AUDIO;
 }
 
 int64_t toUs(int64_t value, AVRational timeBase)

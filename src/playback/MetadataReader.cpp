@@ -153,7 +153,9 @@ bool MetadataReader::lineFromPacket(MetadataLine &line)
     }
     const int64_t ts = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
     line.bytes = QByteArray(reinterpret_cast<const char *>(data), size);
-    line.ms = ts == AV_NOPTS_VALUE ? 0 : MediaTimeBase{m_startUs, 0}.msFromStreamTime(ts, st->time_base.num, st->time_base.den);
+    line.ms = ts == AV_NOPTS_VALUE
+                  ? 0
+                  : MediaTimeBase{m_startUs, 0}.msFromStreamTime(ts, st->time_base.num, st->time_base.den);
     av_packet_unref(m_packet);
     return true;
 }

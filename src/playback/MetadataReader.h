@@ -57,6 +57,6 @@ private:
     int m_stream = -1;
     bool m_lengthPrefixed = false;  // mov_text: 2-byte big-endian length before the text
     qint64 m_durationMs = 0;
-    qint64 m_startUs = 0;  // the container's start time, subtracted from every line's time
+    qint64 m_startUs = 0;   // the container's start time, subtracted from every line's time
     int m_tableEntry = -1;  // the next sample table entry to read; -1: read through the demuxer
 };

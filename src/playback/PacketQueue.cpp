@@ -4,7 +4,9 @@ extern "C" {
 #include <libavcodec/packet.h>
 }
 
-PacketQueue::PacketQueue(size_t capacity) : m_capacity(capacity ? capacity : 1) {}
+PacketQueue::PacketQueue(size_t capacity) : m_capacity(capacity ? capacity : 1)
+{
+}
 
 PacketQueue::~PacketQueue()
 {

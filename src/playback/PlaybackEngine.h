@@ -39,7 +39,7 @@ public:
     void SetRate(double rate);  // pauses, stores the rate and runs again if it was running
     void Seek(int ms);          // exact: both channels show the frame at or just after ms
     int64_t PositionMs() const;
-    int64_t Duration();         // ms, cached
+    int64_t Duration();  // ms, cached
     int VideoChannelCount() const;
     void SetBrightness(VideoChannel channel, int value);  // value -150..150
     void SetMirror(VideoChannel channel, bool on);        // flip horizontally

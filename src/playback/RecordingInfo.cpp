@@ -39,8 +39,8 @@ RecordingInfo RecordingInfo::probe(const QString &path)
         switch (par->codec_type) {
         case AVMEDIA_TYPE_VIDEO:
             if (!(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
-                info.channels.push_back({QSize(par->width, par->height),
-                                         QString::fromLatin1(avcodec_get_name(par->codec_id))});
+                info.channels.push_back(
+                    {QSize(par->width, par->height), QString::fromLatin1(avcodec_get_name(par->codec_id))});
             break;
         case AVMEDIA_TYPE_AUDIO:
             if (!soundSeen) {
@@ -51,8 +51,7 @@ RecordingInfo RecordingInfo::probe(const QString &path)
                 info.soundChannels = par->ch_layout.nb_channels;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     avformat_close_input(&format);

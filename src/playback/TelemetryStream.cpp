@@ -15,10 +15,8 @@ bool isTextSubtitle(const AVCodecParameters *par)
     case AV_CODEC_ID_MOV_TEXT:  // also tx3g
     case AV_CODEC_ID_TEXT:
     case AV_CODEC_ID_SUBRIP:
-    case AV_CODEC_ID_SRT:
-        return true;
-    default:
-        return false;
+    case AV_CODEC_ID_SRT: return true;
+    default: return false;
     }
 }
 

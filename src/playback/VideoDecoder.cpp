@@ -22,8 +22,7 @@ void freeFrame(const AVFrame *f)
 }  // namespace
 
 VideoDecoder::VideoDecoder(const AVStream *stream, int64_t startOffsetUs)
-    : m_stream(stream), m_startOffsetUs(startOffsetUs), m_packets(kPacketQueueCapacity),
-      m_frames(kPlayingFrameQueue)
+    : m_stream(stream), m_startOffsetUs(startOffsetUs), m_packets(kPacketQueueCapacity), m_frames(kPlayingFrameQueue)
 {
 }
 

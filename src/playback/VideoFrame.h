@@ -13,7 +13,7 @@ struct AVFrame;
 struct VideoFrame {
     std::shared_ptr<const AVFrame> full;
     QImage image;
-    int64_t ptsUs = 0;  // presentation time from the start of the recording, microseconds
+    int64_t ptsUs = 0;   // presentation time from the start of the recording, microseconds
     int brightness = 0;  // the effects `image` was converted with
     bool mirror = false;
 

@@ -54,18 +54,16 @@ using L = MainWindowLayout;
 L::Area textArea(PlayerViewPort::Text field)
 {
     using Text = PlayerViewPort::Text;
-    return field == Text::Time         ? L::TimeText
-           : field == Text::Title      ? L::TitleText
-           : field == Text::Speed      ? L::SpeedText
-           : field == Text::Distance   ? L::DistanceText
-                                       : L::AverageText;
+    return field == Text::Time       ? L::TimeText
+           : field == Text::Title    ? L::TitleText
+           : field == Text::Speed    ? L::SpeedText
+           : field == Text::Distance ? L::DistanceText
+                                     : L::AverageText;
 }
 }  // namespace
 
 CTallisDlg::CTallisDlg(AppSession &session, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_session(session),
-      m_texts(1)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session), m_texts(1)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -104,7 +102,8 @@ void CTallisDlg::initialise(int languageOverride)
 
     // The map page takes its tile services from the settings file's [MAP] section.
     MapTileSettings tiles;
-    tiles.load([this](const QString &key) { return iniFile().readString(QLatin1String(MapTileSettings::kSection), key); });
+    tiles.load(
+        [this](const QString &key) { return iniFile().readString(QLatin1String(MapTileSettings::kSection), key); });
     tempFiles().ensureFolder();
     MapPageWriter(tiles).writeFiles(tempFiles().folder(), languageIndex());
 
@@ -342,9 +341,8 @@ void CTallisDlg::connectControls()
     connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
     connect(position, &CMySliderCtrl::pressed, this,
             [this] { m_controller->positionClick(m_sliderPressX, rect().contains(m_lastMouse)); });
-    connect(position, &CMySliderCtrl::dragged, this, [this, position] {
-        m_controller->positionDragMove(position->position(), rect().contains(m_lastMouse));
-    });
+    connect(position, &CMySliderCtrl::dragged, this,
+            [this, position] { m_controller->positionDragMove(position->position(), rect().contains(m_lastMouse)); });
     CMySliderCtrl *volume = m_controls->volumeSlider();
     CMySliderCtrl *brightness = m_controls->brightnessSlider();
     for (auto signal : {&CMySliderCtrl::pressed, &CMySliderCtrl::valueCommitted}) {
@@ -478,7 +476,7 @@ void CTallisDlg::showGaugeFrame(int frame)
 
 void CTallisDlg::setCursor(Cursor cursor)
 {
-    QWidget::setCursor(cursor == Cursor::Wait ? Qt::WaitCursor
+    QWidget::setCursor(cursor == Cursor::Wait   ? Qt::WaitCursor
                        : cursor == Cursor::Hand ? Qt::PointingHandCursor
                                                 : Qt::ArrowCursor);
 }
@@ -691,8 +689,7 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
         const auto key = PlaybackKeys::fromQt(static_cast<QKeyEvent *>(event)->key());
         return key && m_controller->keyPressed(*key);
     }
-    case QEvent::Wheel:
-        return m_controller->wheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    case QEvent::Wheel: return m_controller->wheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -708,8 +705,7 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
                     m_controller->positionDragEnd();
             });
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -29,9 +29,9 @@ class QTimer;
 class WindowDragger;
 
 // The player window: user of the program's start-up values, remembered settings and temporary
-// files (the session the program hands it), and owner of the orderly shutdown. It wires the skinned controls, the engines and
-// the companion windows to the player's rules (PlayerController), serving as their view and
-// clock ports. UI thread only.
+// files (the session the program hands it), and owner of the orderly shutdown. It wires the skinned controls, the
+// engines and the companion windows to the player's rules (PlayerController), serving as their view and clock ports. UI
+// thread only.
 class CTallisDlg : public QWidget, public PlayerViewPort, public PlayerClockPort {
     Q_OBJECT
 
@@ -98,8 +98,8 @@ public:
     void setMainVideoVisible(bool visible) override;
     void setListVisible(bool visible) override;
     void setListEnabled(bool enabled) override;
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                  bool parking, int currentRecording) override;
+    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
+                  int currentRecording) override;
     void setPlayingLine(int line) override;
     void selectLine(int line) override;
     void showEmptyList() override;
@@ -167,25 +167,25 @@ private:
     std::unique_ptr<PlaybackEngineAdapter> m_mainPort;
     std::unique_ptr<PlaybackEngineAdapter> m_fullPort;
     std::unique_ptr<PlayerController> m_controller;
-    MainWindowControls *m_controls = nullptr;      // child QObject
-    COstrelVideoView *m_videoView = nullptr;       // child
-    CRecListDlg *m_list = nullptr;                 // owned through the Qt parent
+    MainWindowControls *m_controls = nullptr;  // child QObject
+    COstrelVideoView *m_videoView = nullptr;   // child
+    CRecListDlg *m_list = nullptr;             // owned through the Qt parent
     CVideo2Dlg *m_rear = nullptr;
     CFullScreenDlg *m_full = nullptr;
-    MapWindows *m_maps = nullptr;                  // child QObject; its windows are the player's
-    CGraphDlg *m_graph = nullptr;                  // child: the speed and G strip
-    CCaptureMapDlg *m_captureMap = nullptr;        // the report map, a companion window
-    CPrintDlg *m_printWindow = nullptr;            // child, made by the first report
+    MapWindows *m_maps = nullptr;            // child QObject; its windows are the player's
+    CGraphDlg *m_graph = nullptr;            // child: the speed and G strip
+    CCaptureMapDlg *m_captureMap = nullptr;  // the report map, a companion window
+    CPrintDlg *m_printWindow = nullptr;      // child, made by the first report
     QHash<int, QTimer *> m_timers;
-    int m_sliderPressX = 0;                        // mouse offset of the last press on the position slider
-    QPoint m_lastMouse;                            // last mouse position in window coordinates
-    WindowDragger *m_dragger = nullptr;            // child
+    int m_sliderPressX = 0;              // mouse offset of the last press on the position slider
+    QPoint m_lastMouse;                  // last mouse position in window coordinates
+    WindowDragger *m_dragger = nullptr;  // child
 
     AppSession &m_session;
     TextTables m_texts;
     int m_screenClass = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
-    bool m_closing = false;  // set once the shutdown is confirmed
+    bool m_closing = false;    // set once the shutdown is confirmed
     QString m_settingsFolder;  // the camera settings editor's folder, kept for the run
 };

@@ -164,10 +164,10 @@ void MainWindowControls::applyStartLook()
     for (int id : {int(L::Play), int(L::NormalOff), int(L::EventOff), int(L::ParkingOff), int(L::SortDescending),
                    int(L::NoSound)})
         m_buttons.value(id)->hide();
-    for (int id : {int(L::Capture), int(L::Print), int(L::FullScreen), int(L::NormalOn), int(L::EventOn),
-                   int(L::ParkingOn), int(L::SortAscending), int(L::Memo), int(L::Slower), int(L::RateLabel),
-                   int(L::Faster), int(L::PrevFile), int(L::PrevBookmark), int(L::Back5), int(L::Pause),
-                   int(L::Forward5), int(L::NextBookmark), int(L::NextFile)})
+    for (int id :
+         {int(L::Capture), int(L::Print), int(L::FullScreen), int(L::NormalOn), int(L::EventOn), int(L::ParkingOn),
+          int(L::SortAscending), int(L::Memo), int(L::Slower), int(L::RateLabel), int(L::Faster), int(L::PrevFile),
+          int(L::PrevBookmark), int(L::Back5), int(L::Pause), int(L::Forward5), int(L::NextBookmark), int(L::NextFile)})
         m_buttons.value(id)->setEnabled(false);
     m_texts.value(L::SpeedText)->setText(QStringLiteral("0 km/h"));
     m_texts.value(L::DistanceText)->setText(QStringLiteral("0 km "));

@@ -4,8 +4,8 @@
 
 QString CaptureNames::name(const QString &folder, const QDateTime &localTime, const char *camera)
 {
-    return QDir(folder).filePath(localTime.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QLatin1String(camera) +
-                                 QLatin1String(".jpg"));
+    return QDir(folder).filePath(localTime.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QLatin1String(camera)
+                                 + QLatin1String(".jpg"));
 }
 
 QString CaptureNames::front(const QString &folder, const QDateTime &localTime)

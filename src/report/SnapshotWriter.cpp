@@ -66,8 +66,8 @@ bool SnapshotWriter::write(const QImage &image, const QString &path, const Snaps
             return fail(QStringLiteral("cannot encode the picture"));
     }
     try {
-        auto tagged = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
-                                                long(jpeg.size()));
+        auto tagged =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()), long(jpeg.size()));
         tagged->readMetadata();
         fill(tagged->exifData(), exif);
         tagged->writeMetadata();

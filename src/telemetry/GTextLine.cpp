@@ -72,7 +72,8 @@ public:
             ++m_p;
             --width;
         }
-        if (width >= 3 && m_end - m_p >= 3 && m_p[0] == '0' && (m_p[1] == 'x' || m_p[1] == 'X') && GTextLine::isHexDigit(m_p[2])) {
+        if (width >= 3 && m_end - m_p >= 3 && m_p[0] == '0' && (m_p[1] == 'x' || m_p[1] == 'X')
+            && GTextLine::isHexDigit(m_p[2])) {
             m_p += 2;
             width -= 2;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GSample.h"
-#include "Geodesic.h"
 #include "GeoPoint.h"
+#include "Geodesic.h"
 
 #include <cstddef>
 #include <cstdint>

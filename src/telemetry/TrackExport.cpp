@@ -129,14 +129,10 @@ std::optional<TrackExport::Format> TrackExport::formatNamed(const QString &name)
 QByteArray TrackExport::write(Format format, const TelemetryTrack &track, const QString &fileName)
 {
     switch (format) {
-    case Format::Gpx:
-        return gpx(track, fileName);
-    case Format::GeoJson:
-        return geoJson(track, fileName);
-    case Format::Json:
-        return json(track, fileName);
-    case Format::Csv:
-        break;
+    case Format::Gpx: return gpx(track, fileName);
+    case Format::GeoJson: return geoJson(track, fileName);
+    case Format::Json: return json(track, fileName);
+    case Format::Csv: break;
     }
     return csv(track, fileName);
 }

@@ -20,7 +20,11 @@ public:
     void hideTip();
     QString text() const { return m_text; }
     void setColours(const QColor &background, const QColor &text, const QColor &border);
-    void setTipFont(const QFont &font) { m_font = font; update(); }
+    void setTipFont(const QFont &font)
+    {
+        m_font = font;
+        update();
+    }
     void setHideDelay(int milliseconds) { m_timer.setInterval(milliseconds); }
     int hideDelay() const { return m_timer.interval(); }
     bool isHideTimerActive() const { return m_timer.isActive(); }

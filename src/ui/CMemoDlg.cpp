@@ -76,7 +76,8 @@ QString CMemoDlg::title() const
 
 void CMemoDlg::updateTitle()
 {
-    m_title->setText(QStringLiteral("%1  (%2 / %3)").arg(m_texts.text(TextTables::Memo)).arg(m_length).arg(MemoLength::kLimit));
+    m_title->setText(
+        QStringLiteral("%1  (%2 / %3)").arg(m_texts.text(TextTables::Memo)).arg(m_length).arg(MemoLength::kLimit));
 }
 
 void CMemoDlg::showEvent(QShowEvent *event)

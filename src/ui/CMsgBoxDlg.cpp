@@ -142,11 +142,8 @@ void CMsgBoxDlg::keyPressEvent(QKeyEvent *event)
         if (m_kind == Warning)
             done(First);
         break;
-    case Qt::Key_Escape:
-        done(Second);
-        break;
-    default:
-        break;
+    case Qt::Key_Escape: done(Second); break;
+    default: break;
     }
 }
 
@@ -161,8 +158,7 @@ int CMsgBoxDlg::plain(QWidget *owner, const TextTables &texts, const QString &te
     return box.doModal();
 }
 
-int CMsgBoxDlg::notice(QWidget *owner, const TextTables &texts, const QString &text, bool waitMode,
-                       bool reenableOwner)
+int CMsgBoxDlg::notice(QWidget *owner, const TextTables &texts, const QString &text, bool waitMode, bool reenableOwner)
 {
     CMsgBoxDlg box(owner, texts);
     box.setKind(Notice);

@@ -75,10 +75,10 @@ private:
     bool m_centreText = true;
     QPoint m_place{-1, -1};
     bool m_prepared = false;
-    CxSkinButton *m_icon = nullptr;     // 1043
+    CxSkinButton *m_icon = nullptr;  // 1043
     CSkinStatic *m_textLabel = nullptr;
     CSkinStatic *m_secondLabel = nullptr;
-    CxSkinButton *m_first = nullptr;    // 1047
-    CxSkinButton *m_second = nullptr;   // 1048
-    CxSkinButton *m_ok = nullptr;       // 1050
+    CxSkinButton *m_first = nullptr;   // 1047
+    CxSkinButton *m_second = nullptr;  // 1048
+    CxSkinButton *m_ok = nullptr;      // 1050
 };

@@ -26,8 +26,8 @@ void CMySliderCtrl::setSkin(int trackBitmap, int width, int height, int thumbWid
     setSkinPixmaps(Skin::bitmap(trackBitmap), Skin::bitmap(kThumbBitmap), width, height, thumbWidth, thumbHeight);
 }
 
-void CMySliderCtrl::setSkinPixmaps(const QPixmap &track, const QPixmap &thumbs, int width, int height,
-                                   int thumbWidth, int thumbHeight)
+void CMySliderCtrl::setSkinPixmaps(const QPixmap &track, const QPixmap &thumbs, int width, int height, int thumbWidth,
+                                   int thumbHeight)
 {
     m_track = track;
     m_thumbHeight = thumbHeight;

@@ -37,11 +37,11 @@ public:
     bool isButtonDown() const { return m_buttonDown; }
 
 signals:
-    void hovered(int controlId);          // the pointer rests on the slider
-    void pressed(int controlId);          // a press was handled (jump or thumb grab)
-    void valueCommitted(int controlId);   // the button came up with a value other than at the press
-    void dragged(int controlId);          // the thumb moved under the pointer
-    void left(int controlId);             // the pointer left the slider
+    void hovered(int controlId);         // the pointer rests on the slider
+    void pressed(int controlId);         // a press was handled (jump or thumb grab)
+    void valueCommitted(int controlId);  // the button came up with a value other than at the press
+    void dragged(int controlId);         // the thumb moved under the pointer
+    void left(int controlId);            // the pointer left the slider
 
 protected:
     void paintEvent(QPaintEvent *event) override;

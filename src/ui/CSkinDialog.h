@@ -20,7 +20,11 @@ public:
     QWidget *owner() const { return m_owner; }
     void setBackgroundBitmap(int id);
     int backgroundBitmap() const { return m_background; }
-    void setLogoPosition(QPoint position) { m_logoPosition = position; update(); }
+    void setLogoPosition(QPoint position)
+    {
+        m_logoPosition = position;
+        update();
+    }
     QPoint logoPosition() const { return m_logoPosition; }
     // Enable the owner again when the box goes away (default on).
     void setReenableOwner(bool on) { m_reenableOwner = on; }

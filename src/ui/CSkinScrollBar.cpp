@@ -81,18 +81,22 @@ void CSkinScrollBar::drawPart(QPainter &p, int column, int row, const QRect &tar
     }
     const int inner = m_part - 2 * cap;
     if (vertical) {
-        p.drawPixmap(QRect(target.left(), target.top(), target.width(), cap), m_parts, source.adjusted(0, 0, 0, -(m_part - cap)));
+        p.drawPixmap(QRect(target.left(), target.top(), target.width(), cap), m_parts,
+                     source.adjusted(0, 0, 0, -(m_part - cap)));
         for (int y = target.top() + cap; y < target.bottom() + 1 - cap; y += inner) {
             const int h = std::min(inner, target.bottom() + 1 - cap - y);
-            p.drawPixmap(QRect(target.left(), y, target.width(), h), m_parts, QRect(source.left(), source.top() + cap, m_part, h));
+            p.drawPixmap(QRect(target.left(), y, target.width(), h), m_parts,
+                         QRect(source.left(), source.top() + cap, m_part, h));
         }
         p.drawPixmap(QRect(target.left(), target.bottom() + 1 - cap, target.width(), cap), m_parts,
                      QRect(source.left(), source.bottom() + 1 - cap, m_part, cap));
     } else {
-        p.drawPixmap(QRect(target.left(), target.top(), cap, target.height()), m_parts, source.adjusted(0, 0, -(m_part - cap), 0));
+        p.drawPixmap(QRect(target.left(), target.top(), cap, target.height()), m_parts,
+                     source.adjusted(0, 0, -(m_part - cap), 0));
         for (int x = target.left() + cap; x < target.right() + 1 - cap; x += inner) {
             const int w = std::min(inner, target.right() + 1 - cap - x);
-            p.drawPixmap(QRect(x, target.top(), w, target.height()), m_parts, QRect(source.left() + cap, source.top(), w, m_part));
+            p.drawPixmap(QRect(x, target.top(), w, target.height()), m_parts,
+                         QRect(source.left() + cap, source.top(), w, m_part));
         }
         p.drawPixmap(QRect(target.right() + 1 - cap, target.top(), cap, target.height()), m_parts,
                      QRect(source.right() + 1 - cap, source.top(), cap, m_part));
@@ -168,13 +172,13 @@ void CSkinScrollBar::repeatTick()
         return;
     }
     const auto &info = m_geometry.info();
-    if ((m_pressedPart == ScrollBarGeometry::LineUp && info.position <= info.minimum) ||
-        (m_pressedPart == ScrollBarGeometry::LineDown && info.position >= m_geometry.maximumPosition())) {
+    if ((m_pressedPart == ScrollBarGeometry::LineUp && info.position <= info.minimum)
+        || (m_pressedPart == ScrollBarGeometry::LineDown && info.position >= m_geometry.maximumPosition())) {
         m_repeat.stop();
         return;
     }
-    if ((m_pressedPart == ScrollBarGeometry::PageUp || m_pressedPart == ScrollBarGeometry::PageDown) &&
-        m_geometry.hitTest(m_pointer) == ScrollBarGeometry::ThumbTrack)
+    if ((m_pressedPart == ScrollBarGeometry::PageUp || m_pressedPart == ScrollBarGeometry::PageDown)
+        && m_geometry.hitTest(m_pointer) == ScrollBarGeometry::ThumbTrack)
         return;  // the thumb has reached the pointer
     emit scrolled(m_pressedPart, 0);
 }

@@ -15,8 +15,7 @@ CSkinScrollWnd *CSkinScrollWnd::skin(QAbstractScrollArea *view, int bitmapId)
     return new CSkinScrollWnd(view, bitmapId);
 }
 
-CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea *view, int bitmapId)
-    : QWidget(view->parentWidget()), m_view(view)
+CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea *view, int bitmapId) : QWidget(view->parentWidget()), m_view(view)
 {
     setObjectName(QStringLiteral("SkinScrollBarFrame"));
     setGeometry(view->geometry());
@@ -41,12 +40,17 @@ CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea *view, int bitmapId)
 
     QScrollBar *vbar = view->verticalScrollBar();
     QScrollBar *hbar = view->horizontalScrollBar();
-    connect(m_vertical, &CSkinScrollBar::scrolled, this,
-            [this](int code, int pos) { forward(m_view ? m_view->verticalScrollBar() : nullptr, m_vertical, code, pos); });
-    connect(m_horizontal, &CSkinScrollBar::scrolled, this,
-            [this](int code, int pos) { forward(m_view ? m_view->horizontalScrollBar() : nullptr, m_horizontal, code, pos); });
+    connect(m_vertical, &CSkinScrollBar::scrolled, this, [this](int code, int pos) {
+        forward(m_view ? m_view->verticalScrollBar() : nullptr, m_vertical, code, pos);
+    });
+    connect(m_horizontal, &CSkinScrollBar::scrolled, this, [this](int code, int pos) {
+        forward(m_view ? m_view->horizontalScrollBar() : nullptr, m_horizontal, code, pos);
+    });
     for (QScrollBar *bar : {vbar, hbar}) {
-        connect(bar, &QScrollBar::rangeChanged, this, [this] { synchronise(); layoutBars(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] {
+            synchronise();
+            layoutBars();
+        });
         connect(bar, &QScrollBar::valueChanged, this, [this] { synchronise(); });
     }
     connect(view, &QObject::destroyed, this, &QObject::deleteLater);
@@ -157,7 +161,8 @@ void CSkinScrollWnd::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     const QPixmap parts = Skin::bitmap(2002);
-    p.drawPixmap(QRect(width() - m_part, height() - m_part, m_part, m_part), parts, QRect(8 * m_part, 0, m_part, m_part));
+    p.drawPixmap(QRect(width() - m_part, height() - m_part, m_part, m_part), parts,
+                 QRect(8 * m_part, 0, m_part, m_part));
 }
 
 bool CSkinScrollWnd::eventFilter(QObject *watched, QEvent *event)

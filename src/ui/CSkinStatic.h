@@ -15,17 +15,45 @@ public:
     int controlId() const { return m_controlId; }
     void setText(const QString &text);
     QString text() const { return m_text; }
-    void setTextColour(const QColor &colour) { m_textColour = colour; update(); }
-    void setBackgroundColour(const QColor &colour) { m_background = colour; update(); }
-    void setBorderColour(const QColor &colour) { m_borderColour = colour; update(); }
-    void setBorderWidth(int width) { m_borderWidth = width; update(); }
+    void setTextColour(const QColor &colour)
+    {
+        m_textColour = colour;
+        update();
+    }
+    void setBackgroundColour(const QColor &colour)
+    {
+        m_background = colour;
+        update();
+    }
+    void setBorderColour(const QColor &colour)
+    {
+        m_borderColour = colour;
+        update();
+    }
+    void setBorderWidth(int width)
+    {
+        m_borderWidth = width;
+        update();
+    }
     void setTransparent(bool on);
     // Qt alignment flags (with Qt::TextWordWrap for several lines); default centred.
-    void setFormat(int flags) { m_format = flags; update(); }
+    void setFormat(int flags)
+    {
+        m_format = flags;
+        update();
+    }
     // An explicit font; without one a "Dotum" face of the set height and weight is used.
     void setSkinFont(const QFont &font);
-    void setFontHeight(int pixels) { m_fontHeight = pixels; update(); }
-    void setBold(bool bold) { m_bold = bold; update(); }
+    void setFontHeight(int pixels)
+    {
+        m_fontHeight = pixels;
+        update();
+    }
+    void setBold(bool bold)
+    {
+        m_bold = bold;
+        update();
+    }
     void setToolTipText(const QString &text) { setToolTip(text); }
 
     QColor textColour() const { return m_textColour; }

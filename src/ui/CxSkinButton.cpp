@@ -10,8 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-CxSkinButton::CxSkinButton(QWidget *parent, int controlId, Mode mode)
-    : QAbstractButton(parent), m_controlId(controlId)
+CxSkinButton::CxSkinButton(QWidget *parent, int controlId, Mode mode) : QAbstractButton(parent), m_controlId(controlId)
 {
     const QPalette pal = QApplication::palette();
     m_textColour = pal.color(QPalette::ButtonText);
@@ -82,8 +81,8 @@ void CxSkinButton::uncheckGroup()
         return;
     const auto siblings = parentWidget()->findChildren<CxSkinButton *>(QString(), Qt::FindDirectChildrenOnly);
     for (CxSkinButton *other : siblings) {
-        if (other != this && other->m_mode == RadioButton && other->m_radioGroup == m_radioGroup &&
-            other->isChecked()) {
+        if (other != this && other->m_mode == RadioButton && other->m_radioGroup == m_radioGroup
+            && other->isChecked()) {
             other->setChecked(false);
             other->update();
         }

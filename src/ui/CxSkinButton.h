@@ -28,19 +28,55 @@ public:
     // Skin bitmap numbers (0 = none). Without a disabled picture the normal one serves.
     // A mask shapes the button and resizes it to the mask's size.
     void setSkin(int normal, int pressed, int hover, int disabled, int mask = 0);
-    void setSkinPixmaps(const QPixmap &normal, const QPixmap &pressed, const QPixmap &hover,
-                        const QPixmap &disabled, const QPixmap &mask = QPixmap());
-    void setFocusPixmap(const QPixmap &focus) { m_focus = focus; update(); }
-    void setAlternateDisabledColour(bool on) { m_useAlternate = on; update(); }
+    void setSkinPixmaps(const QPixmap &normal, const QPixmap &pressed, const QPixmap &hover, const QPixmap &disabled,
+                        const QPixmap &mask = QPixmap());
+    void setFocusPixmap(const QPixmap &focus)
+    {
+        m_focus = focus;
+        update();
+    }
+    void setAlternateDisabledColour(bool on)
+    {
+        m_useAlternate = on;
+        update();
+    }
     void setTextColours(const QColor &normal, const QColor &highlight);
-    void setAlternateColour(const QColor &colour) { m_alternateColour = colour; update(); }
+    void setAlternateColour(const QColor &colour)
+    {
+        m_alternateColour = colour;
+        update();
+    }
     // Qt alignment flags for the caption; 0 centres it both ways.
-    void setTextFormat(int alignment) { m_textFormat = alignment; update(); }
-    void setTextOffset(int pixels) { m_textOffset = pixels; update(); }
-    void setFocusMargin(int margin) { m_focusMargin = margin; update(); }
-    void setBorder(bool on) { m_border = on; update(); }
-    void setDrawMode(DrawMode mode) { m_drawMode = mode; update(); }
-    void setDrawEnabled(bool on) { m_drawEnabled = on; update(); }
+    void setTextFormat(int alignment)
+    {
+        m_textFormat = alignment;
+        update();
+    }
+    void setTextOffset(int pixels)
+    {
+        m_textOffset = pixels;
+        update();
+    }
+    void setFocusMargin(int margin)
+    {
+        m_focusMargin = margin;
+        update();
+    }
+    void setBorder(bool on)
+    {
+        m_border = on;
+        update();
+    }
+    void setDrawMode(DrawMode mode)
+    {
+        m_drawMode = mode;
+        update();
+    }
+    void setDrawEnabled(bool on)
+    {
+        m_drawEnabled = on;
+        update();
+    }
 
     // The check state (always unchecked for a push button); checking a radio button
     // unchecks the others of its group.

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
-IconListDelegate::IconListDelegate(CIconListBox *list) : QStyledItemDelegate(list), m_list(list) {}
+IconListDelegate::IconListDelegate(CIconListBox *list) : QStyledItemDelegate(list), m_list(list)
+{
+}
 
 QSize IconListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {

@@ -18,8 +18,8 @@ int estimate(const QString &text)
             n += 1;
         } else if (c < 0x80) {
             n += 1;
-        } else if ((c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3000 && c <= 0x33FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-                   (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x2000 && c <= 0x26FF) || (c >= 0x0391 && c <= 0x0451)) {
+        } else if ((c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3000 && c <= 0x33FF) || (c >= 0x4E00 && c <= 0x9FFF)
+                   || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x2000 && c <= 0x26FF) || (c >= 0x0391 && c <= 0x0451)) {
             n += 2;
         } else {
             n += 1;

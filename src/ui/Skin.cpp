@@ -38,8 +38,8 @@ QImage background()
     p.drawLine(QPointF(1, 1.5), QPointF(1022, 1.5));
 
     // panels
-    SkinPainter::drawPanel(p, QRectF(814, 35, 206, 561), 6);    // list, memo, gauge, trip
-    SkinPainter::drawPanel(p, QRectF(4, 492, 808, 104), 6);     // transport, slider, graph
+    SkinPainter::drawPanel(p, QRectF(814, 35, 206, 561), 6);  // list, memo, gauge, trip
+    SkinPainter::drawPanel(p, QRectF(4, 492, 808, 104), 6);   // transport, slider, graph
     // wells behind the video, the graph, the list and the memo
     SkinPainter::drawWell(p, QRectF(110, 42, 600, 450), 2);
     SkinPainter::drawWell(p, QRectF(90, 521, 720, 43), 2);
@@ -181,10 +181,26 @@ QImage scrollParts()
             const QPointF c = cell.center();
             const qreal a = 3;
             switch (col) {
-            case 0: tri.moveTo(c.x(), c.y() - a + 0.5); tri.lineTo(c.x() + a, c.y() + a - 1); tri.lineTo(c.x() - a, c.y() + a - 1); break;
-            case 1: tri.moveTo(c.x(), c.y() + a - 0.5); tri.lineTo(c.x() + a, c.y() - a + 1); tri.lineTo(c.x() - a, c.y() - a + 1); break;
-            case 4: tri.moveTo(c.x() - a + 0.5, c.y()); tri.lineTo(c.x() + a - 1, c.y() - a); tri.lineTo(c.x() + a - 1, c.y() + a); break;
-            default: tri.moveTo(c.x() + a - 0.5, c.y()); tri.lineTo(c.x() - a + 1, c.y() - a); tri.lineTo(c.x() - a + 1, c.y() + a); break;
+            case 0:
+                tri.moveTo(c.x(), c.y() - a + 0.5);
+                tri.lineTo(c.x() + a, c.y() + a - 1);
+                tri.lineTo(c.x() - a, c.y() + a - 1);
+                break;
+            case 1:
+                tri.moveTo(c.x(), c.y() + a - 0.5);
+                tri.lineTo(c.x() + a, c.y() - a + 1);
+                tri.lineTo(c.x() - a, c.y() - a + 1);
+                break;
+            case 4:
+                tri.moveTo(c.x() - a + 0.5, c.y());
+                tri.lineTo(c.x() + a - 1, c.y() - a);
+                tri.lineTo(c.x() + a - 1, c.y() + a);
+                break;
+            default:
+                tri.moveTo(c.x() + a - 0.5, c.y());
+                tri.lineTo(c.x() - a + 1, c.y() - a);
+                tri.lineTo(c.x() - a + 1, c.y() + a);
+                break;
             }
             tri.closeSubpath();
             p.setPen(Qt::NoPen);
@@ -240,8 +256,9 @@ QImage marker(bool set, bool lit, bool mask)
     image.fill(mask ? Qt::white : Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, !mask);
-    const QColor colour = mask ? QColor(Qt::black) : set ? (lit ? QColor(255, 230, 120) : SkinPainter::kAccent)
-                                                    : (lit ? QColor(200, 200, 200) : QColor(120, 120, 120));
+    const QColor colour = mask  ? QColor(Qt::black)
+                          : set ? (lit ? QColor(255, 230, 120) : SkinPainter::kAccent)
+                                : (lit ? QColor(200, 200, 200) : QColor(120, 120, 120));
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     if (set) {

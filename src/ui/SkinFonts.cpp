@@ -16,8 +16,8 @@ void SkinFonts::ensureLoaded()
         return;
     done = true;
     if (!QFontDatabase::families().contains(kNanum)) {
-        for (const char *path : {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-                                 "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"})
+        for (const char *path :
+             {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
     }
 }

@@ -20,12 +20,9 @@ QColor glyphColour(SkinPainter::Look look)
 {
     switch (look) {
     case SkinPainter::Pressed:
-    case SkinPainter::Hover:
-        return SkinPainter::kAccent;
-    case SkinPainter::Disabled:
-        return QColor(78, 78, 78);
-    case SkinPainter::Normal:
-        break;
+    case SkinPainter::Hover: return SkinPainter::kAccent;
+    case SkinPainter::Disabled: return QColor(78, 78, 78);
+    case SkinPainter::Normal: break;
     }
     return QColor(206, 206, 206);
 }
@@ -88,8 +85,7 @@ void SkinPainter::drawGlyph(QPainter &p, const QRectF &r, Glyph glyph, const QCo
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
     switch (glyph) {
-    case NoGlyph:
-        break;
+    case NoGlyph: break;
     case Folder: {
         QPainterPath path;
         path.moveTo(P(0.5, 2));
@@ -155,9 +151,7 @@ void SkinPainter::drawGlyph(QPainter &p, const QRectF &r, Glyph glyph, const QCo
         p.setBrush(c);
         p.drawEllipse(P(5, 2.6), 0.45 * u, 0.45 * u);
         break;
-    case Minimise:
-        p.drawLine(P(2, 7.5), P(8, 7.5));
-        break;
+    case Minimise: p.drawLine(P(2, 7.5), P(8, 7.5)); break;
     case Close:
         p.drawLine(P(2.5, 2.5), P(7.5, 7.5));
         p.drawLine(P(7.5, 2.5), P(2.5, 7.5));
@@ -251,9 +245,7 @@ void SkinPainter::drawGlyph(QPainter &p, const QRectF &r, Glyph glyph, const QCo
         }
         break;
     }
-    case Minus:
-        p.drawLine(P(2, 5), P(8, 5));
-        break;
+    case Minus: p.drawLine(P(2, 5), P(8, 5)); break;
     case Plus:
         p.drawLine(P(2, 5), P(8, 5));
         p.drawLine(P(5, 2), P(5, 8));
@@ -298,7 +290,8 @@ QImage SkinPainter::kindToggle(int w, int h, Look look, bool on, QColor lamp)
     QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    face(p, QRectF(0, 0, w, h), look == Disabled ? Disabled : (look == Pressed ? Pressed : (look == Hover ? Hover : Normal)), 4);
+    face(p, QRectF(0, 0, w, h),
+         look == Disabled ? Disabled : (look == Pressed ? Pressed : (look == Hover ? Hover : Normal)), 4);
     const QPointF centre(10.5, h / 2.0);
     if (on && look != Disabled) {
         QRadialGradient glow(centre, 6);
@@ -404,7 +397,10 @@ struct GaugeGeometry {
     static constexpr double kStart = 210;  // degrees: 0 km/h at lower left
     static constexpr double kSweep = 240;  // to lower right at 220 km/h
     GaugeGeometry(int w, int h) : radius(std::min(w / 2.0, h * 0.62) - 0.5), centre(w / 2.0, radius + 1) {}
-    double angle(double v) const { return qDegreesToRadians(kStart - kSweep * std::clamp(v, 0.0, kMaxSpeed) / kMaxSpeed); }
+    double angle(double v) const
+    {
+        return qDegreesToRadians(kStart - kSweep * std::clamp(v, 0.0, kMaxSpeed) / kMaxSpeed);
+    }
     QPointF at(double a, qreal r) const { return {centre.x() + r * qCos(a), centre.y() - r * qSin(a)}; }
     QRectF arcRect() const
     {
@@ -472,8 +468,9 @@ QImage SkinPainter::gauge(int w, int h, double speed)
     const GaugeGeometry g(w, h);
     if (speed > 0) {
         p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(g.arcRect(), int(GaugeGeometry::kStart * 16),
-                  int(-GaugeGeometry::kSweep * std::min(speed, GaugeGeometry::kMaxSpeed) / GaugeGeometry::kMaxSpeed * 16));
+        p.drawArc(
+            g.arcRect(), int(GaugeGeometry::kStart * 16),
+            int(-GaugeGeometry::kSweep * std::min(speed, GaugeGeometry::kMaxSpeed) / GaugeGeometry::kMaxSpeed * 16));
     }
     const double a = g.angle(speed);
     QPainterPath needle;

@@ -13,9 +13,33 @@ class SkinPainter {
 public:
     enum Look { Normal = 0, Pressed = 1, Hover = 2, Disabled = 3 };
     enum Glyph {
-        NoGlyph, Folder, Map, Camera, Printer, FullScreen, Gear, Info, Minimise, Close, Play, Pause,
-        PrevFile, NextFile, PrevBookmark, NextBookmark, Back5, Forward5, Sound, Mute, Memo, SortAscending,
-        SortDescending, Minus, Plus, Lock, Unlock
+        NoGlyph,
+        Folder,
+        Map,
+        Camera,
+        Printer,
+        FullScreen,
+        Gear,
+        Info,
+        Minimise,
+        Close,
+        Play,
+        Pause,
+        PrevFile,
+        NextFile,
+        PrevBookmark,
+        NextBookmark,
+        Back5,
+        Forward5,
+        Sound,
+        Mute,
+        Memo,
+        SortAscending,
+        SortDescending,
+        Minus,
+        Plus,
+        Lock,
+        Unlock
     };
 
     // The skin's colours, the one place they are written out.

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowDragger::WindowDragger(QWidget *window) : QObject(window), m_window(window) {}
+WindowDragger::WindowDragger(QWidget *window) : QObject(window), m_window(window)
+{
+}
 
 WindowDragger::~WindowDragger()
 {

@@ -183,8 +183,8 @@ TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
 
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(NORVANE_VIEWER_PATH), {QStringLiteral("--screenshot"),
-                                                       m_dir.filePath(QStringLiteral("second.png"))});
+    second.start(QStringLiteral(NORVANE_VIEWER_PATH),
+                 {QStringLiteral("--screenshot"), m_dir.filePath(QStringLiteral("second.png"))});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
@@ -198,8 +198,8 @@ TEST_F(ViewerTest, SecondInstanceEndsAtOnceWithoutAWindow)
     // With the first one gone, a new instance starts and runs normally.
     QProcess third;
     third.setProcessEnvironment(env);
-    third.start(QStringLiteral(NORVANE_VIEWER_PATH), {QStringLiteral("--screenshot"),
-                                                      m_dir.filePath(QStringLiteral("third.png"))});
+    third.start(QStringLiteral(NORVANE_VIEWER_PATH),
+                {QStringLiteral("--screenshot"), m_dir.filePath(QStringLiteral("third.png"))});
     ASSERT_TRUE(third.waitForFinished(20000));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("third.png"))));

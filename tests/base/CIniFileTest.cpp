@@ -1,5 +1,5 @@
-#include "AppSettings.h"
 #include "CIniFile.h"
+#include "AppSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +60,8 @@ TEST(AppSettings, KeysAndSectionsIgnoreCaseAndJunkIsTamed)
     EXPECT_EQ(s.volume, 12);      // leading digits
     EXPECT_EQ(s.brightness, 50);  // empty keeps the default
     EXPECT_EQ(s.mapVisible, 0);
-    EXPECT_EQ(s.mirrorCam1, 0);   // no digits reads as 0
-    EXPECT_EQ(s.mirrorCam2, 1);   // clamped to 0..1
+    EXPECT_EQ(s.mirrorCam1, 0);  // no digits reads as 0
+    EXPECT_EQ(s.mirrorCam2, 1);  // clamped to 0..1
 }
 
 TEST(AppSettings, HandEditedNumbersAreClamped)
@@ -138,8 +138,14 @@ TEST(CIniFile, LeadingIntegerConversion)
         const char *text;
         int expected;
     };
-    const Case cases[] = {{"42", 42},  {"  7x", 7}, {"-5", -5}, {"+3", 3},
-                          {"abc", 0},  {"", 0},     {"1e3", 1}, {"99999999999", 2147483647},
+    const Case cases[] = {{"42", 42},
+                          {"  7x", 7},
+                          {"-5", -5},
+                          {"+3", 3},
+                          {"abc", 0},
+                          {"", 0},
+                          {"1e3", 1},
+                          {"99999999999", 2147483647},
                           {"-99999999999", -2147483647 - 1}};
     for (const Case &c : cases)
         EXPECT_EQ(CIniFile::toInt(QString::fromLatin1(c.text)), c.expected) << c.text;

@@ -13,12 +13,8 @@ TEST(StartupEnvironment, LanguageRule)
         {"en", "ko", 1},  // English interface on a Korean system
         {"de", "ko", 0},  // neither English nor Korean interface: the Korean system decides
         {"ko", "en", 0},  // Korean interface on any system
-        {"ko", "de", 0},
-        {"ko", "", 0},
-        {"de", "en", 1},
-        {"de", "fr", 1},  // nothing matches: English
-        {"", "", 1},
-        {"", "ko", 0},
+        {"ko", "de", 0}, {"ko", "", 0}, {"de", "en", 1}, {"de", "fr", 1},  // nothing matches: English
+        {"", "", 1},     {"", "ko", 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(StartupEnvironment::languageIndexFor(QString::fromLatin1(c.interfaceLanguage),
@@ -71,14 +67,10 @@ TEST(StartupEnvironment, ScreenClassRule)
         int width, height, expected;
     };
     const Case cases[] = {
-        {800, 600, 0},    // the width rule alone decides
-        {1024, 480, 0},   // the height rule alone decides
-        {1024, 768, 1},
-        {1280, 600, 1},   // the height rule
-        {1280, 1024, 2},
-        {1920, 1080, 2},
-        {801, 481, 1},
-        {0, 0, 0},
+        {800, 600, 0},                    // the width rule alone decides
+        {1024, 480, 0},                   // the height rule alone decides
+        {1024, 768, 1},  {1280, 600, 1},  // the height rule
+        {1280, 1024, 2}, {1920, 1080, 2}, {801, 481, 1}, {0, 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StartupEnvironment::screenClassFor(c.width, c.height), c.expected) << c.width << "x" << c.height;

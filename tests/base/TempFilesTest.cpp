@@ -12,9 +12,9 @@ TEST(TempFiles, WriterCopiesResourceAndReplacesExistingFile)
     QTemporaryDir dir;
     TempFiles files(dir.filePath(QStringLiteral("temp")));
     ASSERT_TRUE(files.ensureFolder());
-    EXPECT_EQ(QFileInfo(files.folder()).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                  | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(QFileInfo(files.folder()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                           | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     QFile old(files.path(QStringLiteral("_map.html")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

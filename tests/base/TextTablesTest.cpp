@@ -32,8 +32,9 @@ TEST(TextTables, WordingIsKeptExactly)
     EXPECT_EQ(en.text(TextTables::PreparingPrint),
               QStringLiteral("Preparing the printing...\nPlease wait for a moment."));
     EXPECT_EQ(en.text(TextTables::KindEvent), QString::fromUtf8(u8"\u3000 E"));
-    EXPECT_EQ(en.text(TextTables::FullScreenHelp),
-              QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
+    EXPECT_EQ(
+        en.text(TextTables::FullScreenHelp),
+        QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
     TextTables ko(0);
     EXPECT_EQ(ko.text(TextTables::CreateBookmark), QStringLiteral("지점에\n북마크를 설정하겠습니까 ?"));
     EXPECT_EQ(ko.text(TextTables::KindParking), QString::fromUtf8(u8"\u3000 주차"));

@@ -15,8 +15,7 @@ TEST(CliUsage, HelpGoesToStandardOutputAndUsageErrorsToStandardError)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.err.isEmpty());
         for (const char *command : kCommands)
-            EXPECT_TRUE(r.outText().contains(QStringLiteral("norvane-cli %1 ").arg(QLatin1String(command))))
-                << command;
+            EXPECT_TRUE(r.outText().contains(QStringLiteral("norvane-cli %1 ").arg(QLatin1String(command)))) << command;
     }
     for (const char *command : kCommands) {
         for (const QStringList &tail : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"x", "--help"}}) {

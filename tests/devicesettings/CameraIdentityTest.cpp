@@ -57,8 +57,8 @@ TEST(CameraIdentity, FoundFromWhereverTheCardFilesARecording)
     ASSERT_TRUE(dir.isValid());
     const QString card = dir.filePath(QStringLiteral("card"));
     ASSERT_TRUE(writeFile(card + QStringLiteral("/SYSTEM/Setting.cfg"), KoreanSettingsForm::toBytes(camera("BV-700"))));
-    for (const char *place : {"240521_090000_I0.mp4", "DCIM/100REC/20240521_091000_I0.mp4",
-                              "BACKUP/2024/0521/240521_080000_I0.mp4"}) {
+    for (const char *place :
+         {"240521_090000_I0.mp4", "DCIM/100REC/20240521_091000_I0.mp4", "BACKUP/2024/0521/240521_080000_I0.mp4"}) {
         const QString recording = card + u'/' + QLatin1String(place);
         ASSERT_TRUE(writeFile(recording, "x"));
         EXPECT_EQ(CameraIdentity::forRecording(recording).model, QStringLiteral("BV-700")) << place;

@@ -16,19 +16,18 @@ DeviceSettings read(const QByteArray &bytes, DeviceSettings base = testsupport::
 TEST(EnglishForm, WritesEditorDefaultsByteForByte)
 {
     DeviceSettings s = testsupport::editorDefaults();
-    const QByteArray expected =
-        " Product Name    [Brevik]\r\n"
-        " H/W Version     []\r\n"
-        " S/W Version     []\r\n"
-        " G Sensor Level  [ 6]\r\n"
-        " Parking Mode    [ 4]\r\n"
-        " Motion Level    [ 8]\r\n"
-        " Audio REC       [ON]\r\n"
-        " Buzzer Beep     [ON]\r\n"
-        " Operating Mode  [A]\r\n"
-        " GMT  [ 9]\r\n"
-        " Factory Set     [OFF]\r\n"
-        "\r\n";
+    const QByteArray expected = " Product Name    [Brevik]\r\n"
+                                " H/W Version     []\r\n"
+                                " S/W Version     []\r\n"
+                                " G Sensor Level  [ 6]\r\n"
+                                " Parking Mode    [ 4]\r\n"
+                                " Motion Level    [ 8]\r\n"
+                                " Audio REC       [ON]\r\n"
+                                " Buzzer Beep     [ON]\r\n"
+                                " Operating Mode  [A]\r\n"
+                                " GMT  [ 9]\r\n"
+                                " Factory Set     [OFF]\r\n"
+                                "\r\n";
     EXPECT_EQ(EnglishSettingsForm::toBytes(s), expected);
     EXPECT_EQ(s.modelName(), "Brevik") << "the maker name goes into the record too";
     // The brackets of the labelled rows line up in column 18 (0-based 17).
@@ -53,14 +52,15 @@ TEST(EnglishForm, WritesOnlyPresentItemsAndTheirFormats)
         const char *summer;
         const char *line;
     } cases[] = {
-        {"+09", "0", " GMT  [ 9]"}, {"+09", "1", " GMT  [ 8]"},   {"-5", "0", " GMT  [-5]"},
+        {"+09", "0", " GMT  [ 9]"},  {"+09", "1", " GMT  [ 8]"}, {"-5", "0", " GMT  [-5]"},
         {"-12", "0", " GMT  [-12]"}, {"+13", "0", " GMT  [13]"}, {"-12", "1", " GMT  [-13]"},
     };
     for (const Case &c : cases) {
         s.setGmtOffset(c.offset);
         s.setValue(Id::SUMMER_TIME, c.summer);
-        const QByteArray expected = QByteArray(" Product Name    [BV-700]\r\n H/W Version     []\r\n S/W Version     []\r\n"
-                                               " Operating Mode  [C]\r\n")
+        const QByteArray expected =
+            QByteArray(" Product Name    [BV-700]\r\n H/W Version     []\r\n S/W Version     []\r\n"
+                       " Operating Mode  [C]\r\n")
             + c.line + "\r\n\r\n";
         EXPECT_EQ(EnglishSettingsForm::toBytes(s), expected) << c.offset << " " << c.summer;
     }
@@ -121,12 +121,16 @@ TEST(EnglishForm, ReadsLongAndShortLayoutsInLabelOrder)
         {"long g sensor ranged", "   - INFINITE > G Sensor\r\n    [11]\r\n", Id::DRIVE_SHOCK_SENSITIVITY, "6"},
         {"long g sensor", "   - INFINITE > G Sensor\r\n    [03]\r\n", Id::DRIVE_SHOCK_SENSITIVITY, "3"},
         {"short g sensor unchecked", " G Sensor Level  [11]\r\n", Id::DRIVE_SHOCK_SENSITIVITY, "11"},
-        {"long parking before short", "   - Parking Mode > G Sensor\r\n   [02]\r\n", Id::PARKING_SHOCK_SENSITIVITY, "2"},
+        {"long parking before short", "   - Parking Mode > G Sensor\r\n   [02]\r\n", Id::PARKING_SHOCK_SENSITIVITY,
+         "2"},
         {"long parking ranged", "   - Parking Mode > G Sensor\r\n   [05]\r\n", Id::PARKING_SHOCK_SENSITIVITY, "4"},
-        {"entry time is not parking mode", "   - Parking mode entry time\r\n   [20]\r\n", Id::PARKING_SHOCK_SENSITIVITY, "4"},
+        {"entry time is not parking mode", "   - Parking mode entry time\r\n   [20]\r\n", Id::PARKING_SHOCK_SENSITIVITY,
+         "4"},
         {"entry time", "   - Parking mode entry time\r\n   [20]\r\n", Id::PARKING_TIMER, "20"},
-        {"long motion front", "   - Parking Mode > Motion Level\r\n  [2]\r\n  [3]\r\n", Id::MOTION_FRONT_SENSITIVITY, "2"},
-        {"long motion rear", "   - Parking Mode > Motion Level\r\n  [1]\r\n  [3]\r\n", Id::MOTION_REAR_SENSITIVITY, "3"},
+        {"long motion front", "   - Parking Mode > Motion Level\r\n  [2]\r\n  [3]\r\n", Id::MOTION_FRONT_SENSITIVITY,
+         "2"},
+        {"long motion rear", "   - Parking Mode > Motion Level\r\n  [1]\r\n  [3]\r\n", Id::MOTION_REAR_SENSITIVITY,
+         "3"},
         {"factory reset yes", " Factory Reset!  [yes]\r\n", Id::FACTORY_RESET, "1"},
         {"factory reset Yes", " Factory Reset!  [Yes]\r\n", Id::FACTORY_RESET, "0"},
         {"factory set on", " Factory Set     [on]\r\n", Id::FACTORY_RESET, "1"},

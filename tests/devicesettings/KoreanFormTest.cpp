@@ -13,7 +13,10 @@ using testsupport::cp949;
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString ends(int n) { return kCrLf.repeated(n); }
+QString ends(int n)
+{
+    return kCrLf.repeated(n);
+}
 // Value line: 18 spaces, the bracket, `pad` spaces, the range comment.
 QString value(const QString &bracket, int pad, const QString &comment)
 {
@@ -23,10 +26,12 @@ QString value(const QString &bracket, int pad, const QString &comment)
 QString head(const QString &model, const QString &hw, const QString &sw)
 {
     const QString rule(58, u'-');
+    // clang-format off
     return ends(1) + rule + ends(1) + ends(1) + KoreanSettingsForm::bannerLine() + ends(1) + ends(1) + rule + ends(3)
         + QStringLiteral("● 모 델 명       [") + model + u']' + ends(2)
         + QStringLiteral("● H/W 버젼       [") + hw + u']' + ends(2)
         + QStringLiteral("● S/W 버젼       [") + sw + u']' + ends(3);
+    // clang-format on
 }
 
 const QString kOnOff = QStringLiteral("[ 설 정 : ON / OFF ]");
@@ -42,6 +47,7 @@ DeviceSettings read(const QByteArray &bytes, DeviceSettings base = testsupport::
 
 TEST(KoreanForm, WritesEditorDefaultsByteForByte)
 {
+    // clang-format off
     const QString expected = head("", "", "")
         + QStringLiteral("■ 공장 초기화!   [NO]          [ 설 정 : NO / YES ]") + ends(3)
         + QStringLiteral("■ GMT 설정       [+09]         [ 설 정 : -12 ~ +13 ]") + ends(3)
@@ -59,6 +65,7 @@ TEST(KoreanForm, WritesEditorDefaultsByteForByte)
         + QStringLiteral("■ 시큐리티 셋팅") + ends(2)
         + QStringLiteral("■ 시스템 셋팅") + ends(2)
         + QStringLiteral("■ 세이프 가드") + ends(2);
+    // clang-format on
     const QByteArray bytes = KoreanSettingsForm::toBytes(testsupport::editorDefaults());
     EXPECT_EQ(bytes, cp949(expected));
     // Spot checks of the code page itself: "●" A1 DC, "모" B8 F0, "■" A1 E1.
@@ -83,6 +90,7 @@ TEST(KoreanForm, WritesEveryOptionalRowWithItsPadding)
     s.setValue(Id::BATTERY_SAFER, "0");
     s.setValue(Id::INPUT_LEVEL, "1");
     s.setValue(Id::SAFER_LEFEL, "23.85");
+    // clang-format off
     const QString expected = head(QStringLiteral("BV-700 한글"), "1.0", "2.31")
         + QStringLiteral("■ 공장 초기화!   [YES]         [ 설 정 : NO / YES ]") + ends(3)
         + QStringLiteral("■ GMT 설정       [-05]         [ 설 정 : -12 ~ +13 ]") + ends(3)
@@ -116,6 +124,7 @@ TEST(KoreanForm, WritesEveryOptionalRowWithItsPadding)
         + QStringLiteral("   - 주차모드 > 배터리 주차 모드") + ends(2) + value("[YES]", 9, kNoYes) + ends(2)
         + QStringLiteral("   - 주차모드 > 배터리 주차 모드 전압") + ends(2) + value("[12.5V]", 7, kVolt) + ends(2)
         + QStringLiteral("   - 주차모드 > 시동 판단 전압") + ends(2) + value("[12.5V]", 7, kVolt) + ends(2);
+    // clang-format on
     EXPECT_EQ(KoreanSettingsForm::toBytes(s), cp949(expected));
 }
 
@@ -128,12 +137,24 @@ TEST(KoreanForm, RoundTripKeepsWhatTheReaderAccepts)
     written.setHwVersion("1.0");
     written.setSwVersion("2.31");
     const std::pair<Id, const char *> changes[] = {
-        {Id::DRIVE_SHOCK_SENSITIVITY, "0"}, {Id::PARKING_SHOCK_SENSITIVITY, "5"}, {Id::MOTION_FRONT_SENSITIVITY, "3"},
-        {Id::MOTION_REAR_SENSITIVITY, "1"}, {Id::VOICE_RECORD, "0"},             {Id::EFFECT_SET, "0"},
-        {Id::SPK_VOLUME, "0"},              {Id::SECURITY_LED, "0"},             {Id::LED_BLINK, "2000"},
-        {Id::LED_OPERATION, "0"},           {Id::PARKING_TIMER, "15"},           {Id::INPUT_LEVEL, "1"},
-        {Id::BATTERY_SAFER, "0"},           {Id::SAFER_LEFEL, "24.3"},           {Id::IGNITION_LEVEL, "25.0"},
-        {Id::BATTERY_PARKING, "0"},         {Id::PARKING_LEVEL, "24.5"},         {Id::FACTORY_RESET, "1"},
+        {Id::DRIVE_SHOCK_SENSITIVITY, "0"},
+        {Id::PARKING_SHOCK_SENSITIVITY, "5"},
+        {Id::MOTION_FRONT_SENSITIVITY, "3"},
+        {Id::MOTION_REAR_SENSITIVITY, "1"},
+        {Id::VOICE_RECORD, "0"},
+        {Id::EFFECT_SET, "0"},
+        {Id::SPK_VOLUME, "0"},
+        {Id::SECURITY_LED, "0"},
+        {Id::LED_BLINK, "2000"},
+        {Id::LED_OPERATION, "0"},
+        {Id::PARKING_TIMER, "15"},
+        {Id::INPUT_LEVEL, "1"},
+        {Id::BATTERY_SAFER, "0"},
+        {Id::SAFER_LEFEL, "24.3"},
+        {Id::IGNITION_LEVEL, "25.0"},
+        {Id::BATTERY_PARKING, "0"},
+        {Id::PARKING_LEVEL, "24.5"},
+        {Id::FACTORY_RESET, "1"},
     };
     for (const auto &[id, v] : changes)
         written.setValue(id, v);
@@ -177,21 +198,26 @@ TEST(KoreanForm, ReadingEdgeCases)
         {"value on the label line", QStringLiteral("   - 운행모드 > G 센서 [3]\r\n"), Id::DRIVE_SHOCK_SENSITIVITY, "3"},
         {"last line without line end", label + "   [09]", Id::DRIVE_SHOCK_SENSITIVITY, "9"},
         {"end of file while searching", label + "\r\n\r\n", Id::DRIVE_SHOCK_SENSITIVITY, "6"},
-        {"voltage with suffix and spaces", QStringLiteral("   - 주차모드 > 배터리 주차 모드 전압\r\n\r\n   [  12.5V  ]  [x]\r\n"),
-         Id::PARKING_LEVEL, "12.5"},
+        {"voltage with suffix and spaces",
+         QStringLiteral("   - 주차모드 > 배터리 주차 모드 전압\r\n\r\n   [  12.5V  ]  [x]\r\n"), Id::PARKING_LEVEL,
+         "12.5"},
         {"voltage label is not the switch label",
          QStringLiteral("   - 주차모드 > 배터리 보호 모드 전압\r\n   [NO]\r\n"), Id::BATTERY_SAFER, "1"},
-        {"voltage value read", QStringLiteral("   - 주차모드 > 배터리 보호 모드 전압\r\n   [11.9V]\r\n"), Id::SAFER_LEFEL, "11.9"},
-        {"switch after voltage", QStringLiteral("   - 주차모드 > 배터리 보호 모드\r\n   [NO]\r\n"), Id::BATTERY_SAFER, "0"},
-        {"motion detection before LED operation", QStringLiteral("   - 시큐리티 동작감지\r\n   [OFF]\r\n"), Id::SECURITY_MOTION, "0"},
-        {"motion detection leaves LED operation", QStringLiteral("   - 시큐리티 동작감지\r\n   [OFF]\r\n"), Id::LED_OPERATION, "2"},
+        {"voltage value read", QStringLiteral("   - 주차모드 > 배터리 보호 모드 전압\r\n   [11.9V]\r\n"),
+         Id::SAFER_LEFEL, "11.9"},
+        {"switch after voltage", QStringLiteral("   - 주차모드 > 배터리 보호 모드\r\n   [NO]\r\n"), Id::BATTERY_SAFER,
+         "0"},
+        {"motion detection before LED operation", QStringLiteral("   - 시큐리티 동작감지\r\n   [OFF]\r\n"),
+         Id::SECURITY_MOTION, "0"},
+        {"motion detection leaves LED operation", QStringLiteral("   - 시큐리티 동작감지\r\n   [OFF]\r\n"),
+         Id::LED_OPERATION, "2"},
         {"LED operation", QStringLiteral("   - 시큐리티 동작\r\n   [A]\r\n"), Id::LED_OPERATION, "0"},
         {"operating mode C", QStringLiteral("   - 동작 시스템\r\n   [C]\r\n"), Id::SYSTEM_OPERATION, "2"},
         {"operating mode other", QStringLiteral("   - 동작 시스템\r\n   [c]\r\n"), Id::SYSTEM_OPERATION, "0"},
         {"switch text is case-sensitive", QStringLiteral("   - 음성녹음\r\n   [off]\r\n"), Id::VOICE_RECORD, "1"},
         {"later value wins", label + "[2]\r\n" + label + "[3]\r\n", Id::DRIVE_SHOCK_SENSITIVITY, "3"},
-        {"lines passed over are consumed",
-         QStringLiteral("   - 음성녹음\r\n   - 비프음\r\n   [OFF]\r\n   [OFF]\r\n"), Id::EFFECT_SET, "1"},
+        {"lines passed over are consumed", QStringLiteral("   - 음성녹음\r\n   - 비프음\r\n   [OFF]\r\n   [OFF]\r\n"),
+         Id::EFFECT_SET, "1"},
         {"parking timer range", QStringLiteral("   - 주차모드 진입 시간\r\n   [04]\r\n"), Id::PARKING_TIMER, "10"},
         {"blink period", QStringLiteral("   - 시큐리티 점멸\r\n   [ 100]\r\n"), Id::LED_BLINK, "100"},
         {"speaker volume", QStringLiteral("   - 스피커 볼륨\r\n   [05]\r\n"), Id::SPK_VOLUME, "5"},
@@ -201,15 +227,15 @@ TEST(KoreanForm, ReadingEdgeCases)
         EXPECT_EQ(read(cp949(c.text)).value(c.id), c.expected) << c.name;
 
     // Motion: front from the first value line, rear from the next line holding '['.
-    const DeviceSettings motion =
-        read(cp949(QStringLiteral("   - 주차모드 > 모션\r\n\r\n   [03]\r\n\r\n   [01]\r\n")));
+    const DeviceSettings motion = read(cp949(QStringLiteral("   - 주차모드 > 모션\r\n\r\n   [03]\r\n\r\n   [01]\r\n")));
     EXPECT_EQ(motion.value(Id::MOTION_FRONT_SENSITIVITY), "3");
     EXPECT_EQ(motion.value(Id::MOTION_REAR_SENSITIVITY), "1");
 
     // Identity: empty brackets keep the old text; the GMT line is stored as written.
     DeviceSettings base = testsupport::editorDefaults();
     base.setModelName("OLD");
-    const DeviceSettings id = read(cp949(QStringLiteral("● 모 델 명 []\r\n● H/W 버젼 [ 2.0 ]\r\n■ GMT 설정 [+13]\r\n")), base);
+    const DeviceSettings id =
+        read(cp949(QStringLiteral("● 모 델 명 []\r\n● H/W 버젼 [ 2.0 ]\r\n■ GMT 설정 [+13]\r\n")), base);
     EXPECT_EQ(id.modelName(), "OLD");
     EXPECT_EQ(id.hwVersion(), "2.0");
     EXPECT_EQ(id.gmtOffset(), "+13");
@@ -232,7 +258,8 @@ TEST(KoreanForm, LongLinesAreReadAsSeveralLines)
     shifted += "   [2]\r\n";
     EXPECT_EQ(read(shifted).value(Id::DRIVE_SHOCK_SENSITIVITY), "6");
 
-    const QStringList lines = SettingsFileText::splitLines(QByteArray(1022, 'a') + "\r\n" + QByteArray(1023, 'b') + "\r\nc");
+    const QStringList lines =
+        SettingsFileText::splitLines(QByteArray(1022, 'a') + "\r\n" + QByteArray(1023, 'b') + "\r\nc");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0].size(), 1022);
     EXPECT_EQ(lines[1].size(), 1023);

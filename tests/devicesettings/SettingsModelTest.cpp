@@ -25,6 +25,7 @@ TEST(DeviceSettingsModel, DefaultsAndResetKeepOrClearIdentity)
     s.setPresent(Id::SPK_VOLUME, true);
     s.resetToDefaults(false, QDateTime(QDate(2024, 5, 1), QTime(13, 45, 7)));
 
+    // clang-format off
     const std::pair<Id, const char *> defaults[] = {
         {Id::DRIVE_SHOCK_SENSITIVITY, "6"}, {Id::PARKING_SHOCK_SENSITIVITY, "4"}, {Id::MOTION_FRONT_SENSITIVITY, "8"},
         {Id::MOTION_REAR_SENSITIVITY, "2"}, {Id::VOICE_RECORD, "1"},           {Id::EFFECT_SET, "1"},
@@ -35,6 +36,7 @@ TEST(DeviceSettingsModel, DefaultsAndResetKeepOrClearIdentity)
         {Id::BATTERY_SAFER, "1"},           {Id::SAFER_LEFEL, "12.0"},         {Id::IGNITION_LEVEL, "12.5"},
         {Id::BATTERY_PARKING, "1"},         {Id::PARKING_LEVEL, "12.5"},
     };
+    // clang-format on
     for (const auto &[id, value] : defaults)
         EXPECT_EQ(s.value(id), QString::fromLatin1(value)) << DeviceSettings::itemName(id).toStdString();
     EXPECT_EQ(s.gmtOffset(), "09");
@@ -62,8 +64,14 @@ TEST(DeviceSettingsModel, OfferedItemsAndNames)
     s.setPresent(Id::LED_BLINK, true);
     s.setPresent(Id::INPUT_LEVEL, true);
     s.markOfferedItems();
-    const Id offered[] = {Id::DRIVE_SHOCK_SENSITIVITY, Id::PARKING_SHOCK_SENSITIVITY, Id::MOTION_FRONT_SENSITIVITY,
-                          Id::VOICE_RECORD, Id::EFFECT_SET, Id::SYSTEM_OPERATION, Id::SYSTEM_TIME, Id::GMT_SET,
+    const Id offered[] = {Id::DRIVE_SHOCK_SENSITIVITY,
+                          Id::PARKING_SHOCK_SENSITIVITY,
+                          Id::MOTION_FRONT_SENSITIVITY,
+                          Id::VOICE_RECORD,
+                          Id::EFFECT_SET,
+                          Id::SYSTEM_OPERATION,
+                          Id::SYSTEM_TIME,
+                          Id::GMT_SET,
                           Id::FACTORY_RESET};
     int presentCount = 0;
     for (int i = 0; i < DeviceSettings::ItemCount; ++i)
@@ -90,6 +98,7 @@ TEST(DeviceSettingsModel, SliderPositionsConvertBothWays)
     EXPECT_EQ(s.sliderPosition(Id::PARKING_SHOCK_SENSITIVITY), 3);
     EXPECT_EQ(s.sliderPosition(Id::MOTION_FRONT_SENSITIVITY), 7);
 
+    // clang-format off
     struct Case {
         Id id;
         int position;
@@ -100,6 +109,7 @@ TEST(DeviceSettingsModel, SliderPositionsConvertBothWays)
         {Id::MOTION_FRONT_SENSITIVITY, 0, "1"},  {Id::MOTION_FRONT_SENSITIVITY, 9, "10"},
         {Id::MOTION_FRONT_SENSITIVITY, 99, "10"},  // beyond the end pins to it
     };
+    // clang-format on
     for (const Case &c : cases) {
         s.setFromSliderPosition(c.id, c.position);
         EXPECT_EQ(s.value(c.id), c.value);
@@ -117,8 +127,14 @@ TEST(SettingsNumbers, ConvertLikeCButSafely)
         const char *text;
         std::optional<int> value;
     } ints[] = {
-        {"06", 6},        {" \t+09", 9},       {"-05", -5},          {"12abc", 12},   {"", std::nullopt},
-        {"abc", std::nullopt}, {"-", std::nullopt}, {"99999999999999999999", INT_MAX},
+        {"06", 6},
+        {" \t+09", 9},
+        {"-05", -5},
+        {"12abc", 12},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"99999999999999999999", INT_MAX},
         {"-99999999999999999999", INT_MIN},
     };
     for (const auto &c : ints)
@@ -128,7 +144,8 @@ TEST(SettingsNumbers, ConvertLikeCButSafely)
         const char *text;
         const char *formatted;  // nullptr: no number
     } floats[] = {
-        {"12.5V", "12.5"}, {" 12.05", "12.1"}, {"0.45", "0.4"} /* single precision */, {"24", "24.0"}, {".5", "0.5"}, {"-3.26x", "-3.3"},
+        {"12.5V", "12.5"}, {" 12.05", "12.1"}, {"0.45", "0.4"} /* single precision */,
+        {"24", "24.0"},    {".5", "0.5"},      {"-3.26x", "-3.3"},
         {"V12", nullptr},  {"", nullptr},      {"1e99999", nullptr},
     };
     for (const auto &c : floats) {
@@ -166,7 +183,8 @@ TEST(CityTable, RowsColumnsAndRange)
 
 TEST(SettingsTexts, RecordsSelectByLanguage)
 {
-    EXPECT_EQ(SettingsTexts::message(SettingsTexts::SettingsFileNotAvailable, 0), QStringLiteral("설정파일을 불러오지 못했습니다."));
+    EXPECT_EQ(SettingsTexts::message(SettingsTexts::SettingsFileNotAvailable, 0),
+              QStringLiteral("설정파일을 불러오지 못했습니다."));
     EXPECT_EQ(SettingsTexts::message(SettingsTexts::SettingsFileNotAvailable, 1), "The file is not available.");
     EXPECT_EQ(SettingsTexts::message(SettingsTexts::CreateNewSettingFile, 1),
               "The file is not available.\nDo you want to create the new setting file?");
@@ -247,6 +265,7 @@ TEST(SettingsTexts, SensorSliderLabelsSayWhatTheCameraDoesWithTheLevel)
 
 TEST(DeviceSettingsModel, DomainsNormaliseOrRefuseValues)
 {
+    // clang-format off
     struct Case {
         Id id;
         const char *text;
@@ -263,6 +282,7 @@ TEST(DeviceSettingsModel, DomainsNormaliseOrRefuseValues)
         {Id::IGNITION_LEVEL, "25", "25.0"},         {Id::PARKING_LEVEL, "12.4", nullptr},
         {Id::PARKING_LEVEL, "inf", nullptr},        {Id::PARKING_LEVEL, "1e300", nullptr},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const auto v = DeviceSettings::normalizedValue(c.id, c.text);
         if (c.stored)

@@ -1,7 +1,7 @@
+#include "SettingsSession.h"
 #include "DeviceSettingsFiles.h"
 #include "EnglishSettingsForm.h"
 #include "KoreanSettingsForm.h"
-#include "SettingsSession.h"
 #include "SettingsTestSupport.h"
 #include "SettingsTexts.h"
 
@@ -21,7 +21,10 @@ using testsupport::writeAll;
 namespace {
 const QDateTime kNow(QDate(2024, 5, 1), QTime(13, 45, 7));
 
-QString msg(SettingsTexts::Message m, int language = 1) { return SettingsTexts::message(m, language); }
+QString msg(SettingsTexts::Message m, int language = 1)
+{
+    return SettingsTexts::message(m, language);
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -141,7 +144,8 @@ TEST(SettingsSession, LoadResetsToDefaultsKeepsIdentityAndReadsTheDetectedForm)
     EXPECT_EQ(f.port.refreshes, 1);
 
     // English first: read with the English reader even with Korean labels later.
-    writeAll(f.cfg(), testsupport::cp949(QStringLiteral(" Product Name [P]\r\n G Sensor Level [ 9]\r\n● 모 델 명 [K]\r\n")));
+    writeAll(f.cfg(),
+             testsupport::cp949(QStringLiteral(" Product Name [P]\r\n G Sensor Level [ 9]\r\n● 모 델 명 [K]\r\n")));
     f.session.loadDeviceSettings();
     EXPECT_EQ(s.value(Id::DRIVE_SHOCK_SENSITIVITY), "9");
     EXPECT_EQ(s.modelName(), "P");
@@ -176,7 +180,8 @@ TEST(SettingsSession, SaveAsksBeforeCreatingInTheLanguagesForm)
         EXPECT_EQ(f.port.shown, QStringList({"ask:" + msg(SettingsTexts::CreateNewSettingFile, language),
                                              "inform:" + msg(SettingsTexts::SettingFileSaved, language)}));
         DeviceSettings expected = testsupport::editorDefaults();
-        const QByteArray bytes = language == 0 ? KoreanSettingsForm::toBytes(expected) : EnglishSettingsForm::toBytes(expected);
+        const QByteArray bytes =
+            language == 0 ? KoreanSettingsForm::toBytes(expected) : EnglishSettingsForm::toBytes(expected);
         EXPECT_EQ(readAll(f.cfg()), bytes) << language;
         EXPECT_FALSE(QFile::exists(f.clock())) << "System Time off: no clock file";
 

@@ -51,11 +51,10 @@ TEST(GraphGeometry, CurvesScaleAndLimit)
         int speed, g, speedY, gY;
     };
     const Case cases[] = {
-        {0, 0, 41, 41},
-        {200, 0, 9, 41},   // held at 32 pixels
-        {160, 0, 9, 41},   // exactly the limit
-        {100, 0, 21, 41},  // 100 x 0.2 = 20
-        {4, 10, 41, 31},   // 0.8 truncates to 0; G is not scaled
+        {0, 0, 41, 41},   {200, 0, 9, 41},  // held at 32 pixels
+        {160, 0, 9, 41},                    // exactly the limit
+        {100, 0, 21, 41},                   // 100 x 0.2 = 20
+        {4, 10, 41, 31},                    // 0.8 truncates to 0; G is not scaled
     };
     for (const Case &c : cases) {
         const GraphData d = dataOf(20, c.speed, c.g);
@@ -81,7 +80,7 @@ TEST(GraphGeometry, TipAndPromptTexts)
 {
     EXPECT_EQ(GraphGeometry::hoverText(25013, 120), "01:05");
     EXPECT_EQ(GraphGeometry::hoverText(25005, 0), "25 %");
-    EXPECT_EQ(GraphGeometry::hoverText(25000, 120), "");   // not a marker
+    EXPECT_EQ(GraphGeometry::hoverText(25000, 120), "");      // not a marker
     EXPECT_EQ(GraphGeometry::hoverText(25000 + 60, 60), "");  // outside this load
     EXPECT_EQ(GraphGeometry::promptText(25005, -1, "Do you want to create the bookmakr?"),
               "[ 25 % ] Do you want to create the bookmakr?");

@@ -37,7 +37,8 @@ TEST(FolderScanJob, ScansOnAWorkerAndReportsOnTheOwnerThread)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (int i = 0; i < 40; ++i)
-        reclist::touch(dir.path(), QStringLiteral("DCIM/%1/140521_09%2_I0.mp4").arg(i % 4).arg(1000 + i, 4, 10, QLatin1Char('0')));
+        reclist::touch(dir.path(),
+                       QStringLiteral("DCIM/%1/140521_09%2_I0.mp4").arg(i % 4).arg(1000 + i, 4, 10, QLatin1Char('0')));
 
     FolderScanJob job;
     QThread *owner = QThread::currentThread();

@@ -50,8 +50,9 @@ TEST_F(FolderScan, ListsRecordingsByRecIdAcrossFolders)
     const auto r = FolderScanner::scanRecordingFolder(root(), options());
     EXPECT_FALSE(r.cancelled);
     ASSERT_EQ(r.recordings.size(), 3u);
-    EXPECT_EQ(paths(r), QStringList({QStringLiteral("PARK/H140520_235959_P.MP4"),
-                                     QStringLiteral("EVENT/140521_092000_E0.mp4"), QStringLiteral("140521_093015_I0.mp4")}));
+    EXPECT_EQ(paths(r),
+              QStringList({QStringLiteral("PARK/H140520_235959_P.MP4"), QStringLiteral("EVENT/140521_092000_E0.mp4"),
+                           QStringLiteral("140521_093015_I0.mp4")}));
     const RecordingRecord &event = r.recordings[1];
     EXPECT_EQ(event.folderPrefix, QStringLiteral("EVENT/"));
     EXPECT_EQ(event.baseName, QStringLiteral("140521_092000_E0"));
@@ -71,8 +72,8 @@ TEST_F(FolderScan, DepthAndSubFolderNameRules)
     } cases[] = {
         {"A/140101_000001_I0.mp4", true},
         {"A/B/140101_000002_I0.mp4", true},
-        {"A/B/C/140101_000003_I0.mp4", true},           // three levels below: found
-        {"A/B/C/D/140101_000004_I0.mp4", false},        // four levels below: not
+        {"A/B/C/140101_000003_I0.mp4", true},     // three levels below: found
+        {"A/B/C/D/140101_000004_I0.mp4", false},  // four levels below: not
         {"SIXTEEN_CHARS_16/140101_000005_I0.mp4", true},
         {"SEVENTEEN_CHARS17/140101_000006_I0.mp4", false},
     };
@@ -216,15 +217,16 @@ TEST_F(FolderScan, StampsPresentAndPurgesAbsentRows)
         makeFile(sub, QStringLiteral("140521_093000_E0.mp4"));
         fixtures::makeIndex(sub);
         const QString info = sub + QStringLiteral("info");
-        fixtures::exec(info, QStringLiteral(
-            "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'present, stamped before', '900');"
-            "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521093000', 'present, new', NULL);"
-            "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521080000', 'gone, stamped before', '900');"
-            "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521081000', 'gone, typed since', NULL);"
-            "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"
-            "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521093000', '010', '');"
-            "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521080000', '015', '900');"
-            "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521081000', '020', '');"));
+        fixtures::exec(
+            info,
+            QStringLiteral("INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'present, stamped before', '900');"
+                           "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521093000', 'present, new', NULL);"
+                           "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521080000', 'gone, stamped before', '900');"
+                           "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521081000', 'gone, typed since', NULL);"
+                           "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"
+                           "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521093000', '010', '');"
+                           "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521080000', '015', '900');"
+                           "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521081000', '020', '');"));
         // The root has no index file and none is created.
         auto o = options(2000);
         o.marking = marking;
@@ -233,7 +235,8 @@ TEST_F(FolderScan, StampsPresentAndPurgesAbsentRows)
         EXPECT_TRUE(r.unstampedFolders.isEmpty());
         EXPECT_FALSE(exists(card.path(), QStringLiteral("info")));
         EXPECT_EQ(fixtures::dumpIndex(sub),
-                  QStringList({QStringLiteral("bookmark|140521092000|005|2000"), QStringLiteral("bookmark|140521093000|010|2000"),
+                  QStringList({QStringLiteral("bookmark|140521092000|005|2000"),
+                               QStringLiteral("bookmark|140521093000|010|2000"),
                                QStringLiteral("memo|140521081000|gone, typed since|NULL"),
                                QStringLiteral("memo|140521092000|present, stamped before|2000"),
                                QStringLiteral("memo|140521093000|present, new|2000")}));
@@ -244,10 +247,10 @@ TEST_F(FolderScan, LockedIndexIsLeftUnchangedAndScanCompletes)
 {
     makeFile(dir.path(), QStringLiteral("140521_092000_E0.mp4"));
     fixtures::makeIndex(root());
-    fixtures::exec(root() + QStringLiteral("info"), QStringLiteral(
-        "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'mine', '900');"
-        "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"
-        "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('130101000000', '006', '900');"));
+    fixtures::exec(root() + QStringLiteral("info"),
+                   QStringLiteral("INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'mine', '900');"
+                                  "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"
+                                  "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('130101000000', '006', '900');"));
     const QStringList before = fixtures::dumpIndex(root());
     {
         fixtures::LockHolder lock(root() + QStringLiteral("info"));
@@ -297,9 +300,9 @@ TEST_F(FolderScan, UnlistableFolderIsNeitherPrunedNorPurged)
     const QString card = root() + QStringLiteral("card/");
     makeFile(card, QStringLiteral("140521_092000_E0.mp4"));
     fixtures::makeIndex(card);
-    fixtures::exec(card + QStringLiteral("info"), QStringLiteral(
-        "INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'keep', '900');"
-        "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"));
+    fixtures::exec(card + QStringLiteral("info"),
+                   QStringLiteral("INSERT INTO zaradod_tbl_rec_memo VALUES ('140521092000', 'keep', '900');"
+                                  "INSERT INTO zaradod_tbl_rec_bookmark VALUES ('140521092000', '005', '900');"));
     const QStringList before = fixtures::dumpIndex(card);
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(chmod(QFile::encodeName(card + QStringLiteral("info")).constData(), 0666), 0);

@@ -25,10 +25,14 @@ struct IndexDatabase : ::testing::Test {
     QTemporaryDir dir;
     QString folder() const { return dir.path() + u'/'; }
     QString info() const { return folder() + QStringLiteral("info"); }
-    QStringList memoRows() const { return rows(info(), QStringLiteral("SELECT RecId, RecMemo, ReadId FROM zaradod_tbl_rec_memo")); }
+    QStringList memoRows() const
+    {
+        return rows(info(), QStringLiteral("SELECT RecId, RecMemo, ReadId FROM zaradod_tbl_rec_memo"));
+    }
     QStringList bookmarkRows() const
     {
-        return rows(info(), QStringLiteral("SELECT RecId, TimeIndex, ReadId FROM zaradod_tbl_rec_bookmark ORDER BY rowid"));
+        return rows(info(),
+                    QStringLiteral("SELECT RecId, TimeIndex, ReadId FROM zaradod_tbl_rec_bookmark ORDER BY rowid"));
     }
 };
 }  // namespace

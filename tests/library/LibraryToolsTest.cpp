@@ -54,13 +54,14 @@ TEST(LibraryTools, IndexFileAsTheSqliteProgramSeesIt)
     ProcessRun r = sqlite(info, QStringLiteral("PRAGMA encoding"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("UTF-16le\n"));
-    EXPECT_EQ(sqlite(info, QStringLiteral(".schema")).out,
-              QStringLiteral("CREATE TABLE zaradod_tbl_rec_bookmark ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, "
-                             "ReadId VARCHAR(12) );\n"
-                             "CREATE TABLE zaradod_tbl_rec_memo ( RecId VARCHAR(14), RecMemo VARCHAR(300), ReadId "
-                             "VARCHAR(12) );\n"));
-    const QString memoSql = QStringLiteral(
-        "SELECT RecId, typeof(RecId), RecMemo, quote(ReadId) FROM zaradod_tbl_rec_memo ORDER BY RecId");
+    EXPECT_EQ(
+        sqlite(info, QStringLiteral(".schema")).out,
+        QStringLiteral("CREATE TABLE zaradod_tbl_rec_bookmark ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, "
+                       "ReadId VARCHAR(12) );\n"
+                       "CREATE TABLE zaradod_tbl_rec_memo ( RecId VARCHAR(14), RecMemo VARCHAR(300), ReadId "
+                       "VARCHAR(12) );\n"));
+    const QString memoSql =
+        QStringLiteral("SELECT RecId, typeof(RecId), RecMemo, quote(ReadId) FROM zaradod_tbl_rec_memo ORDER BY RecId");
     const QString bookmarkSql = QStringLiteral(
         "SELECT RecId, TimeIndex, typeof(TimeIndex), quote(ReadId) FROM zaradod_tbl_rec_bookmark ORDER BY RecId");
     EXPECT_EQ(sqlite(info, memoSql).out, QStringLiteral("140521092000|text|O'Brien's 메모|NULL\n"
@@ -95,11 +96,12 @@ TEST(LibraryTools, CliScan)
     r = cli({QStringLiteral("scan"), card.path(), QStringLiteral("--desc")});
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 140521100000 PARK/")));
     r = cli({QStringLiteral("scan"), QStringLiteral("--json"), card.path()});
-    EXPECT_EQ(r.out, QStringLiteral("[\n"
-                                    "  {\"recId\":\"140521092000\",\"kind\":\"event\",\"path\":\"EVENT/140521_092000_E0.mp4\"},\n"
-                                    "  {\"recId\":\"140521093015\",\"kind\":\"normal\",\"path\":\"140521_093015_I0.mp4\"},\n"
-                                    "  {\"recId\":\"140521100000\",\"kind\":\"parking\",\"path\":\"PARK/H140521_100000_P.mp4\"}\n"
-                                    "]\n"));
+    EXPECT_EQ(r.out, QStringLiteral(
+                         "[\n"
+                         "  {\"recId\":\"140521092000\",\"kind\":\"event\",\"path\":\"EVENT/140521_092000_E0.mp4\"},\n"
+                         "  {\"recId\":\"140521093015\",\"kind\":\"normal\",\"path\":\"140521_093015_I0.mp4\"},\n"
+                         "  {\"recId\":\"140521100000\",\"kind\":\"parking\",\"path\":\"PARK/H140521_100000_P.mp4\"}\n"
+                         "]\n"));
 
     r = cli({QStringLiteral("scan"), card.path() + QStringLiteral("/missing")});
     EXPECT_EQ(r.status, 2);

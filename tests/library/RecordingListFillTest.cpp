@@ -38,9 +38,10 @@ TEST(RecordingListFill, LineTextReadsEachNameLayout)
         QString expected;
     };
     const Case cases[] = {
-        {"H140521_093015_E", RecordingKind::Event, &kEnglish, QStringLiteral("114.05.21 - 09h30m15s")},   // A
-        {"140521_093015_E0", RecordingKind::Event, &kEnglish, QStringLiteral("114.05.21 - 09h30m15s")},   // B
-        {"20140521_093015_E", RecordingKind::Event, &kEnglish, QStringLiteral("120140521_093015_E")},     // 17: shown whole
+        {"H140521_093015_E", RecordingKind::Event, &kEnglish, QStringLiteral("114.05.21 - 09h30m15s")},  // A
+        {"140521_093015_E0", RecordingKind::Event, &kEnglish, QStringLiteral("114.05.21 - 09h30m15s")},  // B
+        {"20140521_093015_E", RecordingKind::Event, &kEnglish,
+         QStringLiteral("120140521_093015_E")},  // 17: shown whole
         {"xx140521_093015_P0", RecordingKind::Parking, &kEnglish, QStringLiteral("214.05.21 - 09h30m15s")},  // C
         {"140521_093015_I0", RecordingKind::Normal, &kKorean, QStringLiteral("014.05.21 - 09시30분15초")},
         // an unknown length keeps its first letter: the kind digit is the list's selector

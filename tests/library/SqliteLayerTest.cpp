@@ -31,9 +31,9 @@ TEST(SqliteException, CodeNamesAndMessageFormat)
     const struct {
         int code;
         const char *name;
-    } names[] = {{0, "SQLITE_OK"},         {1, "SQLITE_ERROR"},     {5, "SQLITE_BUSY"},   {14, "SQLITE_CANTOPEN"},
-                 {17, "SQLITE_SCHEMA"},    {25, "SQLITE_RANGE"},    {26, "UNKNOWN_ERROR"}, {100, "SQLITE_ROW"},
-                 {101, "SQLITE_DONE"},     {1000, "CPPSQLITE_ERROR"}, {-1, "UNKNOWN_ERROR"}, {261, "UNKNOWN_ERROR"}};
+    } names[] = {{0, "SQLITE_OK"},      {1, "SQLITE_ERROR"},       {5, "SQLITE_BUSY"},    {14, "SQLITE_CANTOPEN"},
+                 {17, "SQLITE_SCHEMA"}, {25, "SQLITE_RANGE"},      {26, "UNKNOWN_ERROR"}, {100, "SQLITE_ROW"},
+                 {101, "SQLITE_DONE"},  {1000, "CPPSQLITE_ERROR"}, {-1, "UNKNOWN_ERROR"}, {261, "UNKNOWN_ERROR"}};
     for (const auto &n : names)
         EXPECT_STREQ(SqliteException::CodeName(n.code), n.name) << n.code;
 
@@ -62,7 +62,8 @@ TEST_F(SqliteLayer, LayerErrors)
     SqliteQuery other = std::move(q);
     EXPECT_EQ(other.TextColumn(1), QStringLiteral("2"));
     EXPECT_FALSE(q.HasStatement());
-    EXPECT_EQ(thrown([&] { q.Next(); }).Message(), QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
+    EXPECT_EQ(thrown([&] { q.Next(); }).Message(),
+              QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
     EXPECT_EQ(thrown([&] { q.TextColumn(0); }).Message(),
               QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
     other.Finalize();
@@ -117,7 +118,9 @@ TEST_F(SqliteLayer, RowsTransferAndBoundText)
     EXPECT_TRUE(got[2].isEmpty());
 
     // Too many values for the statement's parameters is an error, not a silent drop.
-    EXPECT_EQ(thrown([&] { db.Execute(QStringLiteral("SELECT ?"), {QStringLiteral("1"), QStringLiteral("2")}); }).Code(),
+    EXPECT_EQ(thrown([&] {
+                  db.Execute(QStringLiteral("SELECT ?"), {QStringLiteral("1"), QStringLiteral("2")});
+              }).Code(),
               25);
 }
 

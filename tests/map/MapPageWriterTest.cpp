@@ -1,5 +1,5 @@
-#include "MapButtonIcons.h"
 #include "MapPageWriter.h"
+#include "MapButtonIcons.h"
 #include "MapTileSettings.h"
 
 #include <QDir>
@@ -33,13 +33,26 @@ TEST(MapPageWriter, KoreanPageHasBothServicesEnglishOne)
     const QByteArray full = MapPageWriter().page(true);
     ASSERT_TRUE(full.startsWith("\xEF\xBB\xBF")) << "UTF-8 with byte-order mark";
     const QByteArray ko = pageText(true), en = pageText(false);
-    for (const char *common : {"function Init()", "function setPrintMapOptions()", "function setLargeMapOptions()",
-                               "function centerMap(lat, lng)", "function moveMap(lat, lng)",
-                               "function setMarker(marker)", "function setZoomIn()", "function setZoomOut()",
-                               "function changeMapStyle(style)", "function changeMapScroll(scroll)",
-                               "function changeMapSize(size)", "function printMap()", "'changeStyle:'",
-                               "'changeScroll:'", "'changeSmallMap'", "'changeLargeMap'", "map_marker == 1",
-                               "\"No Map\"", "id=\"btnLargeMap\"", "src=\"./leaflet.js\""}) {
+    for (const char *common : {"function Init()",
+                               "function setPrintMapOptions()",
+                               "function setLargeMapOptions()",
+                               "function centerMap(lat, lng)",
+                               "function moveMap(lat, lng)",
+                               "function setMarker(marker)",
+                               "function setZoomIn()",
+                               "function setZoomOut()",
+                               "function changeMapStyle(style)",
+                               "function changeMapScroll(scroll)",
+                               "function changeMapSize(size)",
+                               "function printMap()",
+                               "'changeStyle:'",
+                               "'changeScroll:'",
+                               "'changeSmallMap'",
+                               "'changeLargeMap'",
+                               "map_marker == 1",
+                               "\"No Map\"",
+                               "id=\"btnLargeMap\"",
+                               "src=\"./leaflet.js\""}) {
         const QByteArray needle = QByteArray(common).replace("\"No Map\"", "'No Map'");
         EXPECT_TRUE(ko.contains(needle)) << common;
         EXPECT_TRUE(en.contains(needle)) << common;
@@ -51,8 +64,10 @@ TEST(MapPageWriter, KoreanPageHasBothServicesEnglishOne)
         EXPECT_FALSE(en.contains(koreanOnly)) << koreanOnly;
     }
     // Button places differ: the English page has no service button at the right edge.
-    EXPECT_TRUE(ko.contains("id=\"btnChangeNormal\" class=\"button\" src=\"./_mode_normal.png\" style=\"top: 2px; right: 27px\""));
-    EXPECT_TRUE(en.contains("id=\"btnChangeNormal\" class=\"button\" src=\"./_mode_normal.png\" style=\"top: 2px; right: 2px\""));
+    EXPECT_TRUE(ko.contains(
+        "id=\"btnChangeNormal\" class=\"button\" src=\"./_mode_normal.png\" style=\"top: 2px; right: 27px\""));
+    EXPECT_TRUE(en.contains(
+        "id=\"btnChangeNormal\" class=\"button\" src=\"./_mode_normal.png\" style=\"top: 2px; right: 2px\""));
     EXPECT_EQ(ko.count("id=\"btnScrollOff\""), 1);
     EXPECT_EQ(en.count("id=\"btnScrollOff\""), 1);
     EXPECT_FALSE(ko.contains("@SETTINGS@"));

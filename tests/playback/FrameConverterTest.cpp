@@ -83,13 +83,13 @@ TEST(FrameConverterTest, FitsThePictureKeepingItsDisplayAspect)
         QSize box;
         QSize fitted;
     } cases[] = {
-        {{1920, 1080}, 1.0, {600, 450}, {600, 338}},    // 16:9 front in the 4:3 player view
-        {{1280, 720}, 1.0, {220, 165}, {220, 124}},     // 16:9 rear in the small window
-        {{320, 240}, 1.0, {220, 165}, {220, 165}},      // 4:3 fills a 4:3 view
-        {{640, 480}, 1.0, {1600, 982}, {1309, 982}},    // 4:3 in a wide full screen: bands left and right
+        {{1920, 1080}, 1.0, {600, 450}, {600, 338}},        // 16:9 front in the 4:3 player view
+        {{1280, 720}, 1.0, {220, 165}, {220, 124}},         // 16:9 rear in the small window
+        {{320, 240}, 1.0, {220, 165}, {220, 165}},          // 4:3 fills a 4:3 view
+        {{640, 480}, 1.0, {1600, 982}, {1309, 982}},        // 4:3 in a wide full screen: bands left and right
         {{720, 576}, 64.0 / 45.0, {600, 450}, {600, 338}},  // anamorphic 16:9 PAL
-        {{640, 360}, 0.0, {600, 450}, {600, 338}},      // unknown pixel aspect counts as square
-        {{640, 360}, 1.0, {}, {640, 360}},              // no box: the picture's own size
+        {{640, 360}, 0.0, {600, 450}, {600, 338}},          // unknown pixel aspect counts as square
+        {{640, 360}, 1.0, {}, {640, 360}},                  // no box: the picture's own size
     };
     for (const Case &c : cases)
         EXPECT_EQ(FrameConverter::fittedSize(c.picture, c.pixelAspect, c.box), c.fitted)

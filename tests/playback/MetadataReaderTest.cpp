@@ -38,9 +38,8 @@ void expectSameLines(const std::vector<MetadataLine> &read, const std::vector<Sa
 // one file, the 7-byte binary 'M' records (with zero bytes inside) in another.
 TEST(MetadataReader, ReturnsTheCameraLinesInOrderWithTimes)
 {
-    const SampleRecording &text = recordingWhere([](const SampleRecording &r) {
-        return r.hasMetadata && !r.binaryGRecords && r.kind == SampleKind::Event;
-    });
+    const SampleRecording &text = recordingWhere(
+        [](const SampleRecording &r) { return r.hasMetadata && !r.binaryGRecords && r.kind == SampleKind::Event; });
     const SampleRecording &binary = recordingWhere([](const SampleRecording &r) { return r.binaryGRecords; });
     for (const SampleRecording *r : {&text, &binary}) {
         SCOPED_TRACE(qPrintable(r->relativePath));

@@ -64,7 +64,8 @@ protected:
     // A seek returns at once and its pictures follow as they are decoded.
     bool frontAndRearShow(int frame, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; }, timeoutMs);
+        return QTest::qWaitFor([&] { return m_front.frameIndex() == frame && m_rear.frameIndex() == frame; },
+                               timeoutMs);
     }
     // Seeks and waits until both surfaces were handed the seek's own pictures.
     bool seekAndShow(int ms)

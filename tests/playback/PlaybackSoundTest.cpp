@@ -50,8 +50,8 @@ QByteArray recordMonitor(const QString &file, const std::function<void()> &play)
 {
     QProcess parec;
     parec.setStandardOutputFile(file, QIODevice::Truncate);
-    parec.start("parec", {"-d", "norvane_null.monitor", "--format=s16le", "--rate=48000", "--channels=2",
-                          "--latency-msec=20"});
+    parec.start("parec",
+                {"-d", "norvane_null.monitor", "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=20"});
     if (!parec.waitForStarted(3000))
         return {};
     spin(300);  // let the recorder settle

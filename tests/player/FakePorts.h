@@ -140,8 +140,8 @@ struct FakeView : PlayerViewPort {
     void setMainVideoVisible(bool v) override { mainVideo = v; }
     void setListVisible(bool v) override { list = v; }
     void setListEnabled(bool e) override { listEnabled = e; }
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                  bool parking, int current) override
+    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
+                  int current) override
     {
         const auto r = RecordingListFill::playList(recordings, ascending, {normal, event, parking}, current);
         lines = r.playlist;
@@ -150,7 +150,12 @@ struct FakeView : PlayerViewPort {
     }
     void setPlayingLine(int line) override { playingLine = line; }
     void selectLine(int line) override { selected = line; }
-    void showEmptyList() override { lines.clear(); placeholder = true; playingLine = -1; }
+    void showEmptyList() override
+    {
+        lines.clear();
+        placeholder = true;
+        playingLine = -1;
+    }
     void setRearVisible(bool v) override { rear = v; }
     void setRearMirrorMark(const QString &t) override { rearTitle = t; }
     bool hasFullScreen() const override { return hasFull; }
@@ -208,7 +213,10 @@ struct FakeView : PlayerViewPort {
     bool smallMapHidden = false;
     int waitBoxes = 0, waitBoxesClosed = 0;
     QStringList mapPictures, previews;
-    void prepareReportMap(bool hasTrack, double lat, double lng) override { reportMapCalls.push_back({hasTrack, lat, lng}); }
+    void prepareReportMap(bool hasTrack, double lat, double lng) override
+    {
+        reportMapCalls.push_back({hasTrack, lat, lng});
+    }
     void hideSmallMapForPrint() override { smallMapHidden = true; }
     void restoreSmallMapAfterPrint() override { smallMapHidden = false; }
     void showPrintWaitBox() override

@@ -1,7 +1,7 @@
+#include "MainWindowControls.h"
 #include "CMySliderCtrl.h"
 #include "CSkinStatic.h"
 #include "CxSkinButton.h"
-#include "MainWindowControls.h"
 #include "PlayerRules.h"
 #include "Skin.h"
 #include "UiTestHelpers.h"

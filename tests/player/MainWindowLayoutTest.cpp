@@ -61,7 +61,12 @@ TEST(MainWindowLayout, DockingFollowsThePlayer)
     c.largeMapLockShown = false;  // floating large map stays put
     EXPECT_FALSE(L::dock(at, c).largeMap);
 
-    struct Case { Video state; bool zoomed; bool locked; std::optional<QRect> rect; } cases[] = {
+    struct Case {
+        Video state;
+        bool zoomed;
+        bool locked;
+        std::optional<QRect> rect;
+    } cases[] = {
         {Video::Expanded, false, true, QRect(100 + 486, 50 + 306, 224, 186)},
         {Video::Expanded, false, false, QRect(100 + 486, 50 + 306, 224, 186)},
         {Video::Expanded, true, true, QRect(100 + 1025, 50, 664, 537)},

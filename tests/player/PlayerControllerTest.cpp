@@ -1,7 +1,7 @@
+#include "PlayerController.h"
 #include "AppSettings.h"
 #include "FakePorts.h"
 #include "MemoryLineSource.h"
-#include "PlayerController.h"
 #include "ReportBuilder.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"

@@ -1,34 +1,34 @@
 #include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
+#include "CExplorer1.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
+#include "CIconListBox.h"
+#include "CLargeMapDlg.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
-#include "CIconListBox.h"
 #include "CMySliderCtrl.h"
-#include "CPrintDlg.h"
 #include "COstrelVideoView.h"
+#include "CPrintDlg.h"
 #include "CRecListDlg.h"
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
+#include "CSmallMapDlg.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
-#include "CxSkinButton.h"
-#include "CExplorer1.h"
 #include "CopyTree.h"
-#include "CLargeMapDlg.h"
-#include "CSmallMapDlg.h"
-#include "MapTileSettings.h"
-#include "MapWindows.h"
-#include "TileServer.h"
-#include "UiTestHelpers.h"
+#include "CxSkinButton.h"
 #include "FrameBarcode.h"
 #include "MainWindowControls.h"
+#include "MapTileSettings.h"
+#include "MapWindows.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
+#include "TileServer.h"
 #include "TrackFileLoader.h"
 #include "TripStatsText.h"
+#include "UiTestHelpers.h"
 #include "WriteRefusingIndex.h"
 
 #include <QApplication>
@@ -183,7 +183,8 @@ TEST_F(PlayerEndToEnd, FolderListsTheRecordingsThenBothChannelsPlayWithTimeAndSp
     const auto [front1, rear1] = codes();
     ASSERT_TRUE(front1 && rear1);
     // well past two main ticks
-    ASSERT_TRUE(QTest::qWaitFor([&, f1 = front1->frame] { return codes().first && codes().first->frame > f1 + 50; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&, f1 = front1->frame] { return codes().first && codes().first->frame > f1 + 50; }, 5000));
     const auto [front2, rear2] = codes();
     ASSERT_TRUE(front2 && rear2);
     EXPECT_EQ(front1->channel, 0);
@@ -316,7 +317,8 @@ TEST_F(PlayerEndToEnd, TheStripDrawsTheRecordingAndItsMarkerSetsABookmarkKeptInT
     int curve = 0;
     for (int x = 0; x < strip.width(); ++x)
         for (int y = 0; y < strip.height(); ++y)
-            curve += QColor(strip.pixel(x, y)) == QColor(60, 120, 40) || QColor(strip.pixel(x, y)) == QColor(140, 40, 10);
+            curve +=
+                QColor(strip.pixel(x, y)) == QColor(60, 120, 40) || QColor(strip.pixel(x, y)) == QColor(140, 40, 10);
     EXPECT_GT(curve, 100);
 
     ASSERT_EQ(c().mode(), Mode::Playing);
@@ -453,7 +455,10 @@ TEST_F(PlayerEndToEnd, PrintOpensThePreviewOfTheMomentAndItsFilesGoAtExit)
     // preview takes on a loaded machine.
     m_player->stop(PlayerIds::ClearBusy);
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return m_player->printWindow() && m_player->printWindow()->preview() && m_player->printWindow()->preview()->isVisible(); },
+        [this] {
+            return m_player->printWindow() && m_player->printWindow()->preview()
+                   && m_player->printWindow()->preview()->isVisible();
+        },
         30000));
     EXPECT_TRUE(m_player->isEnabled());
     EXPECT_FALSE(m_player->captureMap()->isVisible());
@@ -526,7 +531,8 @@ TEST_F(PlayerEndToEnd, FullScreenKeepsThePositionAndTheRearZoomReturns)
     ASSERT_TRUE(m_player->fullScreenWindow()->isVisible());
     EXPECT_NEAR(engineMs(m_player->fullScreenWindow()->engine()), before, 500);
     EXPECT_EQ(m_player->fullScreenWindow()->engine().State(), EngineState::Running);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return engineMs(m_player->fullScreenWindow()->engine()) >= before + 600; }, 5000));
     const int inFull = engineMs(m_player->fullScreenWindow()->engine());
     QTest::keyClick(m_player->fullScreenWindow(), Qt::Key_Escape);
     EXPECT_FALSE(m_player->fullScreenWindow()->isVisible());
@@ -561,7 +567,8 @@ TEST_F(PlayerEndToEnd, ComingBackToThePlayerGivesItTheKeyboard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == rear; }, 2000));
     m_player->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 2000));
-    EXPECT_EQ(QApplication::focusWidget(), m_player.get()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(QApplication::focusWidget(), m_player.get())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(c().mode(), Mode::Paused);
 }
@@ -687,10 +694,9 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
 
     // The marker is where the track puts the car at the current second (give or take the tick).
     const auto markerOnTrack = [&] {
-        const QVariantList at =
-            evaluate(small, "map_google.hasLayer(marker_google) ? [marker_google.getLatLng().lat, "
-                            "marker_google.getLatLng().lng] : []")
-                .toList();
+        const QVariantList at = evaluate(small, "map_google.hasLayer(marker_google) ? [marker_google.getLatLng().lat, "
+                                                "marker_google.getLatLng().lng] : []")
+                                    .toList();
         if (at.size() != 2)
             return false;
         for (int s = std::max(0, c().currentSecond() - 2); s <= c().currentSecond(); ++s) {

@@ -47,7 +47,7 @@ TEST(PlayerRules, RateTable)
 
 TEST(PlayerRules, GaugeFrameWheelAndOutputLevel)
 {
-    const std::pair<double, int> frames[] = {{0, 0}, {-3, 0}, {4, 0}, {5, 1}, {7.4, 1}, {7.5, 2},
+    const std::pair<double, int> frames[] = {{0, 0},    {-3, 0},     {4, 0},      {5, 1},      {7.4, 1}, {7.5, 2},
                                              {100, 39}, {219.9, 86}, {222.4, 87}, {222.5, 87}, {400, 87}};
     for (auto [speed, frame] : frames)
         EXPECT_EQ(PlayerRules::gaugeFrame(speed), frame) << speed;
@@ -121,7 +121,7 @@ TEST(PlayerRules, BookmarkSearchSkipsTheNeighbourAndSecondZero)
     flags[0] = flags[10] = flags[20] = 1;
     EXPECT_EQ(PlayerRules::previousBookmark(flags, 21), 10);  // 20 is c - 1
     EXPECT_EQ(PlayerRules::previousBookmark(flags, 22), 20);
-    EXPECT_EQ(PlayerRules::previousBookmark(flags, 10), -1);  // 0 is never a target
+    EXPECT_EQ(PlayerRules::previousBookmark(flags, 10), -1);   // 0 is never a target
     EXPECT_EQ(PlayerRules::previousBookmark(flags, 500), 20);  // beyond the flags
     std::vector<std::uint8_t> twelve(60, 0);
     twelve[12] = 1;

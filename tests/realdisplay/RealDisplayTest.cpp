@@ -1,7 +1,7 @@
 // Every kind of window the viewer opens, on a real X server: each window's area of the root
 // window, as the server holds it and as `xwd -root` reads it, must show the window's own
-// picture (what the widget paints), not black or whatever lay there before. The same in Korean and English; the ctest pair runs it without and with a
-// window manager.
+// picture (what the widget paints), not black or whatever lay there before. The same in Korean and English; the ctest
+// pair runs it without and with a window manager.
 #include "AppSession.h"
 #include "CAboutDlg.h"
 #include "CColorToolTip.h"
@@ -29,13 +29,13 @@
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QtEndian>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,8 @@ void expectShownOnScreen(QWidget *window, const QString &what)
         }
         const double share = differingShare(seen, expected, covered);
         EXPECT_LT(share, 0.05) << qPrintable(what) << " (" << reader << "): " << int(share * 100) << "% of its "
-                               << area.width() << "x" << area.height() << " area at " << area.x() << ","
-                               << area.y() << " differs from its own picture";
+                               << area.width() << "x" << area.height() << " area at " << area.x() << "," << area.y()
+                               << " differs from its own picture";
         if (qEnvironmentVariableIsSet("NORVANE_REALDISPLAY_KEEP")) {
             const QString base = qEnvironmentVariable("NORVANE_REALDISPLAY_KEEP") + QLatin1Char('/') + what
                                  + QLatin1Char('-') + QLatin1String(reader);
@@ -248,8 +248,9 @@ protected:
 
     // Opens a modal window with `open` (which returns when it closes), checks it from inside
     // its loop, closes it with `close`, and checks that the player has the keyboard again.
-    void checkModal(const QString &what, const std::function<void()> &open,
-                    const std::function<void(QWidget *)> &close = [](QWidget *w) { w->close(); })
+    void checkModal(
+        const QString &what, const std::function<void()> &open,
+        const std::function<void(QWidget *)> &close = [](QWidget *w) { w->close(); })
     {
         bool checked = false;
         QTimer::singleShot(0, [&] {
@@ -297,18 +298,18 @@ TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
     struct Box {
         const char *name;
         int kind;
-    } boxes[] = {{"warning", CMsgBoxDlg::Warning}, {"notice", CMsgBoxDlg::Notice},
-                 {"question", CMsgBoxDlg::YesNo}, {"ok-cancel", CMsgBoxDlg::OkCancel}};
+    } boxes[] = {{"warning", CMsgBoxDlg::Warning},
+                 {"notice", CMsgBoxDlg::Notice},
+                 {"question", CMsgBoxDlg::YesNo},
+                 {"ok-cancel", CMsgBoxDlg::OkCancel}};
     for (const Box &box : boxes)
-        checkModal(QString::fromLatin1(box.name), [&] {
-            CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind);
-        });
+        checkModal(QString::fromLatin1(box.name),
+                   [&] { CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind); });
     checkModal(
         QStringLiteral("memo"),
         [&] { m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) { return true; }); },
         [](QWidget *memo) { static_cast<CMemoDlg *>(memo)->cancelButton()->click(); });
-    checkModal(QStringLiteral("folder-chooser"),
-               [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });
+    checkModal(QStringLiteral("folder-chooser"), [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });
 
     HeldLoadingWindow loading(m_player.get(), texts, 0, m_card);
     loading.show();
@@ -450,7 +451,9 @@ TEST_P(RealDisplay, AQuickClickOnTheStripLeavesThePlayerWhereItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealDisplay, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int> &param) { return param.param == 0 ? "Korean" : "English"; });
+                         [](const ::testing::TestParamInfo<int> &param) {
+                             return param.param == 0 ? "Korean" : "English";
+                         });
 
 }  // namespace
 

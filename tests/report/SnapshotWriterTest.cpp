@@ -1,5 +1,5 @@
-#include "CaptureNames.h"
 #include "SnapshotWriter.h"
+#include "CaptureNames.h"
 #include "TelemetryTrack.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "FrameBarcode.h"
-#include "DeviceSettingsFiles.h"
 #include "SampleCard.h"
+#include "DeviceSettingsFiles.h"
+#include "FrameBarcode.h"
 #include "SampleRecordingWriter.h"
 
 #include <gtest/gtest.h>
@@ -81,16 +81,17 @@ std::vector<DecodedFrame> decodeFrames(const QString &path, int stream, int firs
         while (avcodec_receive_frame(c, frame) == 0) {
             if (index >= first && index <= last) {
                 QImage img(frame->width, frame->height, QImage::Format_RGB32);
-                SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                                 frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                SwsContext *sws =
+                    sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 uint8_t *dst[1] = {img.bits()};
                 const int stride[1] = {int(img.bytesPerLine())};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
                 sws_freeContext(sws);
-                const int64_t pts = frame->best_effort_timestamp - (st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time);
-                out.push_back({int(av_rescale_q_rnd(pts, st->time_base, AVRational{1, 30},
-                                                    AVRounding(AV_ROUND_NEAR_INF))),
-                               img});
+                const int64_t pts =
+                    frame->best_effort_timestamp - (st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time);
+                out.push_back(
+                    {int(av_rescale_q_rnd(pts, st->time_base, AVRational{1, 30}, AVRounding(AV_ROUND_NEAR_INF))), img});
             }
             ++index;
         }
@@ -188,7 +189,10 @@ TEST(SampleCard, FilesHoldThePlannedStreams)
         std::vector<AVCodecParameters *> video, audio, meta;
         for (unsigned i = 0; i < f->nb_streams; ++i) {
             AVCodecParameters *p = f->streams[i]->codecpar;
-            (p->codec_type == AVMEDIA_TYPE_VIDEO ? video : p->codec_type == AVMEDIA_TYPE_AUDIO ? audio : meta).push_back(p);
+            (p->codec_type == AVMEDIA_TYPE_VIDEO   ? video
+             : p->codec_type == AVMEDIA_TYPE_AUDIO ? audio
+                                                   : meta)
+                .push_back(p);
         }
         ASSERT_EQ(int(video.size()), r.channels);
         EXPECT_EQ(QSize(video[0]->width, video[0]->height), r.frontSize);
@@ -247,7 +251,8 @@ TEST(SampleCard, DecodedFramesCarryTheirBarcode)
 TEST(SampleCard, SoundIsAudible)
 {
     for (const SampleRecording &r : SampleCard::recordings()) {
-        if (!(r.avi || r.kind == SampleKind::Parking || r.relativePath == SampleCard::recordings().front().relativePath))
+        if (!(r.avi || r.kind == SampleKind::Parking
+              || r.relativePath == SampleCard::recordings().front().relativePath))
             continue;
         SCOPED_TRACE(qPrintable(r.relativePath));
         const double level = soundLevel(QDir(kCard).filePath(r.relativePath), 3.0);

@@ -49,7 +49,8 @@ private:
             if (line.toLower().startsWith("user-agent:"))
                 m_userAgent = line.mid(11).trimmed();
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=86400\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
+                      "Connection: close\r\nContent-Length: "
+                      + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }

@@ -48,7 +48,8 @@ TEST(GeodesicTest, AgreesWithGeographicLib)
     for (double lat : {0.0, 37.5, -33.9, 60.0, 89.5}) {
         for (double lon : {127.0, -0.00005, 179.9999}) {
             const double d = 0.0004;  // about 45 m, a car at 160 km/h
-            for (auto [dl, dm] : std::vector<std::pair<double, double>>{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
+            for (auto [dl, dm] : std::vector<std::pair<double, double>>{
+                     {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
                 shortHops.push_back({lat, lon, lat + dl * d, lon + dm * d});
             shortHops.push_back({lat, lon, lat + 0.005, lon + 0.006});  // up to 870 m
         }

@@ -58,8 +58,9 @@ protected:
     QString ffmpeg(QStringList args) const
     {
         const QString out = path(args.takeLast());
-        const ProcessRun r = runProcess(m_ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
-                                                      + args + QStringList{out},
+        const ProcessRun r = runProcess(m_ffmpeg,
+                                        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+                                            + args + QStringList{out},
                                         120000);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return out;
@@ -81,17 +82,20 @@ protected:
 // then has its fix at second 1 and the camera clock's offset from it.
 TEST_F(RealRecordingsTest, TelemetryStreamBesideATimecodeTrack)
 {
-    const QString timecoded = ffmpeg(pictures(3) + QStringList{"-c:v", "libx264", "-timecode", "01:00:00:00", "tc.mov"});
+    const QString timecoded =
+        ffmpeg(pictures(3) + QStringList{"-c:v", "libx264", "-timecode", "01:00:00:00", "tc.mov"});
     const QString srt = path(QStringLiteral("lines.srt"));
     struct Case {
         const char *name;
         QStringList args;
     };
     const std::vector<Case> cases = {
-        {"timecode first", {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "0:d", "-map", "1", "-c:v", "copy", "-c:d",
-                            "copy", "-c:s", "mov_text", "-f", "mov", "261215_093015_NF.mp4"}},
-        {"timecode last", {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "1", "-map", "0:d", "-c:v", "copy", "-c:d",
-                           "copy", "-c:s", "mov_text", "-f", "mov", "261215_093015_EF.mp4"}},
+        {"timecode first",
+         {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "0:d", "-map", "1", "-c:v", "copy", "-c:d", "copy", "-c:s",
+          "mov_text", "-f", "mov", "261215_093015_NF.mp4"}},
+        {"timecode last",
+         {"-i", timecoded, "-i", srt, "-map", "0:v", "-map", "1", "-map", "0:d", "-c:v", "copy", "-c:d", "copy", "-c:s",
+          "mov_text", "-f", "mov", "261215_093015_EF.mp4"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,9 +116,10 @@ TEST_F(RealRecordingsTest, TelemetryStreamBesideATimecodeTrack)
 // the engine's duration, which is also what `info` says.
 TEST_F(RealRecordingsTest, FragmentedFileHasTheEnginesLength)
 {
-    const QString file = ffmpeg(pictures(20.2) + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1",
-                                                             "-c:v", "libx264", "-bf", "0", "-c:s", "mov_text", "-movflags",
-                                                             "frag_keyframe+empty_moov", "frag.mp4"});
+    const QString file =
+        ffmpeg(pictures(20.2)
+               + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1", "-c:v", "libx264",
+                             "-bf", "0", "-c:s", "mov_text", "-movflags", "frag_keyframe+empty_moov", "frag.mp4"});
     NullVideoSink front, rear;
     PlaybackEngine engine;
     engine.SetSoundEnabled(false);
@@ -151,9 +156,10 @@ TEST_F(RealRecordingsTest, SampleTableGivesTheDemuxersLines)
                       .arg((i * 3 + 2) % 10 * 100, 3, 10, QLatin1Char('0'))
                       .toUtf8());
     srt.close();
-    const QStringList input = pictures(12) + QStringList{"-itsoffset", "0.4", "-i", path(QStringLiteral("many.srt")),
-                                                          "-map", "0", "-map", "0", "-map", "1", "-c:v", "libx264",
-                                                          "-bf", "0", "-c:s", "mov_text"};
+    const QStringList input = pictures(12) + QStringList{"-itsoffset", "0.4", "-i",   path(QStringLiteral("many.srt")),
+                                                         "-map",       "0",   "-map", "0",
+                                                         "-map",       "1",   "-c:v", "libx264",
+                                                         "-bf",        "0",   "-c:s", "mov_text"};
     struct Case {
         const char *name;
         QStringList args;
@@ -176,8 +182,8 @@ TEST_F(RealRecordingsTest, SampleTableGivesTheDemuxersLines)
         std::vector<std::pair<QByteArray, qint64>> lines[2];
         for (int method = 0; method < 2; ++method) {
             MetadataReader reader;
-            ASSERT_TRUE(reader.open(file, method == 0 ? MetadataReader::Method::SampleTable
-                                                      : MetadataReader::Method::Demuxer));
+            ASSERT_TRUE(
+                reader.open(file, method == 0 ? MetadataReader::Method::SampleTable : MetadataReader::Method::Demuxer));
             EXPECT_EQ(reader.readsSampleTable(), method == 0 && c.table);
             for (MetadataLine line; reader.next(line);)
                 lines[method].emplace_back(line.bytes, line.ms);

@@ -1,6 +1,6 @@
+#include "TelemetryTrack.h"
 #include "GTextLine.h"
 #include "MemoryLineSource.h"
-#include "TelemetryTrack.h"
 #include "TrackBuilder.h"
 #include "TripStatsText.h"
 
@@ -32,7 +32,8 @@ TelemetryTrack buildTrack(int durationSeconds, const std::vector<Line> &lines)
 std::string rmc(const std::string &status, const std::string &lat, const std::string &ns, const std::string &lon,
                 const std::string &ew, const std::string &knots)
 {
-    return "$GPRMC,123519," + status + "," + lat + "," + ns + "," + lon + "," + ew + "," + knots + ",084.4,230394,003.1,W*6A";
+    return "$GPRMC,123519," + status + "," + lat + "," + ns + "," + lon + "," + ew + "," + knots
+           + ",084.4,230394,003.1,W*6A";
 }
 
 std::string binaryG(int x, int y, int z)
@@ -52,7 +53,7 @@ std::vector<int> speeds(const TelemetryTrack &t)
     return std::vector<int>(t.speedKmh().begin(), t.speedKmh().end());
 }
 
-constexpr double kLat = 37.0 + 300982.0 / 60.0 / 10000.0;  // 3730.0982
+constexpr double kLat = 37.0 + 300982.0 / 60.0 / 10000.0;   // 3730.0982
 constexpr double kLon = 126.0 + 473600.0 / 60.0 / 10000.0;  // 12647.3600
 
 }  // namespace
@@ -84,14 +85,21 @@ TEST(TelemetryTrackTest, GpsSentenceTable)
         {"sentence cut after latitude", "$GPRMC,1,A,3730.0982", 0, 0, kLat, 0, 0},
         {"non-numeric fields", rmc("A", "abc", "N", "12x", "E", "fast"), 0, 0, 0, 120000.0 / 60.0 / 10000.0, 0},
         {"huge and non-finite numbers", rmc("A", "1e300", "N", "inf", "E", "nan"), 0, 0, 0, 0, 0},
-        {"more digits than a double holds", rmc("A", "0000000000000000003730.0982", "N", "12647.36000000000000000001", "E",
-                                                 "123456789012345678901234567890"), 0, 0, kLat, kLon, 0},
+        {"more digits than a double holds",
+         rmc("A", "0000000000000000003730.0982", "N", "12647.36000000000000000001", "E",
+             "123456789012345678901234567890"),
+         0, 0, kLat, kLon, 0},
         {"speed beyond 32 bits", rmc("A", "3730.0982", "N", "12647.3600", "E", "1e12"), 0, 0, kLat, kLon, 0},
-        {"negative speed kept, not counted", rmc("A", "3730.0982", "N", "12647.3600", "E", "-10.5"), 0, 0, kLat, kLon, -19},
+        {"negative speed kept, not counted", rmc("A", "3730.0982", "N", "12647.3600", "E", "-10.5"), 0, 0, kLat, kLon,
+         -19},
         {"NUL inside the tag", withNul("$GP\0RMC,1,A,3730.0982,N,12647.3600,E,10.5"), 0, 0, 0, 0, 0},
-        {"NUL ends the line", withNul("$GPRMC,1,A,3730.0982,N,12647.3600,E,1\0" "0.5"), 0, 0, kLat, kLon, 1},
+        {"NUL ends the line",
+         withNul("$GPRMC,1,A,3730.0982,N,12647.3600,E,1\0"
+                 "0.5"),
+         0, 0, kLat, kLon, 1},
         {"tag past the 1023-byte buffer", big + "$GPRMC,1,A,3730.0982,N,12647.3600,E,10.5", 0, 0, 0, 0, 0},
-        {"long line cut in the padding", rmc("A", "3730.0982", "N", "12647.3600", "E", "10.5") + big, 0, 0, kLat, kLon, 19},
+        {"long line cut in the padding", rmc("A", "3730.0982", "N", "12647.3600", "E", "10.5") + big, 0, 0, kLat, kLon,
+         19},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +141,11 @@ TEST(TelemetryTrackTest, SpeedsAverageMaximumAndDropOutFilling)
         {"4,0 is too slow to fill", {"2.2", "0"}, {4, 0, 0, 0}, 4, 4},
         {"0,30,50 averages non-zero only", {"0", "16.2", "27"}, {0, 30, 50, 0}, 40, 50},
         {"one zero after slow second", {"21.6", "2.2", "0"}, {40, 4, 0, 0}, 22, 40},
-        {"counter resets on a real speed", {"21.6", "0", "0", "21.6", "0", "0", "0"}, {40, 40, 40, 40, 40, 40, 0, 0}, 40, 40},
+        {"counter resets on a real speed",
+         {"21.6", "0", "0", "21.6", "0", "0", "0"},
+         {40, 40, 40, 40, 40, 40, 0, 0},
+         40,
+         40},
         {"filled values not in average", {"10.8", "0", "0"}, {20, 20, 20, 0}, 20, 20},
         {"all zero", {"0", "0.0", ""}, {0, 0, 0, 0}, 0, 0},
     };
@@ -177,7 +189,10 @@ TEST(TelemetryTrackTest, GTextLineTable)
         {"cut after y", "x -008[0020] y +004", -2, 1, 0, 3},
         {"only the x", "x", 0, 0, 0, 0},
         {"garbage", "xyzzy", 0, 0, 0, 0},
-        {"NUL ends the line", withNul("x -008[0020] y +0\0" "04[0010]"), -2, 0, 0, 2},
+        {"NUL ends the line",
+         withNul("x -008[0020] y +0\0"
+                 "04[0010]"),
+         -2, 0, 0, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +211,8 @@ TEST(TelemetryTrackTest, GTextLineTable)
 TEST(TelemetryTrackTest, GTextFixedLayoutAgreesWithTheScan)
 {
     const std::string base = "x -008[0020] y +004[0010] z +128[0200]";
-    std::vector<std::string> lines = {base, "x +999[ffff] y -000[0x00] z  123[ABCD]", base + "$GPRMC", base + " trailing"};
+    std::vector<std::string> lines = {base, "x +999[ffff] y -000[0x00] z  123[ABCD]", base + "$GPRMC",
+                                      base + " trailing"};
     // Every single-byte change of the canonical line.
     for (std::size_t i = 0; i < base.size(); ++i) {
         for (char c : {'\0', ' ', '\t', '-', '+', '0', '9', 'a', 'x', '[', ']', '$', '\xff'}) {
@@ -317,7 +333,8 @@ TEST(TripStatisticsTest, DistanceChainAndTexts)
     EXPECT_NEAR(broken.distanceMeters(), buildTrack(5, {{p1, 0}, {p2, 1000}, {p3, 2000}}).distanceMeters(), 1e-9);
 
     // A trip without reception.
-    const TelemetryTrack none = buildTrack(2, {{rmc("A", "0", "N", "0", "E", "0"), 0}, {rmc("V", "", "", "", "", ""), 1000}});
+    const TelemetryTrack none =
+        buildTrack(2, {{rmc("A", "0", "N", "0", "E", "0"), 0}, {rmc("V", "", "", "", "", ""), 1000}});
     EXPECT_EQ(none.distanceMeters(), 0.0);
     EXPECT_EQ(TripStatsText::distance(none), "0 km ");
     EXPECT_EQ(TripStatsText::averageMax(none), "0 / 0 km/h ");
@@ -350,9 +367,9 @@ TEST(TelemetryTrackTest, GpsTimeTable)
     };
     const std::vector<Case> cases = {
         {sentence("GP", "235959.00", "311226"), "2026-12-31T23:59:59Z"},
-        {sentence("GN", "000000.00", "010127"), "2027-01-01T00:00:00Z"},  // past midnight: the next day
+        {sentence("GN", "000000.00", "010127"), "2027-01-01T00:00:00Z"},      // past midnight: the next day
         {sentence("GN", "003016", "290224", "*FF"), "2024-02-29T00:30:16Z"},  // leap day, wrong checksum
-        {sentence("GP", "120000.50", "290223"), nullptr},                   // no 29 February in 2023
+        {sentence("GP", "120000.50", "290223"), nullptr},                     // no 29 February in 2023
         {sentence("GP", "120000.00", "321226"), nullptr},
         {sentence("GP", "120000.00", "151326"), nullptr},
         {sentence("GP", "246000.00", "151226"), nullptr},

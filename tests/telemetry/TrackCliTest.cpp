@@ -67,8 +67,9 @@ TEST(TrackCliTest, GpxLoadsInGpsbabel)
     f.write(gpx.out);
     f.close();
 
-    const ProcessRun csv = testsupport::runProcess(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
-                                   QStringLiteral("-o"), QStringLiteral("csv"), QStringLiteral("-F"), QStringLiteral("-")});
+    const ProcessRun csv = testsupport::runProcess(
+        gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file, QStringLiteral("-o"),
+                   QStringLiteral("csv"), QStringLiteral("-F"), QStringLiteral("-")});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.trimmed().isEmpty()) << csv.err.toStdString();
     const QList<QByteArray> rows = csv.out.trimmed().split('\n');
@@ -111,7 +112,8 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     EXPECT_TRUE(csv.out.contains(QStringLiteral("# max_kmh: %1\n").arg(track.maxSpeedKmh()).toUtf8()));
     // The sample camera keeps local time, nine hours ahead of the satellites' UTC.
     const int offset = rec.recipe.drive.utcOffsetSeconds;
-    EXPECT_TRUE(csv.out.contains(QStringLiteral("# clock_offset_s: %1\n").arg(offset).toUtf8())) << csv.out.toStdString();
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("# clock_offset_s: %1\n").arg(offset).toUtf8()))
+        << csv.out.toStdString();
     const QString utcOfFix = rec.start.addSecs(fixes.at(0) - offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
     EXPECT_EQ(QString::fromLatin1(rows[fixes.at(0) + 1].split(',').value(9)), utcOfFix);
     EXPECT_EQ(rows[1].split(',').value(9), track.positionAt(0).hasFix() ? utcOfFix.toLatin1() : QByteArray());
@@ -136,7 +138,8 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     }
 
     // GeoJSON: the route as a line plus one point per second with a fix, [longitude, latitude].
-    const ProcessRun geo = runCli({QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("geojson")});
+    const ProcessRun geo =
+        runCli({QStringLiteral("track"), path, QStringLiteral("--format"), QStringLiteral("geojson")});
     ASSERT_EQ(geo.exitCode, 0);
     const QJsonObject fc = QJsonDocument::fromJson(geo.out, &perr).object();
     ASSERT_EQ(perr.error, QJsonParseError::NoError) << perr.errorString().toStdString();
@@ -146,7 +149,8 @@ TEST(TrackCliTest, CsvJsonAndGeoJson)
     EXPECT_EQ(line.value(QStringLiteral("type")).toString(), QStringLiteral("LineString"));
     EXPECT_EQ(std::size_t(line.value(QStringLiteral("coordinates")).toArray().size()), fixes.size());
     const QJsonObject first = features[1].toObject();
-    const QJsonArray at = first.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates")).toArray();
+    const QJsonArray at =
+        first.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates")).toArray();
     EXPECT_NEAR(at[0].toDouble(), track.positionAt(fixes[0]).longitude, 1e-7);
     EXPECT_NEAR(at[1].toDouble(), track.positionAt(fixes[0]).latitude, 1e-7);
     EXPECT_EQ(first.value(QStringLiteral("properties")).toObject().value(QStringLiteral("second")).toInt(), fixes[0]);

@@ -1,6 +1,6 @@
+#include "TrackExport.h"
 #include "MemoryLineSource.h"
 #include "TelemetryTrack.h"
-#include "TrackExport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -82,7 +82,8 @@ TEST(TrackExportTest, SatelliteTimeAndClockOffset)
 
     const QByteArray csv = TrackExport::csv(track, QStringLiteral("x.mp4"));
     EXPECT_TRUE(csv.contains("# clock_offset_s: 32400\n"));
-    EXPECT_TRUE(csv.contains("\n1,2026-12-15T09:30:16,37.5016367,126.7893333,19,0,0,0,0,2026-12-15T00:30:16Z\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\n1,2026-12-15T09:30:16,37.5016367,126.7893333,19,0,0,0,0,2026-12-15T00:30:16Z\n"))
+        << csv.toStdString();
 
     // GPX times are UTC: the satellites' where they gave it, else the camera's clock less its
     // offset (9 h here), the start included.
@@ -115,7 +116,8 @@ TEST(TrackExportTest, WithoutAStartFromTheName)
     EXPECT_TRUE(doc.value(QStringLiteral("start")).isNull());
     EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# start: unknown\n"));
     EXPECT_TRUE(TrackExport::csv(track, QStringLiteral("x.mp4")).contains("# clock_offset_s: unknown\n"));
-    EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("x.mp4"))), QStringList({QStringLiteral("2026-12-15T00:30:16Z")}));
+    EXPECT_EQ(gpxTimes(TrackExport::gpx(track, QStringLiteral("x.mp4"))),
+              QStringList({QStringLiteral("2026-12-15T00:30:16Z")}));
     EXPECT_EQ(gpxStartTime(TrackExport::gpx(track, QStringLiteral("x.mp4"))).toStdString(), "none");
     const QJsonObject geo = QJsonDocument::fromJson(TrackExport::geoJson(track, QStringLiteral("x.mp4"))).object();
     EXPECT_EQ(geo.value(QStringLiteral("features")).toArray().size(), 3);  // the line and two points

@@ -35,7 +35,7 @@ TEST(CMsgBoxDlg, KeysAndResultsPerKind)
         Qt::Key key;
         int result;  // 0: the box stays open
     } cases[] = {
-        {CMsgBoxDlg::YesNo, false, Qt::Key_Escape, 2},   {CMsgBoxDlg::YesNo, false, Qt::Key_Return, 0},
+        {CMsgBoxDlg::YesNo, false, Qt::Key_Escape, 2},    {CMsgBoxDlg::YesNo, false, Qt::Key_Return, 0},
         {CMsgBoxDlg::OkCancel, false, Qt::Key_Escape, 2}, {CMsgBoxDlg::OkCancel, false, Qt::Key_Enter, 0},
         {CMsgBoxDlg::Warning, false, Qt::Key_Return, 1},  {CMsgBoxDlg::Warning, false, Qt::Key_Escape, 2},
         {CMsgBoxDlg::Notice, false, Qt::Key_Return, 0},   {CMsgBoxDlg::Notice, true, Qt::Key_Escape, 0},
@@ -280,8 +280,8 @@ TEST(CMemoDlg, RealWarningBoxOverTheMemo)
     QTimer::singleShot(100, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *box = qobject_cast<CMsgBoxDlg *>(w); box && box->isVisible()) {
-                sawBox = box->kind() == CMsgBoxDlg::Warning &&
-                         box->textLabel()->text() == QStringLiteral("300 charater limited.");
+                sawBox = box->kind() == CMsgBoxDlg::Warning
+                         && box->textLabel()->text() == QStringLiteral("300 charater limited.");
                 EXPECT_FALSE(memo.isEnabled());
                 QTest::keyClick(box, Qt::Key_Return);
             }
@@ -322,7 +322,10 @@ TEST(CAboutDlg, AddressButtonOnlyWithAnAddress)
 
 TEST(CAboutDlg, OnlyWebAddressesReachTheBrowser)
 {
-    struct Case { const char *address; const char *url; } cases[] = {
+    struct Case {
+        const char *address;
+        const char *url;
+    } cases[] = {
         {"https://norvane.example/", "https://norvane.example/"},
         {"norvane.example", "http://norvane.example"},
         {"file:///etc/passwd", ""},
@@ -330,7 +333,8 @@ TEST(CAboutDlg, OnlyWebAddressesReachTheBrowser)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CAboutDlg::webUrl(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url)) << c.address;
+        EXPECT_EQ(CAboutDlg::webUrl(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url))
+            << c.address;
 }
 
 // A press only arms the move: whatever comes after its release (moves without the button,

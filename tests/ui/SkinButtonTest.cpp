@@ -36,8 +36,8 @@ TEST(CxSkinButton, MaskShapesTheHitRegionAndTheSize)
     Host host;
     CxSkinButton button(&host.parent, 1003);
     button.setGeometry(10, 10, 100, 60);
-    button.setSkinPixmaps(solid({40, 20}, Qt::red), solid({40, 20}, Qt::green), solid({40, 20}, Qt::blue),
-                          QPixmap(), halfMask());
+    button.setSkinPixmaps(solid({40, 20}, Qt::red), solid({40, 20}, Qt::green), solid({40, 20}, Qt::blue), QPixmap(),
+                          halfMask());
     host.parent.show();
     EXPECT_EQ(button.size(), QSize(40, 20));
     EXPECT_EQ(button.pos(), QPoint(10, 10));
@@ -45,7 +45,7 @@ TEST(CxSkinButton, MaskShapesTheHitRegionAndTheSize)
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(30, 10));  // white part
     EXPECT_EQ(clicked.count(), 0);
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 10));   // black part
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 10));  // black part
     EXPECT_EQ(clicked.count(), 1);
     // the masked-out part shows what lies behind: the picture is clipped to the shape
     const QImage shot = button.grab().toImage();

@@ -82,8 +82,8 @@ TEST(CIconListBox, DrawsTheChosenIconOnTheStripedRow)
     list.show();
     const QImage shot = list.viewport()->grab().toImage();
     const int y3 = 3 * CIconListBox::kItemHeight;
-    EXPECT_EQ(QColor(shot.pixel(4 + 8, y3 + 10)), QColor(80, 3 * 30, 7));     // list 1, image 3
-    EXPECT_EQ(QColor(shot.pixel(150, y3 + 2)), QColor(51, 51, 51));           // odd row fill
+    EXPECT_EQ(QColor(shot.pixel(4 + 8, y3 + 10)), QColor(80, 3 * 30, 7));  // list 1, image 3
+    EXPECT_EQ(QColor(shot.pixel(150, y3 + 2)), QColor(51, 51, 51));        // odd row fill
     EXPECT_EQ(QColor(shot.pixel(150, 2 * CIconListBox::kItemHeight + 2)), QColor(0, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(4 + 8, 2 * CIconListBox::kItemHeight + 10)), QColor(160, 0, 7));  // list 2, image 0
 

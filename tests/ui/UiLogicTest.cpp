@@ -28,7 +28,10 @@ TEST(SliderGeometry, ClickArithmeticOnTheTimeBar)
     SliderGeometry g = timeBar();
     EXPECT_EQ(g.trackLength(), 712);
     // x' = x - 4; value = x' * 720 / 712 (r is 0 here: 712 / 720 / 2 == 0)
-    struct Case { int x; int value; } cases[] = {{360, 360}, {4, 0}, {716, 720}, {100, 97}, {3, -1}, {717, -1}, {-5, -1}};
+    struct Case {
+        int x;
+        int value;
+    } cases[] = {{360, 360}, {4, 0}, {716, 720}, {100, 97}, {3, -1}, {717, -1}, {-5, -1}};
     for (const auto &c : cases)
         EXPECT_EQ(g.valueForClick(c.x), c.value) << "x=" << c.x;
 }
@@ -96,7 +99,7 @@ TEST(ScrollBarGeometry, ThumbSizeAndOffset)
     g.info().position = 89;  // the last top position: thumb at the end
     EXPECT_EQ(g.thumbOffset(), (208 - g.thumbSize()) * 89 / 89);
     g.setInfo({0, 999, 11, 0, -1});
-    EXPECT_EQ(g.thumbSize(), 6);  // never thinner than 6
+    EXPECT_EQ(g.thumbSize(), 6);   // never thinner than 6
     g.setInfo({0, 5, 11, 0, -1});  // nothing to scroll: centred
     EXPECT_EQ(g.thumbOffset(), (208 - g.thumbSize()) / 2);
     ScrollBarGeometry tiny(30, 13);  // track 4: no thumb
@@ -109,12 +112,20 @@ TEST(ScrollBarGeometry, HitTestParts)
     ScrollBarGeometry g(234, 13);
     g.setInfo({0, 99, 11, 45, -1});
     const int th = g.thumbSize(), r = g.thumbOffset();
-    struct Case { int c; ScrollBarGeometry::Code code; } cases[] = {
-        {0, ScrollBarGeometry::LineUp},      {12, ScrollBarGeometry::LineUp},
-        {13, ScrollBarGeometry::PageUp},     {13 + r - 1, ScrollBarGeometry::PageUp},
-        {13 + r, ScrollBarGeometry::ThumbTrack}, {13 + r + th - 1, ScrollBarGeometry::ThumbTrack},
-        {13 + r + th, ScrollBarGeometry::PageDown}, {220, ScrollBarGeometry::PageDown},
-        {221, ScrollBarGeometry::LineDown},  {233, ScrollBarGeometry::LineDown},
+    struct Case {
+        int c;
+        ScrollBarGeometry::Code code;
+    } cases[] = {
+        {0, ScrollBarGeometry::LineUp},
+        {12, ScrollBarGeometry::LineUp},
+        {13, ScrollBarGeometry::PageUp},
+        {13 + r - 1, ScrollBarGeometry::PageUp},
+        {13 + r, ScrollBarGeometry::ThumbTrack},
+        {13 + r + th - 1, ScrollBarGeometry::ThumbTrack},
+        {13 + r + th, ScrollBarGeometry::PageDown},
+        {220, ScrollBarGeometry::PageDown},
+        {221, ScrollBarGeometry::LineDown},
+        {233, ScrollBarGeometry::LineDown},
     };
     for (const auto &c : cases)
         EXPECT_EQ(g.hitTest(c.c), c.code) << "c=" << c.c;
@@ -207,15 +218,18 @@ TEST(IconListItemStyle, ChoosesLabelColoursAndImage)
 
 TEST(Skin, EveryUsedPictureExistsAtItsSize)
 {
-    struct Case { int id; QSize size; } cases[] = {
-        {2001, {1024, 600}}, {2002, {117, 39}}, {2003, {32, 14}}, {2004, {10, 56}}, {2005, {10, 56}},
-        {2006, {300, 150}}, {2007, {500, 600}}, {2008, {364, 150}}, {2009, {340, 340}}, {2274, {364, 148}},
-        {2276, {364, 121}}, {2284, {224, 186}}, {2285, {664, 537}}, {2010, {128, 20}}, {2219, {128, 20}},
-        {2220, {128, 20}}, {2011, {52, 25}}, {2273, {52, 25}}, {2031, {24, 16}}, {2038, {24, 16}},
-        {2283, {228, 22}}, {2198, {54, 23}}, {2511, {54, 23}}, {2238, {24, 22}}, {2245, {24, 22}},
-        {2191, {24, 22}}, {2246, {23, 16}}, {2251, {30, 16}}, {2186, {23, 16}}, {2227, {56, 46}},
-        {2229, {56, 46}}, {2230, {56, 46}}, {2231, {60, 22}}, {2233, {60, 22}}, {2275, {270, 20}},
-        {2195, {13, 44}}, {2206, {13, 44}}, {2277, {180, 22}}, {2282, {180, 22}},
+    struct Case {
+        int id;
+        QSize size;
+    } cases[] = {
+        {2001, {1024, 600}}, {2002, {117, 39}},  {2003, {32, 14}},   {2004, {10, 56}},   {2005, {10, 56}},
+        {2006, {300, 150}},  {2007, {500, 600}}, {2008, {364, 150}}, {2009, {340, 340}}, {2274, {364, 148}},
+        {2276, {364, 121}},  {2284, {224, 186}}, {2285, {664, 537}}, {2010, {128, 20}},  {2219, {128, 20}},
+        {2220, {128, 20}},   {2011, {52, 25}},   {2273, {52, 25}},   {2031, {24, 16}},   {2038, {24, 16}},
+        {2283, {228, 22}},   {2198, {54, 23}},   {2511, {54, 23}},   {2238, {24, 22}},   {2245, {24, 22}},
+        {2191, {24, 22}},    {2246, {23, 16}},   {2251, {30, 16}},   {2186, {23, 16}},   {2227, {56, 46}},
+        {2229, {56, 46}},    {2230, {56, 46}},   {2231, {60, 22}},   {2233, {60, 22}},   {2275, {270, 20}},
+        {2195, {13, 44}},    {2206, {13, 44}},   {2277, {180, 22}},  {2282, {180, 22}},
     };
     for (const auto &c : cases) {
         const QImage image = Skin::image(c.id);
@@ -231,8 +245,8 @@ TEST(Skin, SpeedometerFramesMoveTheNeedleInsideTheirMask)
     const QImage mask = Skin::image(Skin::gaugeMaskId(0));
     ASSERT_EQ(mask.size(), QSize(135, 112));
     const QRegion shape = MaskRegion::fromMask(mask);
-    EXPECT_TRUE(shape.contains(QPoint(67, 56)));   // the dial's centre
-    EXPECT_FALSE(shape.contains(QPoint(0, 0)));     // corners show the panel behind
+    EXPECT_TRUE(shape.contains(QPoint(67, 56)));  // the dial's centre
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));   // corners show the panel behind
     EXPECT_FALSE(shape.contains(QPoint(134, 111)));
     // consecutive frames differ (the needle moves); all 88 exist
     QImage previous;

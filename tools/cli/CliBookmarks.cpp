@@ -52,7 +52,9 @@ int runBookmarks(const QStringList &arguments)
     QStringList items;
     for (int s : seconds)
         items << QString::number(s);
-    cli::out(json ? QStringLiteral("[%1]\n").arg(items.join(u',')) : items.isEmpty() ? QString() : items.join(u'\n') + u'\n');
+    cli::out(json              ? QStringLiteral("[%1]\n").arg(items.join(u','))
+             : items.isEmpty() ? QString()
+                               : items.join(u'\n') + u'\n');
     return 0;
 }
 }  // namespace

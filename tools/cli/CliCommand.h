@@ -28,10 +28,10 @@ public:
 #define NORVANE_CLI_CONCAT2(a, b) a##b
 #define NORVANE_CLI_CONCAT(a, b) NORVANE_CLI_CONCAT2(a, b)
 // NORVANE_CLI_COMMAND("scan", "scan FOLDER [--desc] [--json]", runScan);
-#define NORVANE_CLI_COMMAND(name, usage, fn) \
+#define NORVANE_CLI_COMMAND(name, usage, fn)                                                                           \
     static CliRegistry::Add NORVANE_CLI_CONCAT(cliAdd_, __LINE__)(CliCommand{name, usage, fn, false})
 // The same for a command that drives windows offscreen (the web engine).
-#define NORVANE_CLI_WINDOWED_COMMAND(name, usage, fn) \
+#define NORVANE_CLI_WINDOWED_COMMAND(name, usage, fn)                                                                  \
     static CliRegistry::Add NORVANE_CLI_CONCAT(cliAdd_, __LINE__)(CliCommand{name, usage, fn, true})
 
 // Helpers every command uses.

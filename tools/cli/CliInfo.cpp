@@ -31,12 +31,11 @@ int runInfo(const QStringList &arguments)
                             .arg(c.size.height())
                             .arg(cli::jsonString(c.codec));
         }
-        const QString sound = info.hasSound
-                                  ? QStringLiteral("{\"codec\":%1,\"rate\":%2,\"channels\":%3}")
-                                        .arg(cli::jsonString(info.soundCodec))
-                                        .arg(info.soundRate)
-                                        .arg(info.soundChannels)
-                                  : QStringLiteral("null");
+        const QString sound = info.hasSound ? QStringLiteral("{\"codec\":%1,\"rate\":%2,\"channels\":%3}")
+                                                  .arg(cli::jsonString(info.soundCodec))
+                                                  .arg(info.soundRate)
+                                                  .arg(info.soundChannels)
+                                            : QStringLiteral("null");
         text = QStringLiteral("{\"path\":%1,\"container\":%2,\"durationMs\":%3,\"channels\":[%4],"
                               "\"sound\":%5,\"metadataLines\":%6}\n")
                    .arg(cli::jsonString(path), cli::jsonString(info.container))

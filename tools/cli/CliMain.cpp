@@ -4,8 +4,8 @@
 #ifdef NORVANE_CLI_WINDOWS
 #include <QApplication>
 #endif
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <algorithm>

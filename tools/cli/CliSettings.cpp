@@ -50,19 +50,18 @@ QString formName(const QString &path)
     if (!SettingsFileText::isReadWritable(path))
         return QStringLiteral("unavailable");
     switch (DeviceSettingsFiles::detectSettingsFileKind(path, nullptr, 1)) {
-    case DeviceSettingsFiles::Korean:
-        return QStringLiteral("korean");
-    case DeviceSettingsFiles::English:
-        return QStringLiteral("english");
-    default:
-        return QStringLiteral("unknown");
+    case DeviceSettingsFiles::Korean: return QStringLiteral("korean");
+    case DeviceSettingsFiles::English: return QStringLiteral("english");
+    default: return QStringLiteral("unknown");
     }
 }
 
 void print(const DeviceSettings &s, const QString &path, const QString &form, bool json, const QString &clock)
 {
     const std::pair<const char *, QString> texts[] = {
-        {"MODEL_NAME", s.modelName()}, {"HW_VERSION", s.hwVersion()}, {"SW_VERSION", s.swVersion()},
+        {"MODEL_NAME", s.modelName()},
+        {"HW_VERSION", s.hwVersion()},
+        {"SW_VERSION", s.swVersion()},
         {"GMT_OFFSET", s.gmtOffset()},
     };
     if (json) {
@@ -76,7 +75,8 @@ void print(const DeviceSettings &s, const QString &path, const QString &form, bo
             const auto id = static_cast<DeviceSettings::Id>(i);
             o += QStringLiteral("%1{\"name\":%2,\"value\":%3,\"present\":%4}")
                      .arg(i ? QStringLiteral(",") : QString(), cli::jsonString(DeviceSettings::itemName(id)),
-                          cli::jsonString(s.value(id)), s.isPresent(id) ? QStringLiteral("true") : QStringLiteral("false"));
+                          cli::jsonString(s.value(id)),
+                          s.isPresent(id) ? QStringLiteral("true") : QStringLiteral("false"));
         }
         cli::out(o + QStringLiteral("]}\n"));
         return;
@@ -88,7 +88,8 @@ void print(const DeviceSettings &s, const QString &path, const QString &form, bo
         o += QStringLiteral("%1=%2\n").arg(QLatin1String(name), value);
     for (int i = 0; i < DeviceSettings::ItemCount; ++i) {
         const auto id = static_cast<DeviceSettings::Id>(i);
-        o += QStringLiteral("%1=%2 present=%3\n").arg(DeviceSettings::itemName(id), s.value(id), s.isPresent(id) ? "1" : "0");
+        o += QStringLiteral("%1=%2 present=%3\n")
+                 .arg(DeviceSettings::itemName(id), s.value(id), s.isPresent(id) ? "1" : "0");
     }
     cli::out(o);
 }

@@ -30,21 +30,22 @@ struct Plan {
 
 // Times are those in the names; the drive continues from one to the next.
 constexpr Plan kPlan[] = {
-    // path                                   kind                 time        dur ch avi    binG   imp acq tun len empty
-    {"240521_090000_I0.mp4",                  SampleKind::Normal,  9, 0, 0,    60, 2, false, false, -1, 3, -1, 0, -1},
-    {"240521_090100_I0.mp4",                  SampleKind::Normal,  9, 1, 0,    60, 2, false, false, -1, 0, 31, 4, -1},
-    {"EVENT/240521_090148_E0.mp4",            SampleKind::Event,   9, 1, 48,   16, 2, false, false, 8, 0, -1, 0, -1},
-    {"240521_090200_I0.mp4",                  SampleKind::Normal,  9, 2, 0,    60, 2, false, false, -1, 0, -1, 0, 17},
-    {"H240521_090300_N.mp4",                  SampleKind::Normal,  9, 3, 0,    60, 2, false, false, -1, 0, -1, 0, -1},
-    {"H240521_090400_N.mp4",                  SampleKind::Normal,  9, 4, 0,    60, 1, false, false, -1, 0, -1, 0, -1},
-    {"EVENT/H240521_090433_E.mp4",            SampleKind::Event,   9, 4, 33,   15, 2, false, true,  7, 0, -1, 0, -1},
-    {"DCIM/100REC/20240521_091000_I0.mp4",    SampleKind::Normal,  9, 10, 0,   60, 2, false, false, -1, 0, -1, 0, -1},
-    {"DCIM/100REC/20240521_091100_I0.avi",    SampleKind::Normal,  9, 11, 0,   60, 2, true,  false, -1, 0, -1, 0, -1},
-    {"DCIM/100REC/20240521_091200_E0.mp4",    SampleKind::Event,   9, 12, 0,   60, 1, false, false, 41, 0, -1, 0, -1},
-    {"240521_093000_P0.mp4",                  SampleKind::Parking, 9, 30, 0,   60, 2, false, false, -1, 0, -1, 0, -1},
-    {"PARK/H240521_093500_P.mp4",             SampleKind::Parking, 9, 35, 0,   60, 1, false, false, -1, 0, -1, 0, -1},
-    {"PARK/240521_094000_M0.mp4",             SampleKind::Parking, 9, 40, 0,   60, 2, false, false, -1, 0, -1, 0, -1},
-    {"BACKUP/2024/0521/240521_100000_I0.mp4", SampleKind::Normal,  10, 0, 0,   60, 2, false, false, -1, 0, -1, 0, -1},
+    // path                                   kind                 time        dur ch avi    binG   imp acq tun len
+    // empty
+    {"240521_090000_I0.mp4", SampleKind::Normal, 9, 0, 0, 60, 2, false, false, -1, 3, -1, 0, -1},
+    {"240521_090100_I0.mp4", SampleKind::Normal, 9, 1, 0, 60, 2, false, false, -1, 0, 31, 4, -1},
+    {"EVENT/240521_090148_E0.mp4", SampleKind::Event, 9, 1, 48, 16, 2, false, false, 8, 0, -1, 0, -1},
+    {"240521_090200_I0.mp4", SampleKind::Normal, 9, 2, 0, 60, 2, false, false, -1, 0, -1, 0, 17},
+    {"H240521_090300_N.mp4", SampleKind::Normal, 9, 3, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
+    {"H240521_090400_N.mp4", SampleKind::Normal, 9, 4, 0, 60, 1, false, false, -1, 0, -1, 0, -1},
+    {"EVENT/H240521_090433_E.mp4", SampleKind::Event, 9, 4, 33, 15, 2, false, true, 7, 0, -1, 0, -1},
+    {"DCIM/100REC/20240521_091000_I0.mp4", SampleKind::Normal, 9, 10, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
+    {"DCIM/100REC/20240521_091100_I0.avi", SampleKind::Normal, 9, 11, 0, 60, 2, true, false, -1, 0, -1, 0, -1},
+    {"DCIM/100REC/20240521_091200_E0.mp4", SampleKind::Event, 9, 12, 0, 60, 1, false, false, 41, 0, -1, 0, -1},
+    {"240521_093000_P0.mp4", SampleKind::Parking, 9, 30, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
+    {"PARK/H240521_093500_P.mp4", SampleKind::Parking, 9, 35, 0, 60, 1, false, false, -1, 0, -1, 0, -1},
+    {"PARK/240521_094000_M0.mp4", SampleKind::Parking, 9, 40, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
+    {"BACKUP/2024/0521/240521_100000_I0.mp4", SampleKind::Normal, 10, 0, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
 };
 
 }  // namespace

@@ -13,13 +13,13 @@ enum class SampleKind { Normal = 0, Event = 1, Parking = 2 };
 
 // One recording of the sample card, as a test would check it.
 struct SampleRecording {
-    QString relativePath;       // from the card root, '/'-separated
+    QString relativePath;  // from the card root, '/'-separated
     SampleKind kind = SampleKind::Normal;
-    QDateTime start;            // local time in the name
+    QDateTime start;  // local time in the name
     int durationSeconds = 0;
     int channels = 2;
     QSize frontSize;
-    QSize rearSize;             // empty for one channel
+    QSize rearSize;  // empty for one channel
     bool avi = false;
     bool hasSound = true;
     bool hasMetadata = true;

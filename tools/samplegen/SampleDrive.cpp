@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 30.0;       // motion is integrated per video frame
-constexpr double kCycle = 75.0;            // one stop-to-stop cycle of the drive
+constexpr double kStep = 1.0 / 30.0;  // motion is integrated per video frame
+constexpr double kCycle = 75.0;       // one stop-to-stop cycle of the drive
 constexpr double kMetresPerDegree = 111320.0;
-constexpr int kDriveEpoch = 9 * 3600;      // the drive starts at 09:00:00 local time
+constexpr int kDriveEpoch = 9 * 3600;  // the drive starts at 09:00:00 local time
 
 // The loop, in metres east/north of the start point.
-constexpr std::array<std::array<double, 2>, 7> kLoop = {{
-    {0, 0}, {620, 40}, {650, 480}, {180, 720}, {-380, 470}, {-420, -160}, {0, 0}}};
+constexpr std::array<std::array<double, 2>, 7> kLoop = {
+    {{0, 0}, {620, 40}, {650, 480}, {180, 720}, {-380, 470}, {-420, -160}, {0, 0}}};
 // Where the car stands in parking recordings.
 constexpr std::array<double, 2> kParkingSpot = {-395, -140};
 
@@ -49,8 +49,8 @@ double loopLength()
 struct LoopPoint {
     double east = 0;
     double north = 0;
-    double course = 0;     // degrees clockwise from north
-    double turn = 0;       // lateral acceleration factor near a corner: sign = direction
+    double course = 0;  // degrees clockwise from north
+    double turn = 0;    // lateral acceleration factor near a corner: sign = direction
 };
 
 LoopPoint pointOnLoop(double distance)
@@ -99,8 +99,8 @@ QByteArray nmeaAngle(double degrees, int degreeDigits, double *decoded)
     const qint64 rem = units % 600000;
     *decoded = (degrees < 0 ? -1 : 1) * (double(deg) + double(rem) / 10000.0 / 60.0);
     return QByteArray::number(deg).rightJustified(degreeDigits, '0')
-        + QByteArray::number(rem / 10000).rightJustified(2, '0') + "."
-        + QByteArray::number(rem % 10000).rightJustified(4, '0');
+           + QByteArray::number(rem / 10000).rightJustified(2, '0') + "."
+           + QByteArray::number(rem % 10000).rightJustified(4, '0');
 }
 
 QByteArray signedField(int value)
@@ -260,8 +260,8 @@ void SampleDrive::buildLines()
                 const int x = int(std::lround(gx * 64));
                 const int y = int(std::lround(gy * 64));
                 const int z = int(std::lround(gz * 64));
-                line.bytes = "x " + signedField(x) + "[" + hex4(x) + "] y " + signedField(y) + "["
-                    + hex4(y) + "] z " + signedField(z) + "[" + hex4(z) + "]";
+                line.bytes = "x " + signedField(x) + "[" + hex4(x) + "] y " + signedField(y) + "[" + hex4(y) + "] z "
+                             + signedField(z) + "[" + hex4(z) + "]";
             }
             ++sequence;
             m_lines.push_back(line);
@@ -277,8 +277,8 @@ void SampleDrive::buildLines()
                     const QByteArray lat = nmeaAngle(r.latitude, 2, &unused);
                     const QByteArray lon = nmeaAngle(r.longitude, 3, &unused);
                     body = "GPRMC," + time + ",A," + lat + (r.latitude < 0 ? ",S," : ",N,") + lon
-                        + (r.longitude < 0 ? ",W," : ",E,") + QByteArray::number(r.speedKnots, 'f', 1)
-                        + "," + QByteArray::number(r.courseDegrees, 'f', 1) + "," + date + ",,,A";
+                           + (r.longitude < 0 ? ",W," : ",E,") + QByteArray::number(r.speedKnots, 'f', 1) + ","
+                           + QByteArray::number(r.courseDegrees, 'f', 1) + "," + date + ",,,A";
                 } else if (r.status == 'V') {
                     body = "GPRMC," + time + ",V,,,,,,," + date + ",,,N";
                 } else {

@@ -7,12 +7,12 @@
 
 // What the GPS sentence of one second of a recording says.
 struct RoutePoint {
-    char status = 0;          // 'A' fix, 'V' no fix, 0 = empty status field (the line is ignorable)
-    bool valid = false;       // status 'A'
-    double latitude = 0;      // decimal degrees as written (ddmm.mmmm decoded); 0 when the field is empty
+    char status = 0;      // 'A' fix, 'V' no fix, 0 = empty status field (the line is ignorable)
+    bool valid = false;   // status 'A'
+    double latitude = 0;  // decimal degrees as written (ddmm.mmmm decoded); 0 when the field is empty
     double longitude = 0;
-    double speedKnots = 0;    // as written, one decimal; 0 when empty
-    double speedKmh = 0;      // speedKnots * 1.852 (not truncated)
+    double speedKnots = 0;  // as written, one decimal; 0 when empty
+    double speedKmh = 0;    // speedKnots * 1.852 (not truncated)
     double courseDegrees = 0;
 };
 
@@ -24,16 +24,16 @@ struct SampleLine {
 
 // How the car behaves during one recording.
 struct DrivePlan {
-    QDateTime start;                 // local time of the first second (the file name's time)
+    QDateTime start;  // local time of the first second (the file name's time)
     int durationSeconds = 60;
-    bool parked = false;             // parked: speed 0 at the parking spot
-    int impactSecond = -1;           // an impact in this second (event recordings)
-    bool binaryG = false;            // G readings as 7-byte 'M' records instead of text lines
-    int gpsAcquireSeconds = 0;       // leading seconds with status V and empty fields
-    int tunnelStart = -1;            // seconds with status V and empty fields (a tunnel)
+    bool parked = false;        // parked: speed 0 at the parking spot
+    int impactSecond = -1;      // an impact in this second (event recordings)
+    bool binaryG = false;       // G readings as 7-byte 'M' records instead of text lines
+    int gpsAcquireSeconds = 0;  // leading seconds with status V and empty fields
+    int tunnelStart = -1;       // seconds with status V and empty fields (a tunnel)
     int tunnelLength = 0;
-    int emptyStatusSecond = -1;      // one sentence with an empty status field
-    int utcOffsetSeconds = 9 * 3600; // the camera's clock is local; NMEA times are UTC
+    int emptyStatusSecond = -1;       // one sentence with an empty status field
+    int utcOffsetSeconds = 9 * 3600;  // the camera's clock is local; NMEA times are UTC
 };
 
 // A deterministic drive around a loop near 37.5016902 N, 126.789332 E. The car's motion is a
@@ -65,9 +65,9 @@ private:
     void buildLines();
 
     DrivePlan m_plan;
-    double m_timeOfDay0 = 0;          // drive clock at the recording's first second
-    double m_distance0 = 0;           // loop distance at the recording's first second
-    std::vector<double> m_distance;   // metres since the recording start, per 1/30 s step
+    double m_timeOfDay0 = 0;         // drive clock at the recording's first second
+    double m_distance0 = 0;          // loop distance at the recording's first second
+    std::vector<double> m_distance;  // metres since the recording start, per 1/30 s step
     std::vector<RoutePoint> m_route;
     std::vector<SampleLine> m_lines;
 };

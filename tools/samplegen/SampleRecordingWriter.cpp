@@ -20,10 +20,10 @@ extern "C" {
 namespace {
 
 // The tx3g sample description every mov_text track needs (default style, one font).
-const uint8_t kTextSampleEntry[] = {
-    0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
-    0x00, 0x12, 'f', 't', 'a', 'b', 0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f'};
+const uint8_t kTextSampleEntry[] = {0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                    0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x12, 'f',  't',
+                                    'a',  'b',  0x00, 0x01, 0x00, 0x01, 0x05, 'S',  'e',  'r',  'i',  'f'};
 
 // BT.601 limited-range RGB -> YUV 4:2:0 in plain integer arithmetic: the same bytes on every
 // CPU (swscale's SIMD paths differ between machines unless slowed down by its exact mode).
@@ -56,12 +56,13 @@ void toYuv420(const QImage &img, AVFrame *frame)
     const int w = img.width();
     const int h = img.height();
     for (int y = 0; y < h; ++y)
-        lumaRow(reinterpret_cast<const uint32_t *>(img.constScanLine(y)), frame->data[0] + ptrdiff_t(y) * frame->linesize[0], w);
+        lumaRow(reinterpret_cast<const uint32_t *>(img.constScanLine(y)),
+                frame->data[0] + ptrdiff_t(y) * frame->linesize[0], w);
     for (int y = 0; y < h / 2; ++y)
         chromaRow(reinterpret_cast<const uint32_t *>(img.constScanLine(2 * y)),
                   reinterpret_cast<const uint32_t *>(img.constScanLine(2 * y + 1)),
-                  frame->data[1] + ptrdiff_t(y) * frame->linesize[1], frame->data[2] + ptrdiff_t(y) * frame->linesize[2],
-                  w / 2);
+                  frame->data[1] + ptrdiff_t(y) * frame->linesize[1],
+                  frame->data[2] + ptrdiff_t(y) * frame->linesize[2], w / 2);
 }
 
 QString avError(int code)
@@ -355,7 +356,8 @@ private:
         const qint64 endMs = qint64(m_drive.plan().durationSeconds) * 1000;
         while (m_metaIndex < lines.size() && lines[m_metaIndex].ms < ms) {
             const SampleLine &line = lines[m_metaIndex];
-            const qint64 next = m_metaIndex + 1 < lines.size() ? lines[m_metaIndex + 1].ms : std::max(endMs, line.ms + 1);
+            const qint64 next =
+                m_metaIndex + 1 < lines.size() ? lines[m_metaIndex + 1].ms : std::max(endMs, line.ms + 1);
             ++m_metaIndex;
             const int size = int(line.bytes.size()) + 2;
             if (av_new_packet(m_packet.get(), size) < 0)

@@ -8,13 +8,13 @@
 // Everything that makes one sample recording file.
 struct RecordingRecipe {
     DrivePlan drive;
-    int channels = 2;                 // 1 (front only) or 2 (front and rear)
+    int channels = 2;  // 1 (front only) or 2 (front and rear)
     QSize frontSize{640, 360};
     QSize rearSize{320, 240};
-    int frontBitrate = 0;             // bit/s; 0 = constant quality (H.264) or 400 kbit/s (MPEG-4)
+    int frontBitrate = 0;  // bit/s; 0 = constant quality (H.264) or 400 kbit/s (MPEG-4)
     int rearBitrate = 0;
-    bool avi = false;                 // AVI: MPEG-4 part 2 + MP3, no metadata; else MP4: H.264 + AAC + mov_text
-    bool metadata = true;             // MP4 only: the metadata stream
+    bool avi = false;      // AVI: MPEG-4 part 2 + MP3, no metadata; else MP4: H.264 + AAC + mov_text
+    bool metadata = true;  // MP4 only: the metadata stream
     bool sound = true;
     int fps = 30;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kNear = 3.0;          // nearest ground distance in view (m)
+constexpr double kNear = 3.0;  // nearest ground distance in view (m)
 constexpr double kFar = 400.0;
 constexpr double kCameraHeight = 1.3;  // m
 
@@ -57,9 +57,7 @@ const Glyph *glyphFor(QChar c)
 
 }  // namespace
 
-SampleScene::SampleScene(QSize size, int channel)
-    : m_size(size)
-    , m_channel(channel)
+SampleScene::SampleScene(QSize size, int channel) : m_size(size), m_channel(channel)
 {
     const int w = size.width();
     const int h = size.height();

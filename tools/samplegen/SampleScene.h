@@ -26,8 +26,8 @@ private:
     QSize m_size;
     int m_channel = 0;
     double m_horizon = 0;
-    double m_k = 0;        // vertical: ground y = horizon + m_k / z
-    double m_kx = 0;       // lateral: x = centre + X * m_kx / z
+    double m_k = 0;   // vertical: ground y = horizon + m_k / z
+    double m_kx = 0;  // lateral: x = centre + X * m_kx / z
     QImage m_background;
     QImage m_frame;
 };

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-SampleSound::SampleSound(const SampleDrive &drive, int sampleRate)
-    : m_drive(drive)
-    , m_sampleRate(sampleRate)
+SampleSound::SampleSound(const SampleDrive &drive, int sampleRate) : m_drive(drive), m_sampleRate(sampleRate)
 {
 }
 

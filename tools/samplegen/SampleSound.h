@@ -17,7 +17,7 @@ public:
 private:
     const SampleDrive &m_drive;
     int m_sampleRate = 0;
-    int64_t m_position = 0;   // samples produced so far
+    int64_t m_position = 0;  // samples produced so far
     double m_phase = 0;
     uint32_t m_noise = 0x2545F491u;
 };

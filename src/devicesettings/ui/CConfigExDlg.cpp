@@ -121,9 +121,8 @@ CxSkinButton *CConfigExDlg::toggle(int id, bool checked, const QString &text, QR
     return b;
 }
 
-std::pair<CxSkinButton *, CxSkinButton *> CConfigExDlg::togglePair(int uncheckedId, int checkedId,
-                                                                   const QString &text, QRect geometry,
-                                                                   std::function<void()> switchOn,
+std::pair<CxSkinButton *, CxSkinButton *> CConfigExDlg::togglePair(int uncheckedId, int checkedId, const QString &text,
+                                                                   QRect geometry, std::function<void()> switchOn,
                                                                    std::function<void()> switchOff)
 {
     auto *off = toggle(uncheckedId, false, text, geometry);
@@ -245,11 +244,12 @@ void CConfigExDlg::layOut()
         attachRow(Id::SYSTEM_TIME, w);
 
     // Time Zone: its toggle pair, the daylight-saving pair, the offset caption, "Select".
-    const auto [tzOff, tzOn] = togglePair(TimeZoneUnchecked, TimeZoneChecked, label(T::TimeZone), {42, 338, 180, 22},
-                                          [this] { m_rows.switchTimeZoneOn(); }, [this] { m_rows.switchTimeZoneOff(); });
-    const auto [suOff, suOn] =
-        togglePair(SummerUnchecked, SummerChecked, label(T::DaylightSavings), {kControlX, 338, 160, 22},
-                   [this] { m_rows.switchSummerTimeOn(); }, [this] { m_rows.switchSummerTimeOff(); });
+    const auto [tzOff, tzOn] = togglePair(
+        TimeZoneUnchecked, TimeZoneChecked, label(T::TimeZone), {42, 338, 180, 22},
+        [this] { m_rows.switchTimeZoneOn(); }, [this] { m_rows.switchTimeZoneOff(); });
+    const auto [suOff, suOn] = togglePair(
+        SummerUnchecked, SummerChecked, label(T::DaylightSavings), {kControlX, 338, 160, 22},
+        [this] { m_rows.switchSummerTimeOn(); }, [this] { m_rows.switchSummerTimeOff(); });
     m_caption = new CSkinStatic(this, 1115);
     m_caption->setGeometry(kControlX + 164, 338, 220, 22);
     m_caption->setBackgroundColour(QColor(35, 35, 35));

@@ -19,8 +19,7 @@ constexpr QSize kTipSize{46, 20};
 constexpr QSize kQuestionSize{364, 150};
 }  // namespace
 
-CGraphDlg::CGraphDlg(QWidget *parent, const TextTables &texts, const QFont &tipFont)
-    : QWidget(parent), m_texts(texts)
+CGraphDlg::CGraphDlg(QWidget *parent, const TextTables &texts, const QFont &tipFont) : QWidget(parent), m_texts(texts)
 {
     setGeometry(QRect(kPlace, QSize(GraphGeometry::kWidth, GraphGeometry::kHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -140,8 +139,7 @@ void CGraphDlg::markerClicked(int id)
         m_player.seek(second);
     const bool isSet = !m_set[index]->isHidden();
     const QString text = GraphGeometry::promptText(
-        id, m_data.durationSeconds,
-        m_texts.text(isSet ? TextTables::RemoveBookmark : TextTables::CreateBookmark));
+        id, m_data.durationSeconds, m_texts.text(isSet ? TextTables::RemoveBookmark : TextTables::CreateBookmark));
     const QPoint cursor = QCursor::pos();
     const QPoint topLeft(cursor.x() - kQuestionSize.width() / 2, cursor.y() - 185);
     if (m_player.askYesNo(text, topLeft) == 1) {

@@ -19,7 +19,10 @@ constexpr int kEmptyIcon = 2229;
 }  // namespace
 
 CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenClass, const QString &folder)
-    : CSkinDialog(player), m_texts(texts), m_screenClass(screenClass), m_folder(folder),
+    : CSkinDialog(player),
+      m_texts(texts),
+      m_screenClass(screenClass),
+      m_folder(folder),
       m_job(std::make_unique<FolderScanJob>())
 {
     setObjectName(QStringLiteral("CLoadRecDlg"));
@@ -48,7 +51,8 @@ CLoadRecDlg::CLoadRecDlg(QWidget *player, const TextTables &texts, int screenCla
     m_count->setText(QString());
 
     for (CSkinStatic *label : {m_message, m_count})
-        connect(label, &CSkinStatic::dragRequested, this, [this, label](int, QPointF at) { dragger()->start(label, at); });
+        connect(label, &CSkinStatic::dragRequested, this,
+                [this, label](int, QPointF at) { dragger()->start(label, at); });
 
     m_ok = new CxSkinButton(this, 1046);
     m_ok->setSkin(Skin::kPlate, Skin::kPlatePressed, Skin::kPlateHover, Skin::kPlate);

@@ -65,8 +65,8 @@ private:
     bool m_keysAllowed = false;
     bool m_waitCursor = false;
     int m_iconBitmap = 2228;
-    CxSkinButton *m_icon = nullptr;    // 1043
+    CxSkinButton *m_icon = nullptr;  // 1043
     CSkinStatic *m_message = nullptr;
     CSkinStatic *m_count = nullptr;
-    CxSkinButton *m_ok = nullptr;      // 1046
+    CxSkinButton *m_ok = nullptr;  // 1046
 };

@@ -212,13 +212,9 @@ bool CRecListDlg::handleKey(QKeyEvent *event)
         // consumed: in the list it would also select the current line behind the player's back
         emit spacePressed();
         return true;
-    case Key::Escape:
-        emit escapePressed();
-        return true;
+    case Key::Escape: emit escapePressed(); return true;
     case Key::One:
-    case Key::Two:
-        emit cameraKey(PlaybackKeys::camera(*key));
-        return false;  // the focused control still sees it
+    case Key::Two: emit cameraKey(PlaybackKeys::camera(*key)); return false;  // the focused control still sees it
     }
     return false;
 }

@@ -28,13 +28,13 @@ public:
     // Rebuilds the lines (short list below 12 recordings, long list with skinned scroll bar otherwise).
     FillResult fill(const std::vector<RecordingRecord> &recordings, bool ascending, bool showNormal, bool showEvent,
                     bool showParking, int currentRecording);
-    void setPlayingLine(int line);        // item data 1 on `line`, 0 on the others; -1: none
-    void selectLine(int line);            // -1 clears the selection; emits nothing
-    int selectedLine() const;             // -1 none
-    void showEmptyPlaceholder();          // empty both lists and add the one empty line (item data -1)
+    void setPlayingLine(int line);  // item data 1 on `line`, 0 on the others; -1: none
+    void selectLine(int line);      // -1 clears the selection; emits nothing
+    int selectedLine() const;       // -1 none
+    void showEmptyPlaceholder();    // empty both lists and add the one empty line (item data -1)
     int lineCount() const;
-    QString lineText(int line) const;     // as drawn (without the kind digit)
-    int itemData(int line) const;         // 0 for a line that does not exist
+    QString lineText(int line) const;  // as drawn (without the kind digit)
+    int itemData(int line) const;      // 0 for a line that does not exist
 
     CIconListBox *shortList() const { return m_shortList; }
     CIconListBox *longList() const { return m_longList; }
@@ -54,7 +54,7 @@ signals:
     void enterPressed(int selectedLine);  // ENTER (consumed); -1 when no non-empty line is selected
     void spacePressed();
     void escapePressed();
-    void cameraKey(int camera);           // '1' or '2'
+    void cameraKey(int camera);  // '1' or '2'
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,9 +73,9 @@ private:
 
     TextTables m_texts;
     int m_screenClass = 0;
-    CIconListBox *m_shortList = nullptr;       // owned by this window (Qt parent)
-    CIconListBox *m_longList = nullptr;        // owned by m_scrollFrame
-    CSkinScrollWnd *m_scrollFrame = nullptr;   // owned by this window (Qt parent)
-    CIconListBox *m_shown = nullptr;           // the list on show; nullptr when neither is
-    bool m_quiet = false;                      // set while lines are rebuilt or selected by the player
+    CIconListBox *m_shortList = nullptr;      // owned by this window (Qt parent)
+    CIconListBox *m_longList = nullptr;       // owned by m_scrollFrame
+    CSkinScrollWnd *m_scrollFrame = nullptr;  // owned by this window (Qt parent)
+    CIconListBox *m_shown = nullptr;          // the list on show; nullptr when neither is
+    bool m_quiet = false;                     // set while lines are rebuilt or selected by the player
 };

@@ -20,8 +20,8 @@ CxSkinButton *makeButton(QWidget *parent, int id, int normal, QRect place)
 
 CMapDlgBase::Layout CLargeMapDlg::layout()
 {
-    return {MapNavigationFilter::Window::Large, QSize(500, 600), 2007, 1004, QRect(3, 41, 495, 556),
-            QPoint(-500 - 1, 0)};
+    return {
+        MapNavigationFilter::Window::Large, QSize(500, 600), 2007, 1004, QRect(3, 41, 495, 556), QPoint(-500 - 1, 0)};
 }
 
 CLargeMapDlg::CLargeMapDlg(QWidget *player, MapViewState &state, const QString &pagePath)

@@ -15,7 +15,10 @@ constexpr int kInteractivePollMs = 200;
 }  // namespace
 
 CMapDlgBase::CMapDlgBase(QWidget *player, MapViewState &state, const QString &pagePath, const Layout &layout)
-    : QWidget(player, Qt::Tool | Qt::FramelessWindowHint), m_player(player), m_state(state), m_layout(layout),
+    : QWidget(player, Qt::Tool | Qt::FramelessWindowHint),
+      m_player(player),
+      m_state(state),
+      m_layout(layout),
       m_explorer(new CExplorer1(this, layout.explorerId))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

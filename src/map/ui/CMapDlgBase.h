@@ -23,10 +23,10 @@ public:
     struct Layout {
         MapNavigationFilter::Window kind;
         QSize size;
-        int background;       // skin bitmap
-        int explorerId;       // control id of the web control
-        QRect browserPlace;   // once the page is ready
-        QPoint dockOffset;    // from the player's top-left
+        int background;      // skin bitmap
+        int explorerId;      // control id of the web control
+        QRect browserPlace;  // once the page is ready
+        QPoint dockOffset;   // from the player's top-left
     };
 
     CMapDlgBase(QWidget *player, MapViewState &state, const QString &pagePath, const Layout &layout);
@@ -91,6 +91,6 @@ private:
     ScreenFit::PlayerFace m_face;
     CExplorer1 *m_explorer;
     CWebPage m_webPage;
-    QTimer m_readiness;   // timer 0
+    QTimer m_readiness;  // timer 0
     bool m_ready = false;
 };

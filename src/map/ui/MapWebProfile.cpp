@@ -75,8 +75,8 @@ QWebEngineProfile *MapWebProfile::shared()
         return profile;
     prepareEngine();
     profile = new QWebEngineProfile(QStringLiteral("norvane-map"), QCoreApplication::instance());
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                          + QStringLiteral("/Norvane Viewer/map");
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Norvane Viewer/map");
     QDir().mkpath(cache);
     profile->setCachePath(cache);
     profile->setPersistentStoragePath(cache + QStringLiteral("/storage"));

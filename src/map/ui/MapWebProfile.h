@@ -15,8 +15,8 @@ public:
     // Sets the engine up before the first web-engine object is made (later calls do nothing):
     // registers the callback schemes, keeps all pages in one renderer process, draws the page
     // windows in software (unless QT_QUICK_BACKEND says otherwise) and, for root, turns the
-    // engine's sandbox off, which it cannot start there (and, without a sandbox, its zygotes). CExplorer1 calls it, so only code that
-    // makes other web-engine objects earlier needs to call it first.
+    // engine's sandbox off, which it cannot start there (and, without a sandbox, its zygotes). CExplorer1 calls it, so
+    // only code that makes other web-engine objects earlier needs to call it first.
     static void prepareEngine();
     // The shared profile (made on first use, owned by the application object).
     static QWebEngineProfile *shared();

@@ -6,7 +6,8 @@
 #include <QApplication>
 
 MapWindows::MapWindows(QWidget *player, const QString &pagePath)
-    : QObject(player), m_small(new CSmallMapDlg(player, m_state, pagePath)),
+    : QObject(player),
+      m_small(new CSmallMapDlg(player, m_state, pagePath)),
       m_large(new CLargeMapDlg(player, m_state, pagePath))
 {
     for (CMapDlgBase *w : {static_cast<CMapDlgBase *>(m_small), static_cast<CMapDlgBase *>(m_large)}) {

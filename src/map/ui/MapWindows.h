@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-
 // The player's two map windows and the view they share: which one is the active map, the
 // switch between them through the page's size buttons and the large window's close button,
 // the count of loaded pages, and the player's calls forwarded to both pages. UI thread only.

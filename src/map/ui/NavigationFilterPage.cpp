@@ -18,7 +18,9 @@ void NavigationFilterPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLeve
 {
 }
 
-void NavigationFilterPage::javaScriptAlert(const QUrl &, const QString &) {}
+void NavigationFilterPage::javaScriptAlert(const QUrl &, const QString &)
+{
+}
 
 bool NavigationFilterPage::javaScriptConfirm(const QUrl &, const QString &)
 {

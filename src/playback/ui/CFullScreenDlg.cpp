@@ -31,8 +31,7 @@ CSkinStatic *makeStrip(QWidget *parent, const QRect &rect)
 }  // namespace
 
 CFullScreenDlg::CFullScreenDlg(QWidget *player, const TextTables &texts, int screenWidth, int screenHeight)
-    : QWidget(player, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_player(player),
-      m_texts(texts)
+    : QWidget(player, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_player(player), m_texts(texts)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -148,8 +147,7 @@ bool CFullScreenDlg::event(QEvent *event)
         // nothing gets through: no clicks, no drags, no shortcuts of other windows
         event->accept();
         return true;
-    default:
-        return QWidget::event(event);
+    default: return QWidget::event(event);
     }
 }
 

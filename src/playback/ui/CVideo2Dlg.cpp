@@ -57,8 +57,7 @@ CVideo2Dlg::Layout CVideo2Dlg::layoutFor(bool expanded, bool zoomed)
 }
 
 CVideo2Dlg::CVideo2Dlg(QWidget *player, const TextTables &texts, int screenClass)
-    : QWidget(player, Qt::Tool | Qt::FramelessWindowHint), m_player(player), m_texts(texts),
-      m_screenClass(screenClass)
+    : QWidget(player, Qt::Tool | Qt::FramelessWindowHint), m_player(player), m_texts(texts), m_screenClass(screenClass)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -23,7 +23,14 @@ class CVideo2Dlg : public QWidget {
     Q_OBJECT
 
 public:
-    enum ControlId { UnlockId = 1044, TitleId = 1045, ZoomId = 1066, CollapseId = 1067, ExpandId = 1068, LockId = 1069 };
+    enum ControlId {
+        UnlockId = 1044,
+        TitleId = 1045,
+        ZoomId = 1066,
+        CollapseId = 1067,
+        ExpandId = 1068,
+        LockId = 1069
+    };
     static constexpr int kSmallBackground = 2284;
     static constexpr int kZoomedBackground = 2285;
 

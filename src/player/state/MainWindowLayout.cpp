@@ -103,16 +103,15 @@ MainWindowLayout::Placement MainWindowLayout::dock(QPoint topLeft, const Compani
             place.largeMap = QRect(left - 500 - 1, top, 500, 600);
     }
     switch (c.secondVideo) {
-    case Companions::Video::Hidden:
-        break;
+    case Companions::Video::Hidden: break;
     case Companions::Video::Expanded:
         if (c.secondVideoZoomed) {
             // a detached zoomed window stays where the user put it
             if (c.secondVideoLocked)
                 place.secondVideo = QRect(left + 1024 + 1, top, 3 * kVideoW + 4, 3 * (kVideoH + 14));
         } else {
-            place.secondVideo = QRect(left + 110 + 600 - kVideoW - 4, top + 42 + 450 - kVideoH - 21, kVideoW + 4,
-                                      kVideoH + 21);
+            place.secondVideo =
+                QRect(left + 110 + 600 - kVideoW - 4, top + 42 + 450 - kVideoH - 21, kVideoW + 4, kVideoH + 21);
         }
         break;
     case Companions::Video::Collapsed:

@@ -38,9 +38,25 @@ public:
 
     // Text fields (skinned statics), the memo display and the other placed areas.
     enum Area {
-        RecordingList, VideoView, MemoLabel, MemoDisplay, Speedometer, PositionSlider, GraphStrip,
-        SpeedLegend, ImpactLegend, SpeedText, DistanceLabel, DistanceText, AverageLabel, AverageText,
-        TimeText, TitleText, BrightnessSlider, VolumeSlider, AreaCount
+        RecordingList,
+        VideoView,
+        MemoLabel,
+        MemoDisplay,
+        Speedometer,
+        PositionSlider,
+        GraphStrip,
+        SpeedLegend,
+        ImpactLegend,
+        SpeedText,
+        DistanceLabel,
+        DistanceText,
+        AverageLabel,
+        AverageText,
+        TimeText,
+        TitleText,
+        BrightnessSlider,
+        VolumeSlider,
+        AreaCount
     };
     static QRect area(Area area, int screenClass = 0);
 

@@ -2,6 +2,7 @@
 
 #include "PlaybackEngine.h"
 
+// clang-format off
 bool PlaybackEngineAdapter::open(const QString &path) { return m_engine.Open(path); }
 void PlaybackEngineAdapter::closeMedia() { m_engine.CloseMedia(); }
 void PlaybackEngineAdapter::run() { m_engine.Run(); }
@@ -12,9 +13,11 @@ std::int64_t PlaybackEngineAdapter::positionMs() const { return m_engine.Positio
 std::int64_t PlaybackEngineAdapter::durationMs() { return m_engine.Duration(); }
 int PlaybackEngineAdapter::videoChannelCount() const { return m_engine.VideoChannelCount(); }
 void PlaybackEngineAdapter::setRate(double factor) { m_engine.SetRate(factor); }
+// clang-format on
 void PlaybackEngineAdapter::setBrightness(VideoChannel channel, int value)
 {
     m_engine.SetBrightness(channel, value);
+    // clang-format on
 }
 void PlaybackEngineAdapter::setMirror(VideoChannel channel, bool on)
 {

@@ -657,9 +657,9 @@ void PlayerController::kindFilter(RecordingKind kind, bool on)
 {
     if (m_mode == Mode::Empty)
         return;
-    bool &flag = kind == RecordingKind::Normal ? m_filters.normal
+    bool &flag = kind == RecordingKind::Normal  ? m_filters.normal
                  : kind == RecordingKind::Event ? m_filters.event
-                                                 : m_filters.parking;
+                                                : m_filters.parking;
     if (!on) {
         const int shown = int(m_filters.normal) + int(m_filters.event) + int(m_filters.parking);
         if (!flag || shown <= 1)
@@ -837,12 +837,8 @@ bool PlayerController::keyPressed(Key key)
         if (engineOpen() && m_full && m_view.fullScreenVisible())
             fullScreenCommand();
         return true;
-    case Key::One:
-        mirrorToggle(1);
-        return true;
-    case Key::Two:
-        mirrorToggle(2);
-        return true;
+    case Key::One: mirrorToggle(1); return true;
+    case Key::Two: mirrorToggle(2); return true;
     }
     return false;
 }
@@ -941,20 +937,14 @@ void PlayerController::onTimer(int id)
         m_view.setSliderValue(View::Slider::Volume, m_volume);
         m_view.setSliderValue(View::Slider::Brightness, m_brightness);
         break;
-    case MainTick:
-        mainTick();
-        break;
+    case MainTick: mainTick(); break;
     case ShowRear:
         m_clock.stop(ShowRear);
         if (engineOpen() && m_videoChannels > 1 && !(m_full && m_view.fullScreenVisible()))
             m_view.setRearVisible(true);
         break;
-    case MapTick:
-        moveMapsTo(m_currentSecond);
-        break;
-    default:
-        m_capturePrint.onTimer(id);
-        break;
+    case MapTick: moveMapsTo(m_currentSecond); break;
+    default: m_capturePrint.onTimer(id); break;
     }
 }
 

@@ -18,7 +18,14 @@ struct PlayerIds {
 
     // The window's timers; a started one calls PlayerController::onTimer(id) every period.
     enum Timer : int {
-        SliderRedraw = 1, MainTick = 2, ShowRear = 3, MapTick = 4, ReportStep = 7, ReportPictures = 9, ClearBusy = 14
+        SliderRedraw = 1,
+        MainTick = 2,
+        ShowRear = 3,
+        MapTick = 4,
+        ReportStep = 7,
+        ReportPictures = 9,
+        ClearBusy = 14
     };
-    static constexpr Timer kTimers[] = {SliderRedraw, MainTick, ShowRear, MapTick, ReportStep, ReportPictures, ClearBusy};
+    static constexpr Timer kTimers[] = {SliderRedraw, MainTick,       ShowRear, MapTick,
+                                        ReportStep,   ReportPictures, ClearBusy};
 };

@@ -54,14 +54,17 @@ QString PlayerRules::cameraClockText(std::int64_t offsetSeconds, const TextTable
 {
     constexpr std::int64_t kQuarterHour = 900;
     // Round half away from zero, so +7:30 of drift never flips with the sign.
-    const std::int64_t quarters = (offsetSeconds + (offsetSeconds >= 0 ? kQuarterHour / 2 : -kQuarterHour / 2)) / kQuarterHour;
+    const std::int64_t quarters =
+        (offsetSeconds + (offsetSeconds >= 0 ? kQuarterHour / 2 : -kQuarterHour / 2)) / kQuarterHour;
     const std::int64_t zone = quarters * kQuarterHour;
     const std::int64_t drift = offsetSeconds - zone;
     const std::int64_t zoneMinutes = (zone < 0 ? -zone : zone) / 60;
-    const QString zoneText = QString::asprintf("%c%02d:%02d", zone < 0 ? '-' : '+', int(zoneMinutes / 60), int(zoneMinutes % 60));
+    const QString zoneText =
+        QString::asprintf("%c%02d:%02d", zone < 0 ? '-' : '+', int(zoneMinutes / 60), int(zoneMinutes % 60));
     QString text = texts.text(TextTables::CameraClock).arg(zoneText);
     if (drift != 0)
-        text += QStringLiteral(", ") + texts.text(drift > 0 ? TextTables::ClockFast : TextTables::ClockSlow).arg(drift > 0 ? drift : -drift);
+        text += QStringLiteral(", ")
+                + texts.text(drift > 0 ? TextTables::ClockFast : TextTables::ClockSlow).arg(drift > 0 ? drift : -drift);
     return text;
 }
 

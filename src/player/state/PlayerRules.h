@@ -19,8 +19,8 @@ public:
     // The faster and slower commands stay inside these indexes.
     static constexpr int kSlowestReachable = 1;
     static constexpr int kFastestReachable = 5;
-    static double rateFactor(int index);   // 0.125 .. 8.0, the speed the label names
-    static QString rateLabel(int index);   // "1/8x" .. "8x"
+    static double rateFactor(int index);  // 0.125 .. 8.0, the speed the label names
+    static QString rateLabel(int index);  // "1/8x" .. "8x"
 
     // trunc(speed / 2.5) - 1, at least 0; past the skin's last gauge picture the gauge stays on it.
     static int gaugeFrame(double speedKmh);
@@ -32,8 +32,8 @@ public:
     // Engine brightness of a 0..100 slider value: -150..150.
     static int engineBrightness(int brightness) { return brightness * 3 - 150; }
 
-    static QString clockText(int seconds);                       // "%02d:%02d"
-    static QString timeText(int seconds, int durationSeconds);   // "%02d:%02d / %02d:%02d"
+    static QString clockText(int seconds);                      // "%02d:%02d"
+    static QString timeText(int seconds, int durationSeconds);  // "%02d:%02d / %02d:%02d"
     // The camera clock's error (camera minus GPS time) as the time text's tool tip: the zone is
     // the offset rounded to the nearest quarter hour, the rest is the drift, e.g.
     // "Camera clock: UTC+09:00, 5 s fast"; without drift only the zone.

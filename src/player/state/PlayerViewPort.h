@@ -25,8 +25,8 @@ public:
     virtual void setButtonEnabled(int id, bool enabled) = 0;
     virtual void setButtonText(int id, const QString &text) = 0;
     virtual void setText(Text field, const QString &text) = 0;
-    virtual void setTextTip(Text field, const QString &tip) = 0;  // the field's tool tip
-    virtual void setSliderValue(Slider slider, int value) = 0;  // position in pixels, others 0..100
+    virtual void setTextTip(Text field, const QString &tip) = 0;         // the field's tool tip
+    virtual void setSliderValue(Slider slider, int value) = 0;           // position in pixels, others 0..100
     virtual void showSliderTip(Slider slider, const QString &text) = 0;  // at the mouse
     virtual void hideSliderTip(Slider slider) = 0;
     virtual void showGaugeFrame(int frame) = 0;

@@ -5,8 +5,8 @@
 class TelemetryTrack;
 
 // Builds the track of a recording file from its metadata stream; the duration (whole seconds,
-// truncated) is the engine's, and the camera's start comes from the file name. A file without a metadata stream gives a track with empty
-// slots. Thread contract: any one thread; touches only the given track.
+// truncated) is the engine's, and the camera's start comes from the file name. A file without a metadata stream gives a
+// track with empty slots. Thread contract: any one thread; touches only the given track.
 class TrackFileLoader {
 public:
     // False with `error` set when the file is not a readable media file; the track is

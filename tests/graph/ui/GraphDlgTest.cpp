@@ -118,7 +118,7 @@ TEST(CGraphDlg, StripPlaceAndCurvePixels)
     Strip s(d);
     EXPECT_EQ(s.graph.geometry(), QRect(90, 521, 720, 43));
     const QImage image = s.graph.grab().toImage();
-    EXPECT_EQ(QColor(image.pixel(d.sliderPixels[50], 9)), QColor(60, 120, 40));  // 200 km/h at the limit
+    EXPECT_EQ(QColor(image.pixel(d.sliderPixels[50], 9)), QColor(60, 120, 40));   // 200 km/h at the limit
     EXPECT_EQ(QColor(image.pixel(d.sliderPixels[20], 41)), QColor(140, 40, 10));  // G drawn over speed at 0
     EXPECT_EQ(QColor(image.pixel(d.sliderPixels[20], 20)), QColor(41, 41, 41));
 

@@ -41,7 +41,8 @@ protected:
 TEST_F(LoadRecTest, FolderWithRecordingsClosesAcceptedAndIgnoresKeysMeanwhile)
 {
     for (int i = 0; i < 25; ++i)
-        reclist::touch(m_dir.path(), QStringLiteral("DCIM/100REC/140521_%1_I0.mp4").arg(90000 + i * 10, 6, 10, QLatin1Char('0')));
+        reclist::touch(m_dir.path(),
+                       QStringLiteral("DCIM/100REC/140521_%1_I0.mp4").arg(90000 + i * 10, 6, 10, QLatin1Char('0')));
     reclist::touch(m_dir.path(), QStringLiteral("EVENT/140521_100000_E0.mp4"));
 
     auto box = open(m_dir.path());

@@ -1,5 +1,5 @@
-#include "CIconListBox.h"
 #include "CRecListDlg.h"
+#include "CIconListBox.h"
 #include "CSkinScrollBar.h"
 #include "CSkinScrollWnd.h"
 #include "ReclistTestSupport.h"
@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_player.get()));
     }
 
-    CRecListDlg::FillResult fillAll(const std::vector<RecordingRecord> &records, bool ascending = true, int current = -1)
+    CRecListDlg::FillResult fillAll(const std::vector<RecordingRecord> &records, bool ascending = true,
+                                    int current = -1)
     {
         return m_list->fill(records, ascending, true, true, true, current);
     }

@@ -130,8 +130,8 @@ TEST_F(MapWindowsTest, EveryCallbackUpdatesTheSharedView)
         const char *argument;
         QString MapViewState::*field;
     } cases[] = {
-        {"changeMapStyle", "1", &MapViewState::mapStyle},  {"changeMapScroll", "0", &MapViewState::mapScroll},
-        {"changeMapMode", "1", &MapViewState::mapMode},    {"changeMapMode", "0", &MapViewState::mapMode},
+        {"changeMapStyle", "1", &MapViewState::mapStyle},   {"changeMapScroll", "0", &MapViewState::mapScroll},
+        {"changeMapMode", "1", &MapViewState::mapMode},     {"changeMapMode", "0", &MapViewState::mapMode},
         {"changeMapScroll", "1", &MapViewState::mapScroll}, {"changeMapStyle", "0", &MapViewState::mapStyle},
     };
     for (const auto &c : cases) {
@@ -176,7 +176,8 @@ TEST_F(MapWindowsTest, SwitchingWindowsCarriesTheZoom)
     EXPECT_TRUE(waitFor([&] {
         return evaluate(large, "document.getElementById('btnLargeMap').style.visibility").toString() == "hidden";
     }));
-    EXPECT_EQ(evaluate(large, "document.querySelectorAll('#map_google_canvas .leaflet-control-zoom').length").toInt(), 1);
+    EXPECT_EQ(evaluate(large, "document.querySelectorAll('#map_google_canvas .leaflet-control-zoom').length").toInt(),
+              1);
 
     // "map lock" floats the window, hiding and showing docks it again.
     QTest::mouseClick(large->button(CLargeMapDlg::MapLock), Qt::LeftButton);
@@ -218,14 +219,16 @@ TEST_F(MapWindowsTest, TheMarkerFollowsThePositions)
 
     const auto markerAt = [&](double lat, double lng) {
         return waitFor([&] {
-            const QVariantList p = evaluate(small, "[marker_google.getLatLng().lat, marker_google.getLatLng().lng]").toList();
+            const QVariantList p =
+                evaluate(small, "[marker_google.getLatLng().lat, marker_google.getLatLng().lng]").toList();
             return p.size() == 2 && std::abs(p[0].toDouble() - lat) < 1e-6 && std::abs(p[1].toDouble() - lng) < 1e-6;
         });
     };
     maps->showPosition(37.505, 126.795);
     EXPECT_TRUE(markerAt(37.505, 126.795));
     // The map pans to the car.
-    EXPECT_TRUE(waitFor([&] { return std::abs(evaluate(small, "map_google.getCenter().lat").toDouble() - 37.505) < 1e-4; }));
+    EXPECT_TRUE(
+        waitFor([&] { return std::abs(evaluate(small, "map_google.getCenter().lat").toDouble() - 37.505) < 1e-4; }));
     EXPECT_TRUE(markerAt(37.505, 126.795));
     // Either coordinate exactly 0: no call. The page runs scripts in the order they are sent, so
     // the marker read after them shows whatever such a call would have done.
@@ -303,7 +306,10 @@ TEST_F(MapWindowsTest, ScriptCallsReportWhatTheyCould)
     CSmallMapDlg *small = maps->smallWindow();
     ASSERT_TRUE(page.setDocument(small->explorer()->page()));
     bool answered = false, ran = true;
-    page.callJScript("noSuchFunction", [&](bool r, const QVariant &) { answered = true; ran = r; });
+    page.callJScript("noSuchFunction", [&](bool r, const QVariant &) {
+        answered = true;
+        ran = r;
+    });
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_FALSE(ran);
     EXPECT_EQ(page.lastError(), "JSCall Error:\nNULL pointer") << "unchanged";

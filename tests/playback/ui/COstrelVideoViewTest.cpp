@@ -38,8 +38,9 @@ TEST(COstrelVideoViewTest, FitsThePictureKeepingItsShapeWithPanelBands)
     struct Probe {
         QPoint at;
         QColor colour;
-    } probes[] = {{{2, 57}, Qt::red},   {{100, 108}, Qt::red},  {{120, 57}, QColor(0, 0, 255)},
-                  {{218, 108}, QColor(0, 0, 255)}, {{2, 2}, panel}, {{218, 163}, panel}};
+    } probes[] = {
+        {{2, 57}, Qt::red}, {{100, 108}, Qt::red}, {{120, 57}, QColor(0, 0, 255)}, {{218, 108}, QColor(0, 0, 255)},
+        {{2, 2}, panel},    {{218, 163}, panel}};
     for (const Probe &p : probes)
         EXPECT_EQ(QColor(shown.pixel(p.at)), p.colour) << p.at.x() << "," << p.at.y();
 

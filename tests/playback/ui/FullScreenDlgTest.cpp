@@ -54,9 +54,9 @@ struct FullScreen {
     }
     bool showing(int camera) const
     {
-        return dlg.shownCamera() == camera && dlg.surface(camera)->isVisible() &&
-               !dlg.surface(camera == 1 ? 2 : 1)->isVisible() &&
-               dlg.cameraLabel() == QStringLiteral("Camera %1").arg(camera);
+        return dlg.shownCamera() == camera && dlg.surface(camera)->isVisible()
+               && !dlg.surface(camera == 1 ? 2 : 1)->isVisible()
+               && dlg.cameraLabel() == QStringLiteral("Camera %1").arg(camera);
     }
 };
 
@@ -73,8 +73,9 @@ TEST(FullScreenDlg, CoversTheScreenWithTheStripAboveOneHiddenSurfacePerCamera)
     EXPECT_EQ(f.dlg.surface(1)->objectName(), QStringLiteral("Video window 1"));
     EXPECT_EQ(f.dlg.surface(2)->objectName(), QStringLiteral("Video window 2"));
     EXPECT_TRUE(f.dlg.engine().WindowsAttached()) << "both surfaces attached";
-    EXPECT_EQ(f.dlg.helpText(),
-              QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
+    EXPECT_EQ(
+        f.dlg.helpText(),
+        QStringLiteral("[ ESC ] Full Screen Exit      [    SPACE   ] Pause / Play           [ ENTER ] Camera Change "));
 
     f.dlg.show();
     EXPECT_TRUE(f.showing(1));
@@ -89,7 +90,9 @@ TEST(FullScreenDlg, CoversTheScreenWithTheStripAboveOneHiddenSurfacePerCamera)
     TextTables korean(0);
     CFullScreenDlg ko(nullptr, korean, 800, 600);
     EXPECT_EQ(ko.cameraLabel(), QStringLiteral(u"카메라 1"));
-    EXPECT_EQ(ko.helpText(), QStringLiteral(u"[ ESC ] 전체화면 종료         [ 스페이스바 ] 일시정지 / 재생        [ 엔 터 ] 카메라 전환"));
+    EXPECT_EQ(
+        ko.helpText(),
+        QStringLiteral(u"[ ESC ] 전체화면 종료         [ 스페이스바 ] 일시정지 / 재생        [ 엔 터 ] 카메라 전환"));
 }
 
 TEST(FullScreenDlg, EnterSwitchesCameraOnlyOnARunningTwoChannelRecording)

@@ -156,10 +156,11 @@ TEST(Video2Dlg, OnlyADetachedZoomedWindowDragsByAnyClientPoint)
         const char *what;
         QPoint at;
     };
-    const Point points[] = {{"picture", {300, 300}}, {"title strip background", {100, 20}}, {"bottom edge", {600, 536}}};
+    const Point points[] = {
+        {"picture", {300, 300}}, {"title strip background", {100, 20}}, {"bottom edge", {600, 536}}};
     QPoint expected = zoomedPlace().topLeft();
     for (const Point &p : points) {
-            w.drag(p.at, by);
+        w.drag(p.at, by);
         expected += by;
         EXPECT_EQ(w.dlg.pos(), expected) << p.what;
     }

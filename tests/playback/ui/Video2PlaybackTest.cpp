@@ -48,14 +48,17 @@ TEST(Video2Playback, RearPicturesFollowTheWindowsSize)
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }, kPictureWaitMs));
 
     QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs)) << "zoomed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs))
+        << "zoomed";
 
     QTest::mouseClick(dlg.button(CVideo2Dlg::CollapseId), Qt::LeftButton);
     QTest::mouseClick(dlg.button(CVideo2Dlg::ExpandId), Qt::LeftButton);
     ASSERT_EQ(engine.Run(), EngineResult::Ok);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs)) << "playing zoomed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(660, 495)); }, kPictureWaitMs))
+        << "playing zoomed";
     QTest::mouseClick(dlg.button(CVideo2Dlg::ZoomId), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }, kPictureWaitMs)) << "back to the overlay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsRearAt(dlg.surface(), QSize(220, 165)); }, kPictureWaitMs))
+        << "back to the overlay";
     engine.Stop();
 }
 
