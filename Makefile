@@ -13,12 +13,16 @@ endif
 HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,QT_QPA_PLATFORM=offscreen)
 export QTWEBENGINE_CHROMIUM_FLAGS ?= --no-sandbox --disable-gpu
 
-.PHONY: all deps configure build sample run test unit fuzz bench clean installable install package
+.PHONY: all deps format-check configure build sample run test unit fuzz bench clean installable install package
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
+
+# Fails on a C++ file that differs from .clang-format (CI runs it first).
+format-check: deps
+	@bash scripts/check-format.sh
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null

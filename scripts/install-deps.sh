@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libexiv2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   fonts-nanum fonts-liberation
   pulseaudio pulseaudio-utils
   xvfb xauth x11-apps x11-utils xdotool openbox imagemagick
