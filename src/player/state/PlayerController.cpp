@@ -28,8 +28,7 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
     : m_ports(ports),
       m_view(*ports.view),
       m_clock(*ports.clock),
-      m_main(*ports.mainEngine),
-      m_full(ports.fullScreenEngine),
+      m_engines(*ports.mainEngine, ports.fullScreenEngine, *ports.view),
       m_ownStorage(ports.storage ? nullptr : std::make_unique<StorageCheck>()),
       m_storage(ports.storage ? ports.storage : m_ownStorage.get()),
       m_texts(texts),
@@ -51,6 +50,9 @@ void PlayerController::start()
     m_view.setRearMirrorMark(cameraTitle(2));
     m_view.setSliderValue(View::Slider::Volume, m_volume);
     m_view.setSliderValue(View::Slider::Brightness, m_brightness);
+    m_engines.setBrightness(PlayerRules::engineBrightness(m_brightness));
+    m_engines.setMirror(VideoChannel::Front, m_mirrorCam1);
+    m_engines.setMirror(VideoChannel::Rear, m_mirrorCam2);
     applyVolume();
     setMode(Mode::Empty);
 }
@@ -76,8 +78,7 @@ QString PlayerController::openPath() const
 
 int PlayerController::positionMs() const
 {
-    const PlayerEnginePort *engine = (m_full && m_view.fullScreenVisible()) ? m_full : &m_main;
-    return int(std::max<std::int64_t>(engine->positionMs(), 0));
+    return m_engines.positionMs();
 }
 
 bool PlayerController::engineOpen() const
@@ -155,8 +156,7 @@ void PlayerController::setMode(Mode mode)
 
 void PlayerController::applyEnabling()
 {
-    const bool fullShown = m_full && m_view.fullScreenVisible();
-    m_enabling = PlayerRules::enabling(m_mode, fullShown, !m_notes.bookmarkFlags().empty());
+    m_enabling = PlayerRules::enabling(m_mode, m_engines.fullScreenShown(), !m_notes.bookmarkFlags().empty());
     m_view.setButtonEnabled(Id::Capture, m_enabling.captureAndPrint);
     m_view.setButtonEnabled(Id::Print, m_enabling.captureAndPrint);
     m_view.setButtonEnabled(Id::FullScreen, m_enabling.fullScreen);
@@ -282,8 +282,8 @@ void PlayerController::listEnter(int selectedLine)
         return;
     if (selectedLine != m_playlistPosition) {
         playListItem(selectedLine);
-    } else if (m_full && m_view.fullScreenVisible()) {
-        if (m_full->videoChannelCount() > 1)
+    } else if (m_engines.fullScreenShown()) {
+        if (m_engines.fullScreen()->videoChannelCount() > 1)
             m_view.switchFullScreenCamera();
     } else if (engineOpen()) {
         fullScreenCommand();
@@ -310,24 +310,15 @@ bool PlayerController::openRecording()
             read.track.clear();
         return read;
     });
-    if (!m_main.open(path)) {
+    if (!m_engines.open(path)) {
         reading.wait();
         m_notes.closeIndex();  // no bookmark or memo belongs to a recording that does not play
         return false;
     }
-    m_durationSeconds = int(m_main.durationMs() / 1000);
+    m_durationSeconds = int(m_engines.main().durationMs() / 1000);
     m_view.setText(View::Text::Time, PlayerRules::timeText(0, m_durationSeconds));
     m_view.setText(View::Text::Title, record.baseName + QLatin1Char('.') + record.extension);
-    if (m_rateIndex == PlayerRules::kNormalRate && m_soundShown)
-        applyVolume();
-    else if (m_rateIndex != PlayerRules::kNormalRate)
-        setOutputLevel(0);
-    m_main.setRate(PlayerRules::rateFactor(m_rateIndex));
-    m_videoChannels = m_main.videoChannelCount();
-    applyPictureSettings(m_main);
-    // The full-screen engine opens the same file when full screen is first asked for:
-    // a second decoder set costs as much as the first and is rarely needed.
-    closeFullScreenEngine();
+    m_videoChannels = m_engines.main().videoChannelCount();
     m_view.setMainVideoVisible(true);
     if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
@@ -340,26 +331,6 @@ bool PlayerController::openRecording()
     showIndex(read.index);
     m_view.setButtonEnabled(Id::Memo, true);
     return true;
-}
-
-void PlayerController::ensureFullScreenOpen()
-{
-    if (!m_full || m_fullOpen)
-        return;
-    const QString path = recordingPath(m_currentRecording);
-    m_fullOpen = m_full->open(path);
-    m_full->setRate(PlayerRules::rateFactor(m_rateIndex));
-    applyPictureSettings(*m_full);
-}
-
-void PlayerController::applyPictureSettings(PlayerEnginePort &engine)
-{
-    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
-        if (videoStreamIndex(channel) >= m_videoChannels)
-            break;
-        engine.setBrightness(channel, PlayerRules::engineBrightness(m_brightness));
-        engine.setMirror(channel, channel == VideoChannel::Front ? m_mirrorCam1 : m_mirrorCam2);
-    }
 }
 
 void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
@@ -382,56 +353,28 @@ void PlayerController::showStatistics()
 
 void PlayerController::play()
 {
-    const bool fullShown = m_full && m_view.fullScreenVisible();
-    PlayerEnginePort *target = fullShown ? m_full : &m_main;
-    PlayerEnginePort *source = (m_full && m_fullScreenActive) ? m_full : &m_main;
-    if (source != target) {
-        // Hand the position over from the engine that was playing to the one now shown.
-        const std::int64_t position = source->positionMs();
-        source->stop();
-        target->seek(int(std::max<std::int64_t>(position, 0)));
-    }
-    m_fullScreenActive = fullShown;
+    PlayerEnginePort &target = m_engines.handOver();
     setMode(Mode::Playing);
     m_clock.start(MainTick, 1000);
     m_clock.start(MapTick, 1000);
     setPauseShown(true);
     // The decoders wake last: they take every core at once, and the window's own work would wait.
-    target->run();
+    target.run();
 }
 
 void PlayerController::pause()
 {
-    m_main.pause();
-    if (m_full)
-        m_full->pause();
+    m_engines.pause();
     setMode(Mode::Paused);
     m_clock.stop(MainTick);
     m_clock.stop(MapTick);
     setPauseShown(false);
 }
 
-void PlayerController::closeEngines()
-{
-    m_main.closeMedia();
-    closeFullScreenEngine();
-}
-
-void PlayerController::closeFullScreenEngine()
-{
-    if (m_full) {
-        m_view.setFullScreenVisible(false);
-        m_full->stop();
-        m_full->closeMedia();
-        m_fullOpen = false;
-    }
-    m_fullScreenActive = false;
-}
-
 void PlayerController::stop()
 {
     pause();
-    closeEngines();
+    m_engines.close();
     m_view.setText(View::Text::Time, PlayerRules::timeText(0, std::max(m_durationSeconds, 0)));
     m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
     m_view.showGaugeFrame(0);
@@ -442,16 +385,9 @@ void PlayerController::stop()
     moveMapsTo(0);
 }
 
-void PlayerController::seekBoth(int second)
-{
-    m_main.seek(second * 1000);
-    if (m_full)
-        m_full->seek(second * 1000);
-}
-
 void PlayerController::moveTo(int second)
 {
-    seekBoth(second);
+    m_engines.seek(second);
     m_currentSecond = second;
     m_sliderThumbPixel = m_slider.pixel(second);
     m_clock.start(SliderRedraw, 100);
@@ -488,7 +424,7 @@ void PlayerController::nextStep()
 
 void PlayerController::previousFile()
 {
-    closeEngines();
+    m_engines.close();
     if (!m_playlist.empty() && m_playlistPosition - 1 >= 0) {
         const int line = m_playlistPosition - 1;
         selectListItem(line);
@@ -500,7 +436,7 @@ void PlayerController::previousFile()
 
 void PlayerController::nextFile()
 {
-    closeEngines();
+    m_engines.close();
     if (m_playlistPosition >= 0 && m_playlistPosition + 1 < int(m_playlist.size())) {
         const int line = m_playlistPosition + 1;
         selectListItem(line);
@@ -533,18 +469,10 @@ void PlayerController::seekAndPause(int second)
 
 // ---- rate and sound -----------------------------------------------------------------------------
 
-void PlayerController::setOutputLevel(int level)
-{
-    m_outputLevel = level;
-    m_main.setOutputLevel(level);
-    if (m_full)
-        m_full->setOutputLevel(level);
-}
-
 void PlayerController::applyVolume()
 {
     // Off normal speed the sound stays silent; the buttons still say the sound is on.
-    setOutputLevel(m_rateIndex == PlayerRules::kNormalRate ? PlayerRules::outputLevel(m_volume) : 0);
+    m_engines.setOutputLevel(m_rateIndex == PlayerRules::kNormalRate ? PlayerRules::outputLevel(m_volume) : 0);
     m_soundShown = true;
     m_view.setButtonVisible(Id::Sound, true);
     m_view.setButtonVisible(Id::NoSound, false);
@@ -555,11 +483,8 @@ void PlayerController::applyRate()
     if (m_rateIndex == PlayerRules::kNormalRate)
         applyVolume();
     else
-        setOutputLevel(0);
-    const double factor = PlayerRules::rateFactor(m_rateIndex);
-    m_main.setRate(factor);
-    if (m_full)
-        m_full->setRate(factor);
+        m_engines.setOutputLevel(0);
+    m_engines.setRate(PlayerRules::rateFactor(m_rateIndex));
     m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
     applyRateButtons();
 }
@@ -588,7 +513,7 @@ void PlayerController::normalSpeed()
 
 void PlayerController::mute()
 {
-    setOutputLevel(0);
+    m_engines.setOutputLevel(0);
     m_soundShown = false;
     m_view.setButtonVisible(Id::NoSound, true);
     m_view.setButtonVisible(Id::Sound, false);
@@ -601,21 +526,14 @@ void PlayerController::soundOn()
 
 void PlayerController::applyBrightness()
 {
-    const int value = PlayerRules::engineBrightness(m_brightness);
-    for (PlayerEnginePort *engine : {&m_main, m_full}) {
-        if (!engine)
-            continue;
-        engine->setBrightness(VideoChannel::Front, value);
-        if (m_videoChannels > 1)
-            engine->setBrightness(VideoChannel::Rear, value);
-    }
+    m_engines.setBrightness(PlayerRules::engineBrightness(m_brightness));
 }
 
 // ---- view ---------------------------------------------------------------------------------------
 
 void PlayerController::fullScreenCommand()
 {
-    if (!m_full || !m_view.hasFullScreen() || !engineOpen())
+    if (!m_engines.fullScreen() || !m_view.hasFullScreen() || !engineOpen())
         return;
     if (m_view.fullScreenVisible()) {
         m_view.setMainVideoVisible(true);
@@ -623,7 +541,7 @@ void PlayerController::fullScreenCommand()
             m_view.setRearVisible(true);
         m_view.setFullScreenVisible(false);
     } else {
-        ensureFullScreenOpen();
+        m_engines.openFullScreen(recordingPath(m_currentRecording));
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
         m_view.setFullScreenVisible(true);
@@ -633,7 +551,7 @@ void PlayerController::fullScreenCommand()
 
 void PlayerController::mirrorToggle(int camera)
 {
-    if (m_full && m_view.fullScreenVisible())
+    if (m_engines.fullScreenShown())
         return;
     bool on = false;
     if (camera == 1) {
@@ -647,10 +565,7 @@ void PlayerController::mirrorToggle(int camera)
     } else {
         return;
     }
-    const VideoChannel channel = camera == 1 ? VideoChannel::Front : VideoChannel::Rear;
-    m_main.setMirror(channel, on);
-    if (m_full)
-        m_full->setMirror(channel, on);
+    m_engines.setMirror(camera == 1 ? VideoChannel::Front : VideoChannel::Rear, on);
 }
 
 void PlayerController::kindFilter(RecordingKind kind, bool on)
@@ -704,7 +619,7 @@ void PlayerController::aroundModalWindow(const std::function<void()> &show)
     // Out of full screen and paused while the window is up; playing again after it if it was.
     if (busy())
         return;
-    if (m_full && m_view.fullScreenVisible())
+    if (m_engines.fullScreenShown())
         fullScreenCommand();
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
@@ -718,7 +633,7 @@ void PlayerController::minimiseCommand()
 {
     if (busy())
         return;
-    if (m_full && m_view.fullScreenVisible())
+    if (m_engines.fullScreenShown())
         fullScreenCommand();
     m_view.minimise();
 }
@@ -826,7 +741,7 @@ bool PlayerController::keyPressed(Key key)
         return true;
     case Key::Enter:
         if (engineOpen()) {
-            const bool fullShown = m_full && m_view.fullScreenVisible();
+            const bool fullShown = m_engines.fullScreenShown();
             if (fullShown && m_videoChannels > 1)
                 m_view.switchFullScreenCamera();
             else if (!fullShown)
@@ -834,7 +749,7 @@ bool PlayerController::keyPressed(Key key)
         }
         return true;
     case Key::Escape:
-        if (engineOpen() && m_full && m_view.fullScreenVisible())
+        if (engineOpen() && m_engines.fullScreenShown())
             fullScreenCommand();
         return true;
     case Key::One: mirrorToggle(1); return true;
@@ -904,7 +819,7 @@ void PlayerController::positionDragEnd()
     m_sliderThumbPixel = m_slider.pixel(m_dragTargetSecond);
     m_clock.start(SliderRedraw, 100);
     if (engineOpen())
-        seekBoth(m_dragTargetSecond);
+        m_engines.seek(m_dragTargetSecond);
     moveMapsTo(m_dragTargetSecond);
     m_currentSecond = m_dragTargetSecond;
     m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
@@ -940,7 +855,7 @@ void PlayerController::onTimer(int id)
     case MainTick: mainTick(); break;
     case ShowRear:
         m_clock.stop(ShowRear);
-        if (engineOpen() && m_videoChannels > 1 && !(m_full && m_view.fullScreenVisible()))
+        if (engineOpen() && m_videoChannels > 1 && !(m_engines.fullScreenShown()))
             m_view.setRearVisible(true);
         break;
     case MapTick: moveMapsTo(m_currentSecond); break;

@@ -2,6 +2,7 @@
 
 #include "CaptureAndPrint.h"
 #include "PlaybackKeys.h"
+#include "PlayerEngines.h"
 #include "PlayerIds.h"
 #include "PlayerRules.h"
 #include "RecordingListFill.h"
@@ -142,7 +143,7 @@ public:
     bool mirrorCam1() const { return m_mirrorCam1; }
     bool mirrorCam2() const { return m_mirrorCam2; }
     bool soundOnShown() const { return m_soundShown; }
-    int outputLevel() const { return m_outputLevel; }
+    int outputLevel() const { return m_engines.outputLevel(); }
     bool busy() const { return m_capturePrint.busy(); }
     bool positionDragging() const { return m_positionDragging; }
     int dragTargetSecond() const { return m_dragTargetSecond; }
@@ -176,23 +177,17 @@ private:
     void backToListing();
     // The notes and the slider's pixels of the opened recording.
     void showIndex(const RecordingIndex::LoadResult &loaded);
-    void applyPictureSettings(PlayerEnginePort &engine);  // brightness and mirroring per channel
     void applyRateButtons();
     // A modal window (about box, settings editor) shown over a paused player.
     void aroundModalWindow(const std::function<void()> &show);
-    void ensureFullScreenOpen();
     void showStatistics();
     void cardGone();
     void mainTick();
-    void seekBoth(int second);
     void moveTo(int second);  // seek, thumb, timer 1, time text
     void moveMapsTo(int second);
     void applyVolume();
-    void setOutputLevel(int level);
     void applyRate();
     void applyBrightness();
-    void closeFullScreenEngine();  // hides full screen, stops and closes its engine
-    void closeEngines();
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
     void refill();
@@ -203,8 +198,7 @@ private:
     Ports m_ports;
     PlayerViewPort &m_view;
     PlayerClockPort &m_clock;
-    PlayerEnginePort &m_main;
-    PlayerEnginePort *m_full;
+    PlayerEngines m_engines;
     std::unique_ptr<StorageCheck> m_ownStorage;
     StorageCheck *m_storage;
     const TextTables &m_texts;
@@ -229,7 +223,6 @@ private:
     bool m_mirrorCam1 = false;
     bool m_mirrorCam2 = false;
     bool m_soundShown = true;
-    int m_outputLevel = 0;
     WheelTarget m_wheelTarget = WheelTarget::None;
     int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
@@ -242,9 +235,7 @@ private:
     // taking its result (or waiting for it) the UI thread leaves it alone. UI thread otherwise.
     RecordingNotes m_notes{m_view};
     PlayerRules::Enabling m_enabling;
-    bool m_fullScreenActive = false;
     CaptureAndPrint m_capturePrint;
-    bool m_fullOpen = false;  // the full-screen engine holds the open recording
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.
     WorkerThread m_reader;
