@@ -161,6 +161,16 @@ TEST_F(PlayerControllerTest, RateStepsAndSoundOnlyAtNormalSpeed)
     m_player->normalSpeed();
     EXPECT_TRUE(m_view.visible.value(1030));
     EXPECT_EQ(m_main.level, PlayerRules::outputLevel(50));
+
+    // A newly opened folder plays at normal speed again, with its sound, in both engines.
+    m_player->faster();
+    listFolder(1);
+    m_player->playListItem(0);
+    m_player->fullScreenCommand();
+    EXPECT_EQ(m_view.buttonText.value(1045), QStringLiteral("1x"));
+    EXPECT_DOUBLE_EQ(m_main.rate, 1.0);
+    EXPECT_DOUBLE_EQ(m_full.rate, 1.0);
+    EXPECT_EQ(m_main.level, PlayerRules::outputLevel(50));
 }
 
 TEST_F(PlayerControllerTest, StepsSliderAndTheEndOfTheList)

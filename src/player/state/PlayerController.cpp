@@ -21,7 +21,6 @@ constexpr int kFilterButtons[] = {Id::NormalOn,  Id::NormalOff,  Id::EventOn,   
                                   Id::ParkingOn, Id::ParkingOff, Id::SortDescending, Id::SortAscending};
 constexpr int kTransportButtons[] = {Id::Slower, Id::Faster,   Id::PrevFile, Id::Back5,
                                      Id::Pause,  Id::Forward5, Id::NextFile};
-constexpr QChar kMirrorMark[] = {QChar(0x25D1), QChar(0x3000)};
 }  // namespace
 
 PlayerController::PlayerController(const Ports &ports, const TextTables &texts, AppSettings &settings, CIniFile *ini)
@@ -29,6 +28,7 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_view(*ports.view),
       m_clock(*ports.clock),
       m_engines(*ports.mainEngine, ports.fullScreenEngine, *ports.view),
+      m_sound(*ports.view, m_engines, texts, settings),
       m_ownStorage(ports.storage ? nullptr : std::make_unique<StorageCheck>()),
       m_storage(ports.storage ? ports.storage : m_ownStorage.get()),
       m_texts(texts),
@@ -42,26 +42,8 @@ PlayerController::~PlayerController() = default;
 
 void PlayerController::start()
 {
-    m_volume = std::clamp(m_settings.volume, 0, 100);
-    m_brightness = std::clamp(m_settings.brightness, 0, 100);
-    m_mirrorCam1 = m_settings.mirrorCam1 != 0;
-    m_mirrorCam2 = m_settings.mirrorCam2 != 0;
-    m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
-    m_view.setRearMirrorMark(cameraTitle(2));
-    m_view.setSliderValue(View::Slider::Volume, m_volume);
-    m_view.setSliderValue(View::Slider::Brightness, m_brightness);
-    m_engines.setBrightness(PlayerRules::engineBrightness(m_brightness));
-    m_engines.setMirror(VideoChannel::Front, m_mirrorCam1);
-    m_engines.setMirror(VideoChannel::Rear, m_mirrorCam2);
-    applyVolume();
+    m_sound.start();
     setMode(Mode::Empty);
-}
-
-QString PlayerController::cameraTitle(int camera) const
-{
-    const bool on = camera == 1 ? m_mirrorCam1 : m_mirrorCam2;
-    const QString name = m_texts.text(camera == 1 ? TextTables::Camera1 : TextTables::Camera2);
-    return on ? QString(kMirrorMark, 2) + name : name;
 }
 
 QString PlayerController::recordingPath(int recording) const
@@ -134,9 +116,7 @@ void PlayerController::setMode(Mode mode)
         m_slider.clear();
         m_view.loadGraph();
         m_playlistPosition = -1;
-        m_rateIndex = PlayerRules::kNormalRate;
-        m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
-        m_view.setButtonEnabled(Id::RateLabel, false);
+        m_sound.resetRate();
         m_view.setListVisible(false);
         m_filters = {};
         for (int id : {Id::NormalOn, Id::EventOn, Id::ParkingOn})
@@ -167,14 +147,7 @@ void PlayerController::applyEnabling()
     m_view.setButtonEnabled(Id::PrevBookmark, m_enabling.bookmarks);
     m_view.setButtonEnabled(Id::NextBookmark, m_enabling.bookmarks);
     if (m_enabling.transport)
-        applyRateButtons();  // the rate buttons keep the rate rule's own enabling while a recording is open
-}
-
-void PlayerController::applyRateButtons()
-{
-    m_view.setButtonEnabled(Id::RateLabel, m_rateIndex != PlayerRules::kNormalRate);
-    m_view.setButtonEnabled(Id::Slower, m_rateIndex > 0);
-    m_view.setButtonEnabled(Id::Faster, m_rateIndex < PlayerRules::kFastestReachable);
+        m_sound.applyRateButtons();  // the rate buttons keep the rate rule's own enabling while a recording is open
 }
 
 // ---- folder ---------------------------------------------------------------------------------
@@ -243,8 +216,7 @@ void PlayerController::cardGone()
 void PlayerController::selectListItem(int line)
 {
     m_view.selectLine(line);
-    if (m_wheelTarget == WheelTarget::Volume)
-        m_wheelTarget = WheelTarget::None;
+    m_sound.listLineChosen();
 }
 
 void PlayerController::playListItem(int line)
@@ -467,68 +439,6 @@ void PlayerController::seekAndPause(int second)
     pause();
 }
 
-// ---- rate and sound -----------------------------------------------------------------------------
-
-void PlayerController::applyVolume()
-{
-    // Off normal speed the sound stays silent; the buttons still say the sound is on.
-    m_engines.setOutputLevel(m_rateIndex == PlayerRules::kNormalRate ? PlayerRules::outputLevel(m_volume) : 0);
-    m_soundShown = true;
-    m_view.setButtonVisible(Id::Sound, true);
-    m_view.setButtonVisible(Id::NoSound, false);
-}
-
-void PlayerController::applyRate()
-{
-    if (m_rateIndex == PlayerRules::kNormalRate)
-        applyVolume();
-    else
-        m_engines.setOutputLevel(0);
-    m_engines.setRate(PlayerRules::rateFactor(m_rateIndex));
-    m_view.setButtonText(Id::RateLabel, PlayerRules::rateLabel(m_rateIndex));
-    applyRateButtons();
-}
-
-void PlayerController::slower()
-{
-    if (m_rateIndex <= PlayerRules::kSlowestReachable)
-        return;
-    --m_rateIndex;
-    applyRate();
-}
-
-void PlayerController::faster()
-{
-    if (m_rateIndex >= PlayerRules::kFastestReachable)
-        return;
-    ++m_rateIndex;
-    applyRate();
-}
-
-void PlayerController::normalSpeed()
-{
-    m_rateIndex = PlayerRules::kNormalRate;
-    applyRate();
-}
-
-void PlayerController::mute()
-{
-    m_engines.setOutputLevel(0);
-    m_soundShown = false;
-    m_view.setButtonVisible(Id::NoSound, true);
-    m_view.setButtonVisible(Id::Sound, false);
-}
-
-void PlayerController::soundOn()
-{
-    applyVolume();
-}
-
-void PlayerController::applyBrightness()
-{
-    m_engines.setBrightness(PlayerRules::engineBrightness(m_brightness));
-}
-
 // ---- view ---------------------------------------------------------------------------------------
 
 void PlayerController::fullScreenCommand()
@@ -553,19 +463,7 @@ void PlayerController::mirrorToggle(int camera)
 {
     if (m_engines.fullScreenShown())
         return;
-    bool on = false;
-    if (camera == 1) {
-        on = m_mirrorCam1 = !m_mirrorCam1;
-        m_settings.mirrorCam1 = on ? 1 : 0;
-        m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
-    } else if (camera == 2 && m_videoChannels > 1) {
-        on = m_mirrorCam2 = !m_mirrorCam2;
-        m_settings.mirrorCam2 = on ? 1 : 0;
-        m_view.setRearMirrorMark(cameraTitle(2));
-    } else {
-        return;
-    }
-    m_engines.setMirror(camera == 1 ? VideoChannel::Front : VideoChannel::Rear, on);
+    m_sound.mirrorToggle(camera, m_videoChannels);
 }
 
 void PlayerController::kindFilter(RecordingKind kind, bool on)
@@ -758,23 +656,6 @@ bool PlayerController::keyPressed(Key key)
     return false;
 }
 
-bool PlayerController::wheel(int delta)
-{
-    if (m_wheelTarget == WheelTarget::Volume) {
-        m_volume = m_settings.volume = PlayerRules::wheelStep(m_volume, delta);
-        m_view.setSliderValue(View::Slider::Volume, m_volume);
-        applyVolume();
-        return true;
-    }
-    if (m_wheelTarget == WheelTarget::Brightness) {
-        m_brightness = m_settings.brightness = PlayerRules::wheelStep(m_brightness, delta);
-        m_view.setSliderValue(View::Slider::Brightness, m_brightness);
-        applyBrightness();
-        return true;
-    }
-    return false;
-}
-
 QString PlayerController::positionHover(int x) const
 {
     if (m_slider.isEmpty())
@@ -825,22 +706,6 @@ void PlayerController::positionDragEnd()
     m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
 }
 
-void PlayerController::volumeChanged(int value)
-{
-    m_wheelTarget = WheelTarget::Volume;
-    m_volume = m_settings.volume = std::clamp(value, 0, 100);
-    applyVolume();
-    m_view.showSliderTip(View::Slider::Volume, QString::number(m_volume));
-}
-
-void PlayerController::brightnessChanged(int value)
-{
-    m_wheelTarget = WheelTarget::Brightness;
-    m_brightness = m_settings.brightness = std::clamp(value, 0, 100);
-    applyBrightness();
-    m_view.showSliderTip(View::Slider::Brightness, QString::number(PlayerRules::engineBrightness(m_brightness)));
-}
-
 // ---- timers -------------------------------------------------------------------------------------
 
 void PlayerController::onTimer(int id)
@@ -849,8 +714,8 @@ void PlayerController::onTimer(int id)
     case SliderRedraw:
         m_clock.stop(SliderRedraw);
         m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);
-        m_view.setSliderValue(View::Slider::Volume, m_volume);
-        m_view.setSliderValue(View::Slider::Brightness, m_brightness);
+        m_view.setSliderValue(View::Slider::Volume, m_sound.volume());
+        m_view.setSliderValue(View::Slider::Brightness, m_sound.brightness());
         break;
     case MainTick: mainTick(); break;
     case ShowRear:

@@ -9,6 +9,7 @@
 #include "RecordingNotes.h"
 #include "RecordingRecord.h"
 #include "SliderPixelTable.h"
+#include "SoundAndPicture.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
 #include "WorkerThread.h"
@@ -38,7 +39,7 @@ class PlayerController {
 public:
     using Mode = PlayerRules::Mode;
     using Key = PlaybackKeys::Key;
-    enum class WheelTarget { None, Volume, Brightness };
+    using WheelTarget = SoundAndPicture::WheelTarget;
     using Timer = PlayerIds::Timer;
     using enum PlayerIds::Timer;
 
@@ -81,11 +82,12 @@ public:
     void previousFile();
     void nextFile();
     void seekAndPause(int second);
-    void slower();
-    void faster();
-    void normalSpeed();
-    void mute();
-    void soundOn();
+    // Rate and sound: SoundAndPicture's.
+    void slower() { m_sound.slower(); }
+    void faster() { m_sound.faster(); }
+    void normalSpeed() { m_sound.normalSpeed(); }
+    void mute() { m_sound.mute(); }
+    void soundOn() { m_sound.soundOn(); }
     void fullScreenCommand();
     void mirrorToggle(int camera);
     void kindFilter(RecordingKind kind, bool on);
@@ -116,15 +118,15 @@ public:
 
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
-    bool wheel(int delta);
+    bool wheel(int delta) { return m_sound.wheel(delta); }
 
     // Sliders (x: offset inside the slider; `inside`: the mouse lies on the player window).
     QString positionHover(int x) const;
     void positionClick(int x, bool inside);
     void positionDragMove(int x, bool inside);
     void positionDragEnd();
-    void volumeChanged(int value);
-    void brightnessChanged(int value);
+    void volumeChanged(int value) { m_sound.volumeChanged(value); }
+    void brightnessChanged(int value) { m_sound.brightnessChanged(value); }
 
     void onTimer(int id);
 
@@ -137,19 +139,19 @@ public:
     int currentRecording() const { return m_currentRecording; }
     int currentSecond() const { return m_currentSecond; }
     int durationSeconds() const { return m_durationSeconds; }
-    int rateIndex() const { return m_rateIndex; }
-    int volume() const { return m_volume; }
-    int brightness() const { return m_brightness; }
-    bool mirrorCam1() const { return m_mirrorCam1; }
-    bool mirrorCam2() const { return m_mirrorCam2; }
-    bool soundOnShown() const { return m_soundShown; }
+    int rateIndex() const { return m_sound.rateIndex(); }
+    int volume() const { return m_sound.volume(); }
+    int brightness() const { return m_sound.brightness(); }
+    bool mirrorCam1() const { return m_sound.mirrorCam1(); }
+    bool mirrorCam2() const { return m_sound.mirrorCam2(); }
+    bool soundOnShown() const { return m_sound.soundShown(); }
     int outputLevel() const { return m_engines.outputLevel(); }
     bool busy() const { return m_capturePrint.busy(); }
     bool positionDragging() const { return m_positionDragging; }
     int dragTargetSecond() const { return m_dragTargetSecond; }
     int sliderThumbPixel() const { return m_sliderThumbPixel; }
     int shownGaugeFrame() const { return m_shownGaugeFrame; }
-    WheelTarget wheelTarget() const { return m_wheelTarget; }
+    WheelTarget wheelTarget() const { return m_sound.wheelTarget(); }
     bool pauseShown() const { return m_pauseShown; }
     bool ascending() const { return m_ascending; }
     const RecordingListFill::Filter &filters() const { return m_filters; }
@@ -177,7 +179,6 @@ private:
     void backToListing();
     // The notes and the slider's pixels of the opened recording.
     void showIndex(const RecordingIndex::LoadResult &loaded);
-    void applyRateButtons();
     // A modal window (about box, settings editor) shown over a paused player.
     void aroundModalWindow(const std::function<void()> &show);
     void showStatistics();
@@ -185,20 +186,17 @@ private:
     void mainTick();
     void moveTo(int second);  // seek, thumb, timer 1, time text
     void moveMapsTo(int second);
-    void applyVolume();
-    void applyRate();
-    void applyBrightness();
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
     void refill();
     void setPauseShown(bool pauseShown);
-    QString cameraTitle(int camera) const;
 
     // UI thread only, except where a field says otherwise.
     Ports m_ports;
     PlayerViewPort &m_view;
     PlayerClockPort &m_clock;
     PlayerEngines m_engines;
+    SoundAndPicture m_sound;
     std::unique_ptr<StorageCheck> m_ownStorage;
     StorageCheck *m_storage;
     const TextTables &m_texts;
@@ -217,13 +215,6 @@ private:
     int m_dragTargetSecond = 0;
     SliderPixelTable m_slider;
     int m_sliderThumbPixel = 0;
-    int m_rateIndex = PlayerRules::kNormalRate;
-    int m_volume = 50;
-    int m_brightness = 50;
-    bool m_mirrorCam1 = false;
-    bool m_mirrorCam2 = false;
-    bool m_soundShown = true;
-    WheelTarget m_wheelTarget = WheelTarget::None;
     int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
     bool m_ascending = true;
