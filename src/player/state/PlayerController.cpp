@@ -48,14 +48,12 @@ void PlayerController::start()
 
 QString PlayerController::recordingPath(int recording) const
 {
-    if (recording < 0 || recording >= int(m_recordings.size()))
-        return {};
-    return m_recordingFolder + m_recordings[size_t(recording)].relativePath();
+    return m_list.path(recording);
 }
 
 QString PlayerController::openPath() const
 {
-    return engineOpen() ? recordingPath(m_currentRecording) : QString();
+    return engineOpen() ? m_list.path(m_list.recording()) : QString();
 }
 
 int PlayerController::positionMs() const
@@ -98,7 +96,7 @@ void PlayerController::setMode(Mode mode)
         m_clock.stop(MainTick);
         m_clock.stop(MapTick);
         m_durationSeconds = -1;
-        m_currentRecording = -1;
+        m_list.forgetRecording();
         m_sliderThumbPixel = 0;
         m_positionDragging = false;
         m_videoChannels = 0;
@@ -115,17 +113,10 @@ void PlayerController::setMode(Mode mode)
         m_track.clear();
         m_slider.clear();
         m_view.loadGraph();
-        m_playlistPosition = -1;
+        m_list.resetView();
         m_sound.resetRate();
         m_view.setListVisible(false);
-        m_filters = {};
-        for (int id : {Id::NormalOn, Id::EventOn, Id::ParkingOn})
-            m_view.setButtonVisible(id, true);
-        for (int id : {Id::NormalOff, Id::EventOff, Id::ParkingOff})
-            m_view.setButtonVisible(id, false);
-        m_ascending = true;
-        m_view.setButtonVisible(Id::SortAscending, true);
-        m_view.setButtonVisible(Id::SortDescending, false);
+        showListButtons();
     } else if (mode == Mode::Listing) {
         m_view.setListVisible(true);
         m_view.setListEnabled(true);
@@ -174,39 +165,47 @@ void PlayerController::openFolder(const QString &chosen)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     m_settings.lastFolder = folder;
-    m_recordingFolder = folder;
     if (m_ini)
         AppSettings::writeFolder(*m_ini, folder);
     if (engineOpen())
         stop();
-    m_recordings.clear();
-    m_playlist.clear();
+    m_list.openFolder(folder);
     setMode(Mode::Empty);
     m_storage->remember(folder);
     auto found = m_view.loadFolder(folder);
     if (found && !found->empty()) {
-        m_recordings = std::move(*found);
-        refill();
+        m_list.setRecordings(std::move(*found));
+        showList();
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
     }
 }
 
-void PlayerController::refill()
+void PlayerController::showList()
 {
-    const auto mapping = RecordingListFill::playList(m_recordings, m_ascending, m_filters, m_currentRecording);
-    m_playlist = mapping.playlist;
-    m_playlistPosition = mapping.playlistPosition;
-    m_view.fillList(m_recordings, m_ascending, m_filters.normal, m_filters.event, m_filters.parking,
-                    m_currentRecording);
+    const FolderPlayList::Filter &filter = m_list.filter();
+    m_view.fillList(m_list.recordings(), m_list.ascending(), filter.normal, filter.event, filter.parking,
+                    m_list.recording());
+}
+
+void PlayerController::showListButtons()
+{
+    const FolderPlayList::Filter &filter = m_list.filter();
+    const std::pair<int, bool> shown[] = {{Id::NormalOn, filter.normal},
+                                          {Id::NormalOff, !filter.normal},
+                                          {Id::EventOn, filter.event},
+                                          {Id::EventOff, !filter.event},
+                                          {Id::ParkingOn, filter.parking},
+                                          {Id::ParkingOff, !filter.parking},
+                                          {Id::SortAscending, m_list.ascending()},
+                                          {Id::SortDescending, !m_list.ascending()}};
+    for (const auto &[id, visible] : shown)
+        m_view.setButtonVisible(id, visible);
 }
 
 void PlayerController::cardGone()
 {
-    m_recordings.clear();
-    m_playlist.clear();
-    m_playlistPosition = -1;
-    m_currentRecording = -1;
+    m_list.clear();
     m_view.showEmptyList();
     m_view.warn(TextTables::DiskRemoved);
 }
@@ -221,21 +220,19 @@ void PlayerController::selectListItem(int line)
 
 void PlayerController::playListItem(int line)
 {
-    if (line == m_playlistPosition || line < 0 || line >= int(m_playlist.size()))
+    if (line == m_list.line() || !m_list.hasLine(line))
         return;
     setMode(Mode::Listing);
     m_view.setListEnabled(false);
     m_view.setPlayingLine(line);
-    m_playlistPosition = line;
-    m_currentRecording = m_playlist[size_t(line)];
+    m_list.choose(line);
     m_view.setCursor(View::Cursor::Wait);
     const bool opened = openRecording();
     if (!opened) {
         // Nothing plays: the line must not stay marked, and a second try must be possible.
         m_view.setPlayingLine(-1);
-        m_playlistPosition = -1;
-        m_currentRecording = -1;
-        if (!m_storage->folderPresent(m_recordingFolder))
+        m_list.unchoose();
+        if (!m_storage->folderPresent(m_list.folder()))
             cardGone();
         else
             m_view.warn(TextTables::FileNotAvailable);
@@ -250,9 +247,9 @@ void PlayerController::playListItem(int line)
 
 void PlayerController::listEnter(int selectedLine)
 {
-    if (selectedLine < 0 || selectedLine >= int(m_playlist.size()))
+    if (!m_list.hasLine(selectedLine))
         return;
-    if (selectedLine != m_playlistPosition) {
+    if (selectedLine != m_list.line()) {
         playListItem(selectedLine);
     } else if (m_engines.fullScreenShown()) {
         if (m_engines.fullScreen()->videoChannelCount() > 1)
@@ -264,18 +261,18 @@ void PlayerController::listEnter(int selectedLine)
 
 bool PlayerController::openRecording()
 {
-    const QString path = recordingPath(m_currentRecording);
+    const QString path = m_list.path(m_list.recording());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     // The track and the folder's notes are read on a worker while the engine opens. The notes are
     // not touched here until the worker is done.
-    const RecordingRecord &record = m_recordings[size_t(m_currentRecording)];
+    const RecordingRecord &record = m_list.recordings()[size_t(m_list.recording())];
     struct Read {
         TelemetryTrack track;
         RecordingIndex::LoadResult index;
     };
     auto reading = m_reader.post([load = m_ports.loadTrack, path, &notes = m_notes,
-                                  folder = m_recordingFolder + record.folderPrefix, recId = record.recId] {
+                                  folder = m_list.folder() + record.folderPrefix, recId = record.recId] {
         Read read;
         read.index = notes.load(folder, recId);
         if (!load || !load(path, read.track))
@@ -397,8 +394,8 @@ void PlayerController::nextStep()
 void PlayerController::previousFile()
 {
     m_engines.close();
-    if (!m_playlist.empty() && m_playlistPosition - 1 >= 0) {
-        const int line = m_playlistPosition - 1;
+    if (m_list.hasLine(m_list.line() - 1)) {
+        const int line = m_list.line() - 1;
         selectListItem(line);
         playListItem(line);
         return;
@@ -409,8 +406,8 @@ void PlayerController::previousFile()
 void PlayerController::nextFile()
 {
     m_engines.close();
-    if (m_playlistPosition >= 0 && m_playlistPosition + 1 < int(m_playlist.size())) {
-        const int line = m_playlistPosition + 1;
+    if (m_list.line() >= 0 && m_list.hasLine(m_list.line() + 1)) {
+        const int line = m_list.line() + 1;
         selectListItem(line);
         playListItem(line);
         return;
@@ -422,9 +419,9 @@ void PlayerController::backToListing()
 {
     setMode(Mode::Listing);
     m_view.selectLine(-1);
-    if (!m_playlist.empty())
+    if (!m_list.lines().empty())
         m_view.setPlayingLine(-1);
-    m_playlistPosition = -1;
+    m_list.unchoose();
 }
 
 void PlayerController::seekAndPause(int second)
@@ -451,7 +448,7 @@ void PlayerController::fullScreenCommand()
             m_view.setRearVisible(true);
         m_view.setFullScreenVisible(false);
     } else {
-        m_engines.openFullScreen(recordingPath(m_currentRecording));
+        m_engines.openFullScreen(m_list.path(m_list.recording()));
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
         m_view.setFullScreenVisible(true);
@@ -470,36 +467,20 @@ void PlayerController::kindFilter(RecordingKind kind, bool on)
 {
     if (m_mode == Mode::Empty)
         return;
-    bool &flag = kind == RecordingKind::Normal  ? m_filters.normal
-                 : kind == RecordingKind::Event ? m_filters.event
-                                                : m_filters.parking;
-    if (!on) {
-        const int shown = int(m_filters.normal) + int(m_filters.event) + int(m_filters.parking);
-        if (!flag || shown <= 1)
-            return;  // at least one kind stays listed
-    }
-    flag = on;
-    const int onId = kind == RecordingKind::Normal  ? Id::NormalOn
-                     : kind == RecordingKind::Event ? Id::EventOn
-                                                    : Id::ParkingOn;
-    const int offId = kind == RecordingKind::Normal  ? Id::NormalOff
-                      : kind == RecordingKind::Event ? Id::EventOff
-                                                     : Id::ParkingOff;
-    m_view.setButtonVisible(onId, on);
-    m_view.setButtonVisible(offId, !on);
-    m_playlistPosition = -1;
-    refill();
+    if (!m_list.showKind(kind, on))
+        return;  // at least one kind stays listed
+    showListButtons();
+    showList();
 }
 
 void PlayerController::sortCommand()
 {
     if (m_mode == Mode::Empty)
         return;
-    m_ascending = !m_ascending;
-    m_view.setButtonVisible(Id::SortAscending, m_ascending);
-    m_view.setButtonVisible(Id::SortDescending, !m_ascending);
-    if (m_playlist.size() >= 2)
-        refill();
+    m_list.reverseOrder();
+    showListButtons();
+    if (m_list.lines().size() >= 2)
+        showList();
 }
 
 void PlayerController::aboutCommand()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CaptureAndPrint.h"
+#include "FolderPlayList.h"
 #include "PlaybackKeys.h"
 #include "PlayerEngines.h"
 #include "PlayerIds.h"
 #include "PlayerRules.h"
-#include "RecordingListFill.h"
 #include "RecordingNotes.h"
 #include "RecordingRecord.h"
 #include "SliderPixelTable.h"
@@ -132,11 +132,11 @@ public:
 
     // State, read by the windows and tests.
     Mode mode() const { return m_mode; }
-    const QString &recordingFolder() const { return m_recordingFolder; }
-    const std::vector<RecordingRecord> &recordings() const { return m_recordings; }
-    const std::vector<int> &playlist() const { return m_playlist; }
-    int playlistPosition() const { return m_playlistPosition; }
-    int currentRecording() const { return m_currentRecording; }
+    const QString &recordingFolder() const { return m_list.folder(); }
+    const std::vector<RecordingRecord> &recordings() const { return m_list.recordings(); }
+    const std::vector<int> &playlist() const { return m_list.lines(); }
+    int playlistPosition() const { return m_list.line(); }
+    int currentRecording() const { return m_list.recording(); }
     int currentSecond() const { return m_currentSecond; }
     int durationSeconds() const { return m_durationSeconds; }
     int rateIndex() const { return m_sound.rateIndex(); }
@@ -153,8 +153,8 @@ public:
     int shownGaugeFrame() const { return m_shownGaugeFrame; }
     WheelTarget wheelTarget() const { return m_sound.wheelTarget(); }
     bool pauseShown() const { return m_pauseShown; }
-    bool ascending() const { return m_ascending; }
-    const RecordingListFill::Filter &filters() const { return m_filters; }
+    bool ascending() const { return m_list.ascending(); }
+    const FolderPlayList::Filter &filters() const { return m_list.filter(); }
     const std::vector<std::uint8_t> &bookmarkFlags() const { return m_notes.bookmarkFlags(); }
     const QString &memo() const { return m_notes.memo(); }
     const TelemetryTrack &track() const { return m_track; }
@@ -188,7 +188,8 @@ private:
     void moveMapsTo(int second);
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
-    void refill();
+    void showList();
+    void showListButtons();  // the kind filters' and the order's buttons
     void setPauseShown(bool pauseShown);
 
     // UI thread only, except where a field says otherwise.
@@ -203,11 +204,7 @@ private:
     AppSettings &m_settings;
     CIniFile *m_ini;
 
-    QString m_recordingFolder;
-    std::vector<RecordingRecord> m_recordings;
-    std::vector<int> m_playlist;
-    int m_playlistPosition = -1;
-    int m_currentRecording = -1;
+    FolderPlayList m_list;
     Mode m_mode = Mode::Empty;
     int m_currentSecond = 0;
     int m_durationSeconds = -1;
@@ -217,8 +214,6 @@ private:
     int m_sliderThumbPixel = 0;
     int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
-    bool m_ascending = true;
-    RecordingListFill::Filter m_filters;
     int m_videoChannels = 0;
     // The track m_reader builds is moved in once its job is done.
     TelemetryTrack m_track;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RecordingListFill.h"
+#include "RecordingRecord.h"
+
+#include <QString>
+
+#include <vector>
+
+// The recordings of the open folder and the play list made of them (kind filters, order), with
+// the line playing and its recording. Window-free: the controller shows what it holds. UI
+// thread only.
+class FolderPlayList {
+public:
+    using Filter = RecordingListFill::Filter;
+
+    // A newly chosen folder (ending with '/'), with no recordings yet.
+    void openFolder(const QString &folder);
+    // The folder's recordings, listed in the present order and filters.
+    void setRecordings(std::vector<RecordingRecord> recordings);
+    // No recordings and nothing playing (the card went).
+    void clear();
+    // Every kind listed, oldest first, no line playing.
+    void resetView();
+
+    // The line's recording plays; false for a line the list does not have.
+    bool choose(int line);
+    // No line plays.
+    void unchoose();
+    // No recording is open (the line may stay until the next choice).
+    void forgetRecording() { m_recording = -1; }
+    // Lists or hides a kind; false, changing nothing, when that would hide the last kind listed.
+    bool showKind(RecordingKind kind, bool on);
+    void reverseOrder();
+    // The lines again from the recordings, order and filters; the playing recording keeps its line.
+    void refill();
+
+    const QString &folder() const { return m_folder; }
+    const std::vector<RecordingRecord> &recordings() const { return m_recordings; }
+    const std::vector<int> &lines() const { return m_lines; }
+    int line() const { return m_line; }            // -1: none
+    int recording() const { return m_recording; }  // -1: none
+    const Filter &filter() const { return m_filter; }
+    bool ascending() const { return m_ascending; }
+    bool hasLine(int line) const { return line >= 0 && line < int(m_lines.size()); }
+    // The file of `recording`; empty for an index the folder does not have.
+    QString path(int recording) const;
+
+private:
+    QString m_folder;
+    std::vector<RecordingRecord> m_recordings;
+    std::vector<int> m_lines;  // the record index of each line
+    int m_line = -1;
+    int m_recording = -1;
+    Filter m_filter;
+    bool m_ascending = true;
+};
