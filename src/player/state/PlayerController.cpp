@@ -7,7 +7,7 @@
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
 #include "StorageCheck.h"
-#include "TripStatsText.h"
+#include "TripReadout.h"
 #include "VideoChannel.h"
 
 #include <QFileInfo>
@@ -29,6 +29,7 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_clock(*ports.clock),
       m_engines(*ports.mainEngine, ports.fullScreenEngine, *ports.view),
       m_sound(*ports.view, m_engines, texts, settings),
+      m_readout(*ports.view, texts),
       m_ownStorage(ports.storage ? nullptr : std::make_unique<StorageCheck>()),
       m_storage(ports.storage ? ports.storage : m_ownStorage.get()),
       m_texts(texts),
@@ -46,19 +47,9 @@ void PlayerController::start()
     setMode(Mode::Empty);
 }
 
-QString PlayerController::recordingPath(int recording) const
-{
-    return m_list.path(recording);
-}
-
 QString PlayerController::openPath() const
 {
     return engineOpen() ? m_list.path(m_list.recording()) : QString();
-}
-
-int PlayerController::positionMs() const
-{
-    return m_engines.positionMs();
 }
 
 bool PlayerController::engineOpen() const
@@ -71,15 +62,8 @@ bool PlayerController::engineOpen() const
 void PlayerController::resetTexts()
 {
     m_notes.clearMemo();
-    m_view.setText(View::Text::Time, QString());
-    m_view.setTextTip(View::Text::Time, m_texts.text(TextTables::TipPlayTime));
-    m_view.setText(View::Text::Title, QString());
-    m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
-    m_view.setText(View::Text::Distance, TripStatsText::resetDistance());
-    m_view.setText(View::Text::AverageMax, TripStatsText::resetAverageMax());
+    m_readout.reset();
     setPauseShown(true);
-    m_view.showGaugeFrame(0);
-    m_shownGaugeFrame = 0;
 }
 
 void PlayerController::setPauseShown(bool pauseShown)
@@ -285,18 +269,14 @@ bool PlayerController::openRecording()
         return false;
     }
     m_durationSeconds = int(m_engines.main().durationMs() / 1000);
-    m_view.setText(View::Text::Time, PlayerRules::timeText(0, m_durationSeconds));
-    m_view.setText(View::Text::Title, record.baseName + QLatin1Char('.') + record.extension);
+    m_readout.opened(record.baseName + QLatin1Char('.') + record.extension, m_durationSeconds);
     m_videoChannels = m_engines.main().videoChannelCount();
     m_view.setMainVideoVisible(true);
     if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
     Read read = reading.get();
     m_track = std::move(read.track);
-    // Where the satellites told the camera clock's error, the time text's tip shows it.
-    const std::optional<std::int64_t> clockOffset = m_track.clockOffsetSeconds();
-    m_view.setTextTip(View::Text::Time, clockOffset ? PlayerRules::cameraClockText(*clockOffset, m_texts)
-                                                    : m_texts.text(TextTables::TipPlayTime));
+    m_readout.trackRead(m_track);
     showIndex(read.index);
     m_view.setButtonEnabled(Id::Memo, true);
     return true;
@@ -311,9 +291,7 @@ void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
 
 void PlayerController::showStatistics()
 {
-    if (m_track.distanceMeters() > 0)
-        m_view.setText(View::Text::Distance, TripStatsText::distance(m_track));
-    m_view.setText(View::Text::AverageMax, TripStatsText::averageMax(m_track));
+    m_readout.showStatistics(m_track);
     m_view.setGraphVisible(true);
     m_view.setMapVisible(m_settings.mapVisible != 0);
 }
@@ -344,10 +322,7 @@ void PlayerController::stop()
 {
     pause();
     m_engines.close();
-    m_view.setText(View::Text::Time, PlayerRules::timeText(0, std::max(m_durationSeconds, 0)));
-    m_view.setText(View::Text::Speed, TripStatsText::resetSpeed());
-    m_view.showGaugeFrame(0);
-    m_shownGaugeFrame = 0;
+    m_readout.stopped(m_durationSeconds);
     m_view.setSliderValue(View::Slider::Position, 0);
     m_currentSecond = 0;
     m_sliderThumbPixel = 0;
@@ -360,7 +335,7 @@ void PlayerController::moveTo(int second)
     m_currentSecond = second;
     m_sliderThumbPixel = m_slider.pixel(second);
     m_clock.start(SliderRedraw, 100);
-    m_view.setText(View::Text::Time, PlayerRules::timeText(second, m_durationSeconds));
+    m_readout.showTime(second, m_durationSeconds);
     moveMapsTo(second);
 }
 
@@ -517,11 +492,6 @@ void PlayerController::minimiseCommand()
     m_view.minimise();
 }
 
-void PlayerController::setBusy(bool busy, int clearAfterMs)
-{
-    m_capturePrint.setBusy(busy, clearAfterMs);
-}
-
 CaptureAndPrint::Moment PlayerController::captureMoment() const
 {
     CaptureAndPrint::Moment moment;
@@ -574,21 +544,6 @@ void PlayerController::memoCommand()
                     [this, recording = openPath()](const QString &text) { return saveMemo(recording, text); });
     if (wasRunning)
         play();
-}
-
-bool PlayerController::saveMemo(const QString &recording, const QString &text)
-{
-    return m_notes.saveMemo(recording, openPath(), text);
-}
-
-bool PlayerController::addBookmark(const QString &recording, int second)
-{
-    return m_notes.addBookmark(recording, openPath(), second);
-}
-
-bool PlayerController::removeBookmark(const QString &recording, int second)
-{
-    return m_notes.removeBookmark(recording, openPath(), second);
 }
 
 void PlayerController::previousBookmark()
@@ -684,7 +639,7 @@ void PlayerController::positionDragEnd()
         m_engines.seek(m_dragTargetSecond);
     moveMapsTo(m_dragTargetSecond);
     m_currentSecond = m_dragTargetSecond;
-    m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
+    m_readout.showTime(m_currentSecond, m_durationSeconds);
 }
 
 // ---- timers -------------------------------------------------------------------------------------
@@ -718,13 +673,7 @@ void PlayerController::mainTick()
         nextFile();
         return;
     }
-    const int frame = m_track.isEmpty() ? 0 : PlayerRules::gaugeFrame(m_track.speedAt(m_currentSecond));
-    if (frame != m_shownGaugeFrame) {
-        m_view.showGaugeFrame(frame);
-        m_shownGaugeFrame = frame;
-    }
-    m_view.setText(View::Text::Time, PlayerRules::timeText(m_currentSecond, m_durationSeconds));
-    m_view.setText(View::Text::Speed, TripStatsText::currentSpeed(m_track, m_currentSecond));
+    m_readout.showMoment(m_track, m_currentSecond, m_durationSeconds);
     if (!m_positionDragging) {
         m_sliderThumbPixel = m_slider.pixel(m_currentSecond);
         m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);

@@ -12,6 +12,7 @@
 #include "SoundAndPicture.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
+#include "TripReadout.h"
 #include "WorkerThread.h"
 
 #include <QString>
@@ -96,7 +97,7 @@ public:
     void settingsCommand();
     void minimiseCommand();
     void memoCommand();
-    void setBusy(bool busy, int clearAfterMs = 0);
+    void setBusy(bool busy, int clearAfterMs = 0) { m_capturePrint.setBusy(busy, clearAfterMs); }
     // The capture button (1005): front and rear pictures into the capture folder.
     void captureCommand();
     void setCaptureFolder(const QString &folder) { m_capturePrint.setCaptureFolder(folder); }
@@ -112,9 +113,18 @@ public:
     // (openPath() then); RecordingNotes says what is written and what is told.
     void previousBookmark();
     void nextBookmark();
-    bool addBookmark(const QString &recording, int second);
-    bool removeBookmark(const QString &recording, int second);
-    bool saveMemo(const QString &recording, const QString &text);
+    bool addBookmark(const QString &recording, int second)
+    {
+        return m_notes.addBookmark(recording, openPath(), second);
+    }
+    bool removeBookmark(const QString &recording, int second)
+    {
+        return m_notes.removeBookmark(recording, openPath(), second);
+    }
+    bool saveMemo(const QString &recording, const QString &text)
+    {
+        return m_notes.saveMemo(recording, openPath(), text);
+    }
 
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
@@ -150,7 +160,7 @@ public:
     bool positionDragging() const { return m_positionDragging; }
     int dragTargetSecond() const { return m_dragTargetSecond; }
     int sliderThumbPixel() const { return m_sliderThumbPixel; }
-    int shownGaugeFrame() const { return m_shownGaugeFrame; }
+    int shownGaugeFrame() const { return m_readout.gaugeFrame(); }
     WheelTarget wheelTarget() const { return m_sound.wheelTarget(); }
     bool pauseShown() const { return m_pauseShown; }
     bool ascending() const { return m_list.ascending(); }
@@ -161,12 +171,12 @@ public:
     const SliderPixelTable &sliderPixels() const { return m_slider; }
     int videoChannels() const { return m_videoChannels; }
     PlayerRules::Enabling enabling() const { return m_enabling; }
-    QString recordingPath(int recording) const;
+    QString recordingPath(int recording) const { return m_list.path(recording); }
     // The recording open in the engine (playing or paused); empty when none.
     QString openPath() const;
 
     // Position source: the full-screen engine while its window shows, else the main engine.
-    int positionMs() const;
+    int positionMs() const { return m_engines.positionMs(); }
     // A recording is open in the main engine (playing or paused).
     bool engineOpen() const;
 
@@ -198,6 +208,7 @@ private:
     PlayerClockPort &m_clock;
     PlayerEngines m_engines;
     SoundAndPicture m_sound;
+    TripReadout m_readout;
     std::unique_ptr<StorageCheck> m_ownStorage;
     StorageCheck *m_storage;
     const TextTables &m_texts;
@@ -212,7 +223,6 @@ private:
     int m_dragTargetSecond = 0;
     SliderPixelTable m_slider;
     int m_sliderThumbPixel = 0;
-    int m_shownGaugeFrame = 0;
     bool m_pauseShown = true;
     int m_videoChannels = 0;
     // The track m_reader builds is moved in once its job is done.

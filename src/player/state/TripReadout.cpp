@@ -1,0 +1,78 @@
+#include "TripReadout.h"
+
+#include "PlayerRules.h"
+#include "PlayerViewPort.h"
+#include "TelemetryTrack.h"
+#include "TextTables.h"
+#include "TripStatsText.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+using Text = PlayerViewPort::Text;
+}
+
+TripReadout::TripReadout(PlayerViewPort &view, const TextTables &texts) : m_view(view), m_texts(texts)
+{
+}
+
+void TripReadout::reset()
+{
+    m_view.setText(Text::Time, QString());
+    m_view.setTextTip(Text::Time, m_texts.text(TextTables::TipPlayTime));
+    m_view.setText(Text::Title, QString());
+    m_view.setText(Text::Speed, TripStatsText::resetSpeed());
+    m_view.setText(Text::Distance, TripStatsText::resetDistance());
+    m_view.setText(Text::AverageMax, TripStatsText::resetAverageMax());
+    m_view.showGaugeFrame(0);
+    m_gaugeFrame = 0;
+}
+
+void TripReadout::opened(const QString &title, int durationSeconds)
+{
+    showTime(0, durationSeconds);
+    m_view.setText(Text::Title, title);
+}
+
+void TripReadout::trackRead(const TelemetryTrack &track)
+{
+    const std::optional<std::int64_t> clockOffset = track.clockOffsetSeconds();
+    m_view.setTextTip(Text::Time, clockOffset ? PlayerRules::cameraClockText(*clockOffset, m_texts)
+                                              : m_texts.text(TextTables::TipPlayTime));
+}
+
+void TripReadout::showStatistics(const TelemetryTrack &track)
+{
+    if (track.distanceMeters() > 0)
+        m_view.setText(Text::Distance, TripStatsText::distance(track));
+    m_view.setText(Text::AverageMax, TripStatsText::averageMax(track));
+}
+
+void TripReadout::showTime(int second, int durationSeconds)
+{
+    m_view.setText(Text::Time, PlayerRules::timeText(second, durationSeconds));
+}
+
+void TripReadout::showMoment(const TelemetryTrack &track, int second, int durationSeconds)
+{
+    showGaugeFrame(track.isEmpty() ? 0 : PlayerRules::gaugeFrame(track.speedAt(second)));
+    showTime(second, durationSeconds);
+    m_view.setText(Text::Speed, TripStatsText::currentSpeed(track, second));
+}
+
+void TripReadout::stopped(int durationSeconds)
+{
+    showTime(0, std::max(durationSeconds, 0));
+    m_view.setText(Text::Speed, TripStatsText::resetSpeed());
+    m_view.showGaugeFrame(0);
+    m_gaugeFrame = 0;
+}
+
+void TripReadout::showGaugeFrame(int frame)
+{
+    if (frame == m_gaugeFrame)
+        return;
+    m_view.showGaugeFrame(frame);
+    m_gaugeFrame = frame;
+}
