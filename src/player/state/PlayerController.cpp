@@ -81,8 +81,7 @@ void PlayerController::setMode(Mode mode)
         m_clock.stop(MapTick);
         m_durationSeconds = -1;
         m_list.forgetRecording();
-        m_sliderThumbPixel = 0;
-        m_positionDragging = false;
+        m_position.reset();
         m_videoChannels = 0;
         m_clock.start(SliderRedraw, 100);
         m_view.setMainVideoVisible(false);
@@ -95,7 +94,7 @@ void PlayerController::setMode(Mode mode)
         m_view.setMapVisible(false);
         m_notes.clear();
         m_track.clear();
-        m_slider.clear();
+        m_position.clear();
         m_view.loadGraph();
         m_list.resetView();
         m_sound.resetRate();
@@ -285,7 +284,7 @@ bool PlayerController::openRecording()
 void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
 {
     m_notes.show(loaded, m_durationSeconds);
-    m_slider.build(m_durationSeconds);
+    m_position.build(m_durationSeconds);
     m_view.loadGraph();
 }
 
@@ -325,7 +324,7 @@ void PlayerController::stop()
     m_readout.stopped(m_durationSeconds);
     m_view.setSliderValue(View::Slider::Position, 0);
     m_currentSecond = 0;
-    m_sliderThumbPixel = 0;
+    m_position.thumbToStart();
     moveMapsTo(0);
 }
 
@@ -333,7 +332,7 @@ void PlayerController::moveTo(int second)
 {
     m_engines.seek(second);
     m_currentSecond = second;
-    m_sliderThumbPixel = m_slider.pixel(second);
+    m_position.thumbTo(second);
     m_clock.start(SliderRedraw, 100);
     m_readout.showTime(second, m_durationSeconds);
     moveMapsTo(second);
@@ -592,17 +591,10 @@ bool PlayerController::keyPressed(Key key)
     return false;
 }
 
-QString PlayerController::positionHover(int x) const
-{
-    if (m_slider.isEmpty())
-        return PlayerRules::clockText(0);
-    return PlayerRules::clockText(SliderPixelTable::hoverShownSecond(m_slider.secondAtHover(x)));
-}
-
 void PlayerController::positionClick(int x, bool inside)
 {
     // With nothing open the press still ends in positionDragEnd, which puts the thumb back at 0.
-    m_positionDragging = true;
+    m_position.press();
     if (m_durationSeconds < 0)
         return;
     m_view.setCursor(View::Cursor::Hand);
@@ -613,32 +605,27 @@ void PlayerController::positionDragMove(int x, bool inside)
 {
     if (m_durationSeconds < 0)
         return;
-    m_dragTargetSecond = m_slider.secondAtClick(x);
-    m_sliderThumbPixel = m_slider.pixel(m_dragTargetSecond);
+    const int second = m_position.dragTo(x);
     m_clock.start(SliderRedraw, 100);
     if (inside)
-        m_view.showSliderTip(View::Slider::Position, PlayerRules::clockText(m_dragTargetSecond));
+        m_view.showSliderTip(View::Slider::Position, PlayerRules::clockText(second));
     else
         m_view.hideSliderTip(View::Slider::Position);
 }
 
 void PlayerController::positionDragEnd()
 {
-    m_positionDragging = false;
     m_view.setCursor(View::Cursor::Arrow);
     m_view.hideSliderTip(View::Slider::Position);
+    m_clock.start(SliderRedraw, 100);
     if (m_durationSeconds < 0) {
-        m_sliderThumbPixel = 0;
-        m_clock.start(SliderRedraw, 100);
+        m_position.cancel();
         return;
     }
-    m_dragTargetSecond = std::min(m_dragTargetSecond, m_durationSeconds);
-    m_sliderThumbPixel = m_slider.pixel(m_dragTargetSecond);
-    m_clock.start(SliderRedraw, 100);
+    m_currentSecond = m_position.release(m_durationSeconds);
     if (engineOpen())
-        m_engines.seek(m_dragTargetSecond);
-    moveMapsTo(m_dragTargetSecond);
-    m_currentSecond = m_dragTargetSecond;
+        m_engines.seek(m_currentSecond);
+    moveMapsTo(m_currentSecond);
     m_readout.showTime(m_currentSecond, m_durationSeconds);
 }
 
@@ -649,7 +636,7 @@ void PlayerController::onTimer(int id)
     switch (id) {
     case SliderRedraw:
         m_clock.stop(SliderRedraw);
-        m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);
+        m_view.setSliderValue(View::Slider::Position, m_position.thumb());
         m_view.setSliderValue(View::Slider::Volume, m_sound.volume());
         m_view.setSliderValue(View::Slider::Brightness, m_sound.brightness());
         break;
@@ -674,8 +661,8 @@ void PlayerController::mainTick()
         return;
     }
     m_readout.showMoment(m_track, m_currentSecond, m_durationSeconds);
-    if (!m_positionDragging) {
-        m_sliderThumbPixel = m_slider.pixel(m_currentSecond);
-        m_view.setSliderValue(View::Slider::Position, m_sliderThumbPixel);
+    if (!m_position.dragging()) {
+        m_position.thumbTo(m_currentSecond);
+        m_view.setSliderValue(View::Slider::Position, m_position.thumb());
     }
 }

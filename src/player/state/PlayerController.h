@@ -6,9 +6,9 @@
 #include "PlayerEngines.h"
 #include "PlayerIds.h"
 #include "PlayerRules.h"
+#include "PositionBar.h"
 #include "RecordingNotes.h"
 #include "RecordingRecord.h"
-#include "SliderPixelTable.h"
 #include "SoundAndPicture.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
@@ -131,7 +131,7 @@ public:
     bool wheel(int delta) { return m_sound.wheel(delta); }
 
     // Sliders (x: offset inside the slider; `inside`: the mouse lies on the player window).
-    QString positionHover(int x) const;
+    QString positionHover(int x) const { return m_position.hoverText(x); }
     void positionClick(int x, bool inside);
     void positionDragMove(int x, bool inside);
     void positionDragEnd();
@@ -157,9 +157,9 @@ public:
     bool soundOnShown() const { return m_sound.soundShown(); }
     int outputLevel() const { return m_engines.outputLevel(); }
     bool busy() const { return m_capturePrint.busy(); }
-    bool positionDragging() const { return m_positionDragging; }
-    int dragTargetSecond() const { return m_dragTargetSecond; }
-    int sliderThumbPixel() const { return m_sliderThumbPixel; }
+    bool positionDragging() const { return m_position.dragging(); }
+    int dragTargetSecond() const { return m_position.dragTarget(); }
+    int sliderThumbPixel() const { return m_position.thumb(); }
     int shownGaugeFrame() const { return m_readout.gaugeFrame(); }
     WheelTarget wheelTarget() const { return m_sound.wheelTarget(); }
     bool pauseShown() const { return m_pauseShown; }
@@ -168,7 +168,7 @@ public:
     const std::vector<std::uint8_t> &bookmarkFlags() const { return m_notes.bookmarkFlags(); }
     const QString &memo() const { return m_notes.memo(); }
     const TelemetryTrack &track() const { return m_track; }
-    const SliderPixelTable &sliderPixels() const { return m_slider; }
+    const SliderPixelTable &sliderPixels() const { return m_position.pixels(); }
     int videoChannels() const { return m_videoChannels; }
     PlayerRules::Enabling enabling() const { return m_enabling; }
     QString recordingPath(int recording) const { return m_list.path(recording); }
@@ -219,10 +219,7 @@ private:
     Mode m_mode = Mode::Empty;
     int m_currentSecond = 0;
     int m_durationSeconds = -1;
-    bool m_positionDragging = false;
-    int m_dragTargetSecond = 0;
-    SliderPixelTable m_slider;
-    int m_sliderThumbPixel = 0;
+    PositionBar m_position;
     bool m_pauseShown = true;
     int m_videoChannels = 0;
     // The track m_reader builds is moved in once its job is done.
