@@ -48,7 +48,7 @@ void PlayerController::start()
     m_mirrorCam1 = m_settings.mirrorCam1 != 0;
     m_mirrorCam2 = m_settings.mirrorCam2 != 0;
     m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
-    m_view.setRearMirrorMark(cameraTitle(2));
+    m_view.setRearMirrorMark(m_mirrorCam2);
     m_view.setSliderValue(View::Slider::Volume, m_volume);
     m_view.setSliderValue(View::Slider::Brightness, m_brightness);
     applyVolume();
@@ -643,7 +643,7 @@ void PlayerController::mirrorToggle(int camera)
     } else if (camera == 2 && m_videoChannels > 1) {
         on = m_mirrorCam2 = !m_mirrorCam2;
         m_settings.mirrorCam2 = on ? 1 : 0;
-        m_view.setRearMirrorMark(cameraTitle(2));
+        m_view.setRearMirrorMark(on);
     } else {
         return;
     }
