@@ -143,7 +143,7 @@ int CTallisApp::runSettingsEditor(CTallisDlg &dialog, const QString &folder, con
                     editor->close();
             });
         }
-        dialog.showSettings();
+        dialog.view().showSettings();
         dialog.releaseTemporaryFiles();
         QCoreApplication::exit(code);
     });

@@ -1,24 +1,16 @@
 #include "CTallisDlg.h"
 
-#include "CAboutDlg.h"
-#include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
-#include "CConfigExDlg.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
 #include "CLargeMapDlg.h"
-#include "CLoadRecDlg.h"
-#include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
 #include "COstrelVideoView.h"
-#include "CPrintDlg.h"
 #include "CRecListDlg.h"
-#include "CSkinEdit.h"
-#include "CSkinStatic.h"
 #include "CSmallMapDlg.h"
 #include "CVideo2Dlg.h"
-#include "CxSkinButton.h"
+#include "MainWindowCommands.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
 #include "MapPageWriter.h"
@@ -26,6 +18,7 @@
 #include "PlaybackEngine.h"
 #include "PlaybackEngineAdapter.h"
 #include "PlayerController.h"
+#include "ReportPrintWindows.h"
 #include "ScreenFit.h"
 #include "Skin.h"
 #include "SkinPainter.h"
@@ -35,31 +28,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QWheelEvent>
 
 namespace {
 using L = MainWindowLayout;
-
-// The layout area of a text field other than the memo.
-L::Area textArea(PlayerViewPort::Text field)
-{
-    using Text = PlayerViewPort::Text;
-    return field == Text::Time       ? L::TimeText
-           : field == Text::Title    ? L::TitleText
-           : field == Text::Speed    ? L::SpeedText
-           : field == Text::Distance ? L::DistanceText
-                                     : L::AverageText;
-}
+using Slider = PlayerViewPort::Slider;
 }  // namespace
 
 CTallisDlg::CTallisDlg(AppSession &session, QWidget *parent)
@@ -146,15 +126,23 @@ void CTallisDlg::buildPlayer()
         m_timers.insert(id, timer);
     }
 
+    m_view = makeView({*this, m_texts, m_screenClass, settings(), iniFile(), m_settingsFolder, *m_controls,
+                       *m_videoView, *m_list, *m_rear, *m_full, *m_engine, *m_maps, *m_graph, *m_print,
+                       [this] { return m_lastMouse; }, [this] { placeCompanions(); }});
     PlayerController::Ports ports;
-    ports.view = this;
+    ports.view = m_view.get();
     ports.clock = this;
     ports.mainEngine = m_mainPort.get();
     ports.fullScreenEngine = m_fullPort.get();
     ports.loadTrack = [](const QString &path, TelemetryTrack &track) { return TrackFileLoader::load(path, track); };
     m_controller = std::make_unique<PlayerController>(ports, m_texts, settings(), &iniFile());
+    m_view->setController(*m_controller);
     m_controller->setReportFolder(tempFiles().folder());
-    connectControls();
+    MainWindowCommands::connectButtons(*m_controls, *m_controller, this, [this] { closeCommand(); });
+    connectSliders();
+    MainWindowCommands::connectCompanions(*m_list, *m_rear, *m_full, *m_maps, *m_controller, this);
+    connect(m_rear, &CVideo2Dlg::repaintRequested, this, [this] { m_engine->RepaintVideo(); });
+    connect(m_rear, &CVideo2Dlg::relocateRequested, this, [this] { placeCompanions(); });
     // a pressed text field moves the window as its background does
     m_dragger = new WindowDragger(this);
     connect(m_controls, &MainWindowControls::dragRequested, this,
@@ -182,98 +170,6 @@ void CTallisDlg::buildGraph()
     m_graph->setPlayer(player);
 }
 
-void CTallisDlg::loadGraph()
-{
-    if (!m_graph)
-        return;
-    GraphData graphData;
-    const PlayerController &c = *m_controller;
-    if (!c.sliderPixels().isEmpty()) {
-        graphData.durationSeconds = c.durationSeconds();
-        const int units = graphData.durationSeconds >= 1 ? graphData.durationSeconds : 100;
-        for (int i = 0; i <= units; ++i)
-            graphData.sliderPixels.push_back(c.sliderPixels().pixel(i));
-        graphData.gMagnitude = c.track().gMagnitude();
-        graphData.speedKmh = c.track().speedKmh();
-        graphData.bookmarkFlags = c.bookmarkFlags();
-        graphData.recording = c.recordingPath(c.currentRecording());
-    }
-    m_graph->load(graphData);
-}
-
-void CTallisDlg::setGraphVisible(bool visible)
-{
-    if (m_graph)
-        m_graph->setVisible(visible);
-}
-
-void CTallisDlg::graphBookmarksChanged()
-{
-    if (m_graph)
-        m_graph->updateBookmarks(m_controller->bookmarkFlags());
-}
-
-void CTallisDlg::setPlayerEnabled(bool enabled)
-{
-    setEnabled(enabled);
-}
-
-int CTallisDlg::captureCompleteBox()
-{
-    return CMsgBoxDlg::twoButton(this, m_texts, m_texts.text(TextTables::CaptureComplete),
-                                 m_texts.text(TextTables::Open), m_texts.text(TextTables::Close));
-}
-
-bool CTallisDlg::openInFileManager(const QString &folder)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-void CTallisDlg::prepareReportMap(bool hasTrack, double lat, double lng)
-{
-    m_captureMap->prepare(hasTrack, lat, lng);
-}
-
-void CTallisDlg::hideSmallMapForPrint()
-{
-    if (m_maps && m_maps->smallWindow())
-        m_maps->smallWindow()->hide();
-}
-
-void CTallisDlg::restoreSmallMapAfterPrint()
-{
-    // Only the small map was hidden; the large one is left as it is.
-    if (m_maps && !m_maps->state().largeIsActive())
-        m_maps->setActiveVisible(settings().mapVisible != 0 && !fullScreenVisible());
-}
-
-void CTallisDlg::showPrintWaitBox()
-{
-    // Closed from outside (timer 9); the report step enables the player again, not the box.
-    CMsgBoxDlg::plain(this, m_texts, m_texts.text(TextTables::PreparingPrint), CMsgBoxDlg::Notice, true, false);
-}
-
-void CTallisDlg::closePrintWaitBox()
-{
-    CMsgBoxDlg::closeOpenBoxes();
-}
-
-void CTallisDlg::saveReportMap(const QString &path, const std::function<void()> &done)
-{
-    m_captureMap->whenTilesSettled(CCaptureMapDlg::kTileWaitMs, [this, path, done] {
-        m_captureMap->savePicture(path);
-        m_captureMap->hide();
-        done();
-    });
-}
-
-void CTallisDlg::showPrintPreview(const QString &pagePath)
-{
-    if (!m_printWindow)
-        m_printWindow = new CPrintDlg(this, languageIndex());
-    m_printWindow->showReport(pagePath);
-}
-
 void CTallisDlg::buildMaps()
 {
     m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
@@ -287,56 +183,32 @@ void CTallisDlg::buildMaps()
     });
     QTimer::singleShot(10000, this, [this] { m_maps->setLoadedMapCount(3); });
     // The report map loads the same page now, so it is ready by the first print.
-    m_captureMap = new CCaptureMapDlg(this, m_maps->state(), tempFiles().path(QStringLiteral("_map.html")));
+    m_print =
+        std::make_unique<ReportPrintWindows>(*this, *m_maps, m_texts, tempFiles().path(QStringLiteral("_map.html")));
 }
 
-void CTallisDlg::connectControls()
+std::unique_ptr<PlayerWindowView> CTallisDlg::makeView(const PlayerWindowView::Parts &parts)
 {
-    PlayerController &c = *m_controller;
-    const auto on = [this](int id, auto fn) {
-        if (CxSkinButton *b = m_controls->button(id))
-            connect(b, &QAbstractButton::clicked, this, fn);
-    };
-    on(L::Close, [this] { closeCommand(); });
-    on(L::Minimise, [&c] { c.minimiseCommand(); });
-    on(L::Folder, [&c] { c.folderCommand(); });
-    on(L::FullScreen, [&c] { c.fullScreenCommand(); });
-    on(L::About, [&c] { c.aboutCommand(); });
-    on(L::Settings, [&c] { c.settingsCommand(); });
-    on(L::Capture, [&c] { c.captureCommand(); });
-    on(L::CameraLabel, [&c] { c.mirrorToggle(1); });
-    on(L::NormalOn, [&c] { c.kindFilter(RecordingKind::Normal, false); });
-    on(L::EventOn, [&c] { c.kindFilter(RecordingKind::Event, false); });
-    on(L::ParkingOn, [&c] { c.kindFilter(RecordingKind::Parking, false); });
-    on(L::NormalOff, [&c] { c.kindFilter(RecordingKind::Normal, true); });
-    on(L::EventOff, [&c] { c.kindFilter(RecordingKind::Event, true); });
-    on(L::ParkingOff, [&c] { c.kindFilter(RecordingKind::Parking, true); });
-    on(L::SortAscending, [&c] { c.sortCommand(); });
-    on(L::SortDescending, [&c] { c.sortCommand(); });
-    on(L::Memo, [&c] { c.memoCommand(); });
-    on(L::PrevFile, [&c] { c.previousFile(); });
-    on(L::PrevBookmark, [&c] { c.previousBookmark(); });
-    on(L::Back5, [&c] { c.previousStep(); });
-    on(L::Pause, [&c] { c.pause(); });
-    on(L::Play, [&c] {
-        if (c.engineOpen())
-            c.play();
-    });
-    on(L::Forward5, [&c] { c.nextStep(); });
-    on(L::NextBookmark, [&c] { c.nextBookmark(); });
-    on(L::NextFile, [&c] { c.nextFile(); });
-    on(L::Sound, [&c] { c.mute(); });
-    on(L::NoSound, [&c] { c.soundOn(); });
-    on(L::Slower, [&c] { c.slower(); });
-    on(L::Faster, [&c] { c.faster(); });
-    on(L::RateLabel, [&c] { c.normalSpeed(); });
-    on(L::MapSwitch, [&c] { c.mapCommand(); });
-    on(L::Print, [&c] { c.printCommand(); });
+    return std::make_unique<PlayerWindowView>(parts);
+}
 
+CCaptureMapDlg *CTallisDlg::captureMap() const
+{
+    return m_print ? m_print->reportMap() : nullptr;
+}
+
+CPrintDlg *CTallisDlg::printWindow() const
+{
+    return m_print ? m_print->printWindow() : nullptr;
+}
+
+// The sliders go through the window: it keeps where the mouse was pressed and last seen.
+void CTallisDlg::connectSliders()
+{
     CMySliderCtrl *position = m_controls->positionSlider();
     connect(position, &CMySliderCtrl::hovered, this, [this, position] {
         const int x = position->mapFromGlobal(QCursor::pos()).x();
-        showSliderTip(Slider::Position, m_controller->positionHover(x));
+        m_view->showSliderTip(Slider::Position, m_controller->positionHover(x));
     });
     connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
     connect(position, &CMySliderCtrl::pressed, this,
@@ -350,28 +222,6 @@ void CTallisDlg::connectControls()
         connect(brightness, signal, this,
                 [this, brightness] { m_controller->brightnessChanged(brightness->position()); });
     }
-
-    connect(m_list, &CRecListDlg::lineSelected, this, [&c](int line) { c.selectListItem(line); });
-    connect(m_list, &CRecListDlg::lineActivated, this, [&c](int line) { c.playListItem(line); });
-    connect(m_list, &CRecListDlg::enterPressed, this, [&c](int line) { c.listEnter(line); });
-    connect(m_list, &CRecListDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
-    connect(m_list, &CRecListDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
-    connect(m_list, &CRecListDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-    connect(m_rear, &CVideo2Dlg::cameraSelected, this, [&c](int n) { c.mirrorToggle(n); });
-    connect(m_rear, &CVideo2Dlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-    connect(m_rear, &CVideo2Dlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
-    connect(m_rear, &CVideo2Dlg::fullScreenRequested, this, [&c] { c.fullScreenCommand(); });
-    connect(m_rear, &CVideo2Dlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
-    connect(m_rear, &CVideo2Dlg::repaintRequested, this, [this] { m_engine->RepaintVideo(); });
-    connect(m_rear, &CVideo2Dlg::relocateRequested, this, [this] { placeCompanions(); });
-    connect(m_full, &CFullScreenDlg::escapePressed, this, [&c] { c.keyPressed(PlayerController::Key::Escape); });
-    connect(m_full, &CFullScreenDlg::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
-    connect(m_full, &CFullScreenDlg::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
-    // The map's keys pass the player's own check: with nothing open, pause or play would leave
-    // the player in a mode whose buttons act on no recording.
-    connect(m_maps, &MapWindows::enterPressed, this, [&c] { c.keyPressed(PlayerController::Key::Enter); });
-    connect(m_maps, &MapWindows::spacePressed, this, [&c] { c.keyPressed(PlayerController::Key::Space); });
-    connect(m_maps, &MapWindows::cameraKey, this, [&c](int n) { c.mirrorToggle(n); });
 }
 
 void CTallisDlg::placeCompanions()
@@ -398,257 +248,6 @@ void CTallisDlg::placeCompanions()
         if (place.largeMap)
             m_maps->largeWindow()->move(m_maps->largeWindow()->dockedPosition());
     }
-}
-
-// ---- PlayerViewPort -------------------------------------------------------------------------
-
-void CTallisDlg::setButtonVisible(int id, bool visible)
-{
-    if (CxSkinButton *b = m_controls->button(id))
-        b->setVisible(visible);
-}
-
-void CTallisDlg::setButtonEnabled(int id, bool enabled)
-{
-    if (CxSkinButton *b = m_controls->button(id))
-        b->setEnabled(enabled);
-}
-
-void CTallisDlg::setButtonText(int id, const QString &text)
-{
-    if (CxSkinButton *b = m_controls->button(id))
-        b->setText(text);
-}
-
-void CTallisDlg::setText(Text field, const QString &text)
-{
-    if (field == Text::Memo) {
-        m_controls->memoDisplay()->setText(text);
-        return;
-    }
-    if (CSkinStatic *s = m_controls->text(textArea(field)))
-        s->setText(text);
-}
-
-void CTallisDlg::setTextTip(Text field, const QString &tip)
-{
-    if (field == Text::Memo)
-        m_controls->memoDisplay()->setToolTip(tip);
-    else if (CSkinStatic *s = m_controls->text(textArea(field)))
-        s->setToolTipText(tip);
-}
-
-CMySliderCtrl *CTallisDlg::sliderControl(Slider slider) const
-{
-    return slider == Slider::Position ? m_controls->positionSlider()
-           : slider == Slider::Volume ? m_controls->volumeSlider()
-                                      : m_controls->brightnessSlider();
-}
-
-CColorToolTip *CTallisDlg::sliderTip(Slider slider) const
-{
-    return slider == Slider::Position ? m_controls->positionTip()
-           : slider == Slider::Volume ? m_controls->volumeTip()
-                                      : m_controls->brightnessTip();
-}
-
-void CTallisDlg::setSliderValue(Slider slider, int value)
-{
-    sliderControl(slider)->setPosition(value);
-}
-
-void CTallisDlg::showSliderTip(Slider slider, const QString &text)
-{
-    // The tip is a window of its own: it is placed in screen coordinates.
-    const QPoint at = mapToGlobal(QPoint(m_lastMouse.x(), sliderControl(slider)->y()));
-    sliderTip(slider)->showTip(text, at.y(), at.x());
-}
-
-void CTallisDlg::hideSliderTip(Slider slider)
-{
-    sliderTip(slider)->hideTip();
-}
-
-void CTallisDlg::showGaugeFrame(int frame)
-{
-    m_controls->showGaugeFrame(frame);
-}
-
-void CTallisDlg::setCursor(Cursor cursor)
-{
-    QWidget::setCursor(cursor == Cursor::Wait   ? Qt::WaitCursor
-                       : cursor == Cursor::Hand ? Qt::PointingHandCursor
-                                                : Qt::ArrowCursor);
-}
-
-void CTallisDlg::setMainVideoVisible(bool visible)
-{
-    m_videoView->setVisible(visible);
-}
-
-void CTallisDlg::setListVisible(bool visible)
-{
-    if (visible)
-        placeCompanions();
-    m_list->setVisible(visible);
-}
-
-void CTallisDlg::setListEnabled(bool enabled)
-{
-    m_list->setEnabled(enabled);
-}
-
-void CTallisDlg::fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                          bool parking, int currentRecording)
-{
-    m_list->fill(recordings, ascending, normal, event, parking, currentRecording);
-}
-
-void CTallisDlg::setPlayingLine(int line)
-{
-    m_list->setPlayingLine(line);
-}
-
-void CTallisDlg::selectLine(int line)
-{
-    if (m_list->selectedLine() != line)
-        m_list->selectLine(line);
-}
-
-void CTallisDlg::showEmptyList()
-{
-    m_list->showEmptyPlaceholder();
-}
-
-void CTallisDlg::setRearVisible(bool visible)
-{
-    if (visible) {
-        m_rear->show();
-        m_rear->placeBy(frameGeometry());
-    } else {
-        m_rear->hide();
-    }
-}
-
-void CTallisDlg::setRearMirrorMark(const QString &title)
-{
-    m_rear->setMirrorMark(title.startsWith(QChar(0x25D1)));
-}
-
-bool CTallisDlg::hasFullScreen() const
-{
-    return m_full != nullptr;
-}
-
-bool CTallisDlg::fullScreenVisible() const
-{
-    return m_full && m_full->isVisible();
-}
-
-void CTallisDlg::setFullScreenVisible(bool visible)
-{
-    if (!m_full || m_full->isVisible() == visible)
-        return;
-    // Only the engine on screen plays sound.
-    m_full->engine().SetSoundEnabled(visible);
-    m_engine->SetSoundEnabled(!visible);
-    m_full->setVisible(visible);
-    if (!visible)
-        activateWindow();
-    // The map stays out of the way of full screen and comes back after it.
-    if (m_maps)
-        m_maps->setActiveVisible(!visible && settings().mapVisible != 0);
-}
-
-void CTallisDlg::setMapVisible(bool visible)
-{
-    if (m_maps)
-        m_maps->setActiveVisible(visible && !fullScreenVisible());
-}
-
-void CTallisDlg::showMapPosition(double latitude, double longitude)
-{
-    if (m_maps)
-        m_maps->showPosition(latitude, longitude);
-}
-
-void CTallisDlg::mapFolderOpened()
-{
-    if (m_maps)
-        m_maps->folderOpened();
-}
-
-void CTallisDlg::switchFullScreenCamera()
-{
-    m_full->switchCamera();
-}
-
-void CTallisDlg::warn(TextTables::Msg message)
-{
-    CMsgBoxDlg box(this, m_texts);
-    box.setKind(CMsgBoxDlg::Warning);
-    box.setText(m_texts.text(message));
-    box.doModal();
-}
-
-void CTallisDlg::notice(TextTables::Msg message, const QString &detail)
-{
-    CMsgBoxDlg box(this, m_texts);
-    box.setKind(CMsgBoxDlg::Notice);
-    box.setText(m_texts.text(message));
-    // A path has few spaces: let it wrap after any separator too.
-    QString breakable = detail;
-    breakable.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
-    box.setSecondText(breakable);
-    box.doModal();
-}
-
-QString CTallisDlg::chooseFolder(const QString &title, const QString &lastFolder)
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, title, lastFolder, QFileDialog::ShowDirsOnly);
-    // Without a window manager nobody gives the keyboard back when the chooser goes.
-    activateWindow();
-    return folder;
-}
-
-std::optional<std::vector<RecordingRecord>> CTallisDlg::loadFolder(const QString &folder)
-{
-    CLoadRecDlg loading(this, m_texts, m_screenClass, folder);
-    if (loading.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return loading.result().recordings;
-}
-
-void CTallisDlg::editMemo(const QString &text, const std::function<bool(const QString &)> &save)
-{
-    CMemoDlg memo(this, m_texts);
-    memo.setMemo(text);
-    memo.setSaver(save);
-    setEnabled(false);
-    memo.setEnabled(true);
-    memo.doModal();
-    setEnabled(true);
-}
-
-void CTallisDlg::showAbout()
-{
-    CAboutDlg about(this);
-    about.setTexts(QString::fromLatin1(StartupEnvironment::kProductTitle),
-                   QString::fromLatin1(StartupEnvironment::kProductVersion),
-                   QString::fromLatin1(StartupEnvironment::kMakerAddress));
-    about.doModal();
-}
-
-void CTallisDlg::showSettings()
-{
-    CConfigExDlg editor(this, languageIndex(), m_settingsFolder, &iniFile());
-    editor.doModal();
-    m_settingsFolder = editor.folder();
-}
-
-void CTallisDlg::minimise()
-{
-    showMinimized();
 }
 
 // ---- PlayerClockPort ------------------------------------------------------------------------
@@ -743,7 +342,7 @@ bool CTallisDlg::closeCommand()
     // answer is no.
     bool wasPlaying = false;
     if (m_controller) {
-        if (fullScreenVisible())
+        if (m_view->fullScreenVisible())
             m_controller->fullScreenCommand();
         wasPlaying = m_controller->mode() == PlayerController::Mode::Playing;
         if (wasPlaying)

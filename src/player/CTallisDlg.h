@@ -2,7 +2,7 @@
 
 #include "AppSession.h"
 #include "PlayerClockPort.h"
-#include "PlayerViewPort.h"
+#include "PlayerWindowView.h"
 #include "TextTables.h"
 
 #include <QHash>
@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class CColorToolTip;
-class CMySliderCtrl;
 class COstrelVideoView;
 class CRecListDlg;
 class CVideo2Dlg;
@@ -26,13 +24,14 @@ class PlaybackEngine;
 class PlaybackEngineAdapter;
 class PlayerController;
 class QTimer;
+class ReportPrintWindows;
 class WindowDragger;
 
 // The player window: user of the program's start-up values, remembered settings and temporary
-// files (the session the program hands it), and owner of the orderly shutdown. It wires the skinned controls, the
-// engines and the companion windows to the player's rules (PlayerController), serving as their view and clock ports. UI
-// thread only.
-class CTallisDlg : public QWidget, public PlayerViewPort, public PlayerClockPort {
+// files (the session the program hands it), and owner of the orderly shutdown. It makes the skinned controls, the
+// engines and the companion windows, hands the player's rules (PlayerController) their view (PlayerWindowView over
+// those widgets) and serves as their clock port; it sees keys, wheel and mouse first. UI thread only.
+class CTallisDlg : public QWidget, public PlayerClockPort {
     Q_OBJECT
 
 public:
@@ -72,6 +71,7 @@ public:
     bool saveScreenshot(const QString &file);
 
     PlayerController &controller() { return *m_controller; }
+    PlayerWindowView &view() { return *m_view; }
     MainWindowControls &controls() { return *m_controls; }
     PlaybackEngine &engine() { return *m_engine; }
     COstrelVideoView *videoView() const { return m_videoView; }
@@ -80,59 +80,9 @@ public:
     CFullScreenDlg *fullScreenWindow() const { return m_full; }
     MapWindows *mapWindows() const { return m_maps; }
     CGraphDlg *graph() const { return m_graph; }
-    CCaptureMapDlg *captureMap() const { return m_captureMap; }
+    CCaptureMapDlg *captureMap() const;
     // Null until the first report.
-    CPrintDlg *printWindow() const { return m_printWindow; }
-
-    // PlayerViewPort
-    void setButtonVisible(int id, bool visible) override;
-    void setButtonEnabled(int id, bool enabled) override;
-    void setButtonText(int id, const QString &text) override;
-    void setText(Text field, const QString &text) override;
-    void setTextTip(Text field, const QString &tip) override;
-    void setSliderValue(Slider slider, int value) override;
-    void showSliderTip(Slider slider, const QString &text) override;
-    void hideSliderTip(Slider slider) override;
-    void showGaugeFrame(int frame) override;
-    void setCursor(Cursor cursor) override;
-    void setMainVideoVisible(bool visible) override;
-    void setListVisible(bool visible) override;
-    void setListEnabled(bool enabled) override;
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
-                  int currentRecording) override;
-    void setPlayingLine(int line) override;
-    void selectLine(int line) override;
-    void showEmptyList() override;
-    void setRearVisible(bool visible) override;
-    void setRearMirrorMark(const QString &title) override;
-    bool hasFullScreen() const override;
-    bool fullScreenVisible() const override;
-    void setFullScreenVisible(bool visible) override;
-    void switchFullScreenCamera() override;
-    void warn(TextTables::Msg message) override;
-    void notice(TextTables::Msg message, const QString &detail) override;
-    QString chooseFolder(const QString &title, const QString &lastFolder) override;
-    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
-    void editMemo(const QString &text, const std::function<bool(const QString &)> &save) override;
-    void showAbout() override;
-    void showSettings() override;
-    void minimise() override;
-    void setMapVisible(bool visible) override;
-    void showMapPosition(double latitude, double longitude) override;
-    void mapFolderOpened() override;
-    void loadGraph() override;
-    void setGraphVisible(bool visible) override;
-    void graphBookmarksChanged() override;
-    void setPlayerEnabled(bool enabled) override;
-    int captureCompleteBox() override;
-    bool openInFileManager(const QString &folder) override;
-    void prepareReportMap(bool hasTrack, double lat, double lng) override;
-    void hideSmallMapForPrint() override;
-    void restoreSmallMapAfterPrint() override;
-    void showPrintWaitBox() override;
-    void closePrintWaitBox() override;
-    void saveReportMap(const QString &path, const std::function<void()> &done) override;
-    void showPrintPreview(const QString &pagePath) override;
+    CPrintDlg *printWindow() const;
 
     // PlayerClockPort
     void start(int id, int periodMs) override;
@@ -146,6 +96,8 @@ signals:
 protected:
     // Asks a yes/no question over the window; true for yes.
     virtual bool askYesNo(const QString &question);
+    // The view the player's rules are given, made once the widgets are there.
+    virtual std::unique_ptr<PlayerWindowView> makeView(const PlayerWindowView::Parts &parts);
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -156,9 +108,7 @@ protected:
 
 private:
     void buildPlayer();
-    CMySliderCtrl *sliderControl(Slider slider) const;
-    CColorToolTip *sliderTip(Slider slider) const;
-    void connectControls();
+    void connectSliders();
     void placeCompanions();
     void buildMaps();
     void buildGraph();
@@ -166,16 +116,16 @@ private:
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<PlaybackEngineAdapter> m_mainPort;
     std::unique_ptr<PlaybackEngineAdapter> m_fullPort;
+    std::unique_ptr<PlayerWindowView> m_view;  // made after the widgets it drives, before the controller
     std::unique_ptr<PlayerController> m_controller;
     MainWindowControls *m_controls = nullptr;  // child QObject
     COstrelVideoView *m_videoView = nullptr;   // child
     CRecListDlg *m_list = nullptr;             // owned through the Qt parent
     CVideo2Dlg *m_rear = nullptr;
     CFullScreenDlg *m_full = nullptr;
-    MapWindows *m_maps = nullptr;            // child QObject; its windows are the player's
-    CGraphDlg *m_graph = nullptr;            // child: the speed and G strip
-    CCaptureMapDlg *m_captureMap = nullptr;  // the report map, a companion window
-    CPrintDlg *m_printWindow = nullptr;      // child, made by the first report
+    MapWindows *m_maps = nullptr;                 // child QObject; its windows are the player's
+    CGraphDlg *m_graph = nullptr;                 // child: the speed and G strip
+    std::unique_ptr<ReportPrintWindows> m_print;  // the report map and the print window
     QHash<int, QTimer *> m_timers;
     int m_sliderPressX = 0;              // mouse offset of the last press on the position slider
     QPoint m_lastMouse;                  // last mouse position in window coordinates

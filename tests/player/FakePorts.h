@@ -111,8 +111,8 @@ struct FakeView : PlayerViewPort {
     QHash<int, int> sliders;
     int gauge = 0;
     bool mainVideo = false, rear = false, list = false, listEnabled = true, full = false, hasFull = true;
-    QString rearTitle;
-    std::vector<int> lines;  // record index per line; empty + placeholder when emptyLine
+    bool rearMirrored = false;  // the rear title shows the mirror mark
+    std::vector<int> lines;     // record index per line; empty + placeholder when emptyLine
     bool placeholder = false;
     int playingLine = -1, selected = -1;
     std::vector<TextTables::Msg> warnings;
@@ -157,7 +157,7 @@ struct FakeView : PlayerViewPort {
         playingLine = -1;
     }
     void setRearVisible(bool v) override { rear = v; }
-    void setRearMirrorMark(const QString &t) override { rearTitle = t; }
+    void setRearMirrorMark(bool m) override { rearMirrored = m; }
     bool hasFullScreen() const override { return hasFull; }
     bool fullScreenVisible() const override { return full; }
     void setFullScreenVisible(bool v) override { full = v; }

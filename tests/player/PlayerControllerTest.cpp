@@ -278,7 +278,7 @@ TEST_F(PlayerControllerTest, MirrorLabelsAndSettings)
     EXPECT_TRUE(m_full.mirror.value(VideoChannel::Front));
     EXPECT_EQ(m_settings.mirrorCam1, 1);
     m_player->keyPressed(PlayerController::Key::Two);
-    EXPECT_TRUE(m_view.rearTitle.startsWith(QChar(0x25D1)));
+    EXPECT_TRUE(m_view.rearMirrored);
     m_player->keyPressed(PlayerController::Key::One);
     EXPECT_EQ(m_view.buttonText.value(1016), QStringLiteral("Camera 1"));
 }

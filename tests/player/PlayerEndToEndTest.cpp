@@ -56,8 +56,6 @@ public:
     using CTallisDlg::CTallisDlg;
     QString folderAnswer;
     std::vector<TextTables::Msg> warnings;
-    void warn(TextTables::Msg message) override { warnings.push_back(message); }
-    QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
 
     bool closeAnswer = true;
     std::optional<PlayerController::Mode> modeWhenAsked;
@@ -68,6 +66,21 @@ protected:
         modeWhenAsked = controller().mode();
         return closeAnswer;
     }
+    std::unique_ptr<PlayerWindowView> makeView(const PlayerWindowView::Parts &parts) override
+    {
+        return std::make_unique<View>(parts, *this);
+    }
+
+private:
+    class View : public PlayerWindowView {
+    public:
+        View(const Parts &parts, TestPlayer &player) : PlayerWindowView(parts), m_player(player) {}
+        void warn(TextTables::Msg message) override { m_player.warnings.push_back(message); }
+        QString chooseFolder(const QString &, const QString &) override { return m_player.folderAnswer; }
+
+    private:
+        TestPlayer &m_player;
+    };
 };
 
 class PlayerEndToEnd : public ::testing::Test {

@@ -200,10 +200,26 @@ class TestPlayer : public CTallisDlg {
 public:
     using CTallisDlg::CTallisDlg;
     QString folderAnswer;
-    QString chooseFolder(const QString &title, const QString &last) override
+
+protected:
+    std::unique_ptr<PlayerWindowView> makeView(const PlayerWindowView::Parts &parts) override
     {
-        return folderAnswer.isEmpty() ? CTallisDlg::chooseFolder(title, last) : folderAnswer;
+        return std::make_unique<View>(parts, *this);
     }
+
+private:
+    class View : public PlayerWindowView {
+    public:
+        View(const Parts &parts, TestPlayer &player) : PlayerWindowView(parts), m_player(player) {}
+        QString chooseFolder(const QString &title, const QString &last) override
+        {
+            return m_player.folderAnswer.isEmpty() ? PlayerWindowView::chooseFolder(title, last)
+                                                   : m_player.folderAnswer;
+        }
+
+    private:
+        TestPlayer &m_player;
+    };
 };
 
 // The loading window stays up showing its result until the test has looked at it.
@@ -307,9 +323,10 @@ TEST_P(RealDisplay, PlayerOpensCentredAndItsBoxesPaintOverIt)
                    [&] { CMsgBoxDlg::plain(m_player.get(), texts, texts.text(TextTables::CloseProgram), box.kind); });
     checkModal(
         QStringLiteral("memo"),
-        [&] { m_player->editMemo(QStringLiteral("Memo text 메모"), [](const QString &) { return true; }); },
+        [&] { m_player->view().editMemo(QStringLiteral("Memo text 메모"), [](const QString &) { return true; }); },
         [](QWidget *memo) { static_cast<CMemoDlg *>(memo)->cancelButton()->click(); });
-    checkModal(QStringLiteral("folder-chooser"), [&] { m_player->chooseFolder(QStringLiteral("Folder"), m_card); });
+    checkModal(QStringLiteral("folder-chooser"),
+               [&] { m_player->view().chooseFolder(QStringLiteral("Folder"), m_card); });
 
     HeldLoadingWindow loading(m_player.get(), texts, 0, m_card);
     loading.show();
@@ -336,12 +353,12 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
 
     using Slider = PlayerViewPort::Slider;
     MainWindowControls &controls = m_player->controls();
-    m_player->showSliderTip(Slider::Position, QStringLiteral("00:05"));
+    m_player->view().showSliderTip(Slider::Position, QStringLiteral("00:05"));
     expectShownOnScreen(controls.positionTip(), QStringLiteral("position-tip-") + lang());
-    m_player->hideSliderTip(Slider::Position);
-    m_player->showSliderTip(Slider::Volume, QStringLiteral("50"));
+    m_player->view().hideSliderTip(Slider::Position);
+    m_player->view().showSliderTip(Slider::Volume, QStringLiteral("50"));
     expectShownOnScreen(controls.volumeTip(), QStringLiteral("volume-tip-") + lang());
-    m_player->hideSliderTip(Slider::Volume);
+    m_player->view().hideSliderTip(Slider::Volume);
 
     QToolTip::showText(m_player->mapToGlobal(QPoint(500, 300)), m_player->texts().text(TextTables::TipVolume),
                        m_player.get());
@@ -350,7 +367,7 @@ TEST_P(RealDisplay, CompanionWindowsAndTipsPaintOverThePlayer)
     QToolTip::hideText();
 
     c().fullScreenCommand();
-    ASSERT_TRUE(m_player->fullScreenVisible());
+    ASSERT_TRUE(m_player->view().fullScreenVisible());
     expectShownOnScreen(m_player->fullScreenWindow(), QStringLiteral("full-screen-") + lang());
     c().fullScreenCommand();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_player.get(); }, 3000))

@@ -44,7 +44,7 @@ public:
 
     // Rear (second) video window.
     virtual void setRearVisible(bool visible) = 0;
-    virtual void setRearMirrorMark(const QString &title) = 0;
+    virtual void setRearMirrorMark(bool mirrored) = 0;  // the mark before its title
 
     // Full-screen window.
     virtual bool hasFullScreen() const = 0;

@@ -27,8 +27,8 @@ void SoundAndPicture::start()
     m_brightness = std::clamp(m_settings.brightness, 0, 100);
     m_mirrorCam1 = m_settings.mirrorCam1 != 0;
     m_mirrorCam2 = m_settings.mirrorCam2 != 0;
-    m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
-    m_view.setRearMirrorMark(cameraTitle(2));
+    m_view.setButtonText(Id::CameraLabel, frontTitle());
+    m_view.setRearMirrorMark(m_mirrorCam2);
     m_view.setSliderValue(View::Slider::Volume, m_volume);
     m_view.setSliderValue(View::Slider::Brightness, m_brightness);
     m_engines.setBrightness(PlayerRules::engineBrightness(m_brightness));
@@ -37,11 +37,10 @@ void SoundAndPicture::start()
     applyVolume();
 }
 
-QString SoundAndPicture::cameraTitle(int camera) const
+QString SoundAndPicture::frontTitle() const
 {
-    const bool on = camera == 1 ? m_mirrorCam1 : m_mirrorCam2;
-    const QString name = m_texts.text(camera == 1 ? TextTables::Camera1 : TextTables::Camera2);
-    return on ? QString(kMirrorMark, 2) + name : name;
+    const QString name = m_texts.text(TextTables::Camera1);
+    return m_mirrorCam1 ? QString(kMirrorMark, 2) + name : name;
 }
 
 // ---- rate -----------------------------------------------------------------------------------
@@ -172,11 +171,11 @@ void SoundAndPicture::mirrorToggle(int camera, int videoChannels)
     if (camera == 1) {
         on = m_mirrorCam1 = !m_mirrorCam1;
         m_settings.mirrorCam1 = on ? 1 : 0;
-        m_view.setButtonText(Id::CameraLabel, cameraTitle(1));
+        m_view.setButtonText(Id::CameraLabel, frontTitle());
     } else if (camera == 2 && videoChannels > 1) {
         on = m_mirrorCam2 = !m_mirrorCam2;
         m_settings.mirrorCam2 = on ? 1 : 0;
-        m_view.setRearMirrorMark(cameraTitle(2));
+        m_view.setRearMirrorMark(on);
     } else {
         return;
     }

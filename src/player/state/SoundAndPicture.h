@@ -49,7 +49,8 @@ private:
     void applyVolume();
     void applyRate();
     void applyBrightness();
-    QString cameraTitle(int camera) const;
+    // The front camera's label, with the mirror mark when mirrored (the rear window marks its own).
+    QString frontTitle() const;
 
     PlayerViewPort &m_view;
     PlayerEngines &m_engines;
