@@ -1,3 +1,4 @@
+#include "AnsweringPlayer.h"
 #include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
 #include "CExplorer1.h"
@@ -49,14 +50,10 @@ namespace {
 using L = MainWindowLayout;
 using Mode = PlayerController::Mode;
 
-// The real player window with the folder dialog answered and the warnings recorded instead of
-// waiting for a click.
-class TestPlayer : public CTallisDlg {
+// The real player window, its folder dialog and warnings answered, its exit question too.
+class TestPlayer : public AnsweringPlayer {
 public:
-    using CTallisDlg::CTallisDlg;
-    QString folderAnswer;
-    std::vector<TextTables::Msg> warnings;
-
+    using AnsweringPlayer::AnsweringPlayer;
     bool closeAnswer = true;
     std::optional<PlayerController::Mode> modeWhenAsked;
 
@@ -66,21 +63,6 @@ protected:
         modeWhenAsked = controller().mode();
         return closeAnswer;
     }
-    std::unique_ptr<PlayerWindowView> makeView(const PlayerWindowView::Parts &parts) override
-    {
-        return std::make_unique<View>(parts, *this);
-    }
-
-private:
-    class View : public PlayerWindowView {
-    public:
-        View(const Parts &parts, TestPlayer &player) : PlayerWindowView(parts), m_player(player) {}
-        void warn(TextTables::Msg message) override { m_player.warnings.push_back(message); }
-        QString chooseFolder(const QString &, const QString &) override { return m_player.folderAnswer; }
-
-    private:
-        TestPlayer &m_player;
-    };
 };
 
 class PlayerEndToEnd : public ::testing::Test {

@@ -2,6 +2,7 @@
 // window, as the server holds it and as `xwd -root` reads it, must show the window's own
 // picture (what the widget paints), not black or whatever lay there before. The same in Korean and English; the ctest
 // pair runs it without and with a window manager.
+#include "AnsweringPlayer.h"
 #include "AppSession.h"
 #include "CAboutDlg.h"
 #include "CColorToolTip.h"
@@ -196,30 +197,14 @@ QWidget *visibleTopLevel(const char *className)
     return nullptr;
 }
 
-class TestPlayer : public CTallisDlg {
+// The folder dialog answered when the test sets an answer; every box and dialog else is real.
+class TestPlayer : public AnsweringPlayer {
 public:
-    using CTallisDlg::CTallisDlg;
-    QString folderAnswer;
-
-protected:
-    std::unique_ptr<PlayerWindowView> makeView(const PlayerWindowView::Parts &parts) override
+    explicit TestPlayer(AppSession &session) : AnsweringPlayer(session)
     {
-        return std::make_unique<View>(parts, *this);
+        realFolderDialog = true;
+        realWarnings = true;
     }
-
-private:
-    class View : public PlayerWindowView {
-    public:
-        View(const Parts &parts, TestPlayer &player) : PlayerWindowView(parts), m_player(player) {}
-        QString chooseFolder(const QString &title, const QString &last) override
-        {
-            return m_player.folderAnswer.isEmpty() ? PlayerWindowView::chooseFolder(title, last)
-                                                   : m_player.folderAnswer;
-        }
-
-    private:
-        TestPlayer &m_player;
-    };
 };
 
 // The loading window stays up showing its result until the test has looked at it.

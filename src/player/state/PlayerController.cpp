@@ -232,14 +232,20 @@ void PlayerController::listEnter(int selectedLine)
 {
     if (!m_list.hasLine(selectedLine))
         return;
-    if (selectedLine != m_list.line()) {
+    if (selectedLine != m_list.line())
         playListItem(selectedLine);
-    } else if (m_engines.fullScreenShown()) {
-        if (m_engines.fullScreen()->videoChannelCount() > 1)
-            m_view.switchFullScreenCamera();
-    } else if (engineOpen()) {
+    else
+        enterOnPicture();
+}
+
+void PlayerController::enterOnPicture()
+{
+    if (!engineOpen())
+        return;
+    if (!m_engines.fullScreenShown())
         fullScreenCommand();
-    }
+    else if (m_videoChannels > 1)
+        m_view.switchFullScreenCamera();
 }
 
 bool PlayerController::openRecording()
@@ -474,10 +480,15 @@ void PlayerController::aroundModalWindow(const std::function<void()> &show)
         return;
     if (m_engines.fullScreenShown())
         fullScreenCommand();
+    pausedWhile(show);
+}
+
+void PlayerController::pausedWhile(const std::function<void()> &work)
+{
     const bool wasRunning = m_mode == Mode::Playing;
     if (wasRunning)
         pause();
-    show();
+    work();
     if (wasRunning)
         play();
 }
@@ -507,13 +518,10 @@ void PlayerController::captureCommand()
         return;
     setBusy(true, 3000);
     m_view.setPlayerEnabled(false);
-    const bool wasRunning = m_mode == Mode::Playing;
-    if (wasRunning)
-        pause();
-    m_capturePrint.capture(captureMoment(), m_track);
-    m_view.setPlayerEnabled(true);
-    if (wasRunning)
-        play();
+    pausedWhile([this] {
+        m_capturePrint.capture(captureMoment(), m_track);
+        m_view.setPlayerEnabled(true);
+    });
 }
 
 // ---- report ----------------------------------------------------------------------------------
@@ -536,13 +544,10 @@ void PlayerController::memoCommand()
 {
     if (!engineOpen())
         return;
-    const bool wasRunning = m_mode == Mode::Playing;
-    if (wasRunning)
-        pause();
-    m_view.editMemo(MemoText::shown(m_notes.memo()),
-                    [this, recording = openPath()](const QString &text) { return saveMemo(recording, text); });
-    if (wasRunning)
-        play();
+    pausedWhile([this] {
+        m_view.editMemo(MemoText::shown(m_notes.memo()),
+                        [this, recording = openPath()](const QString &text) { return saveMemo(recording, text); });
+    });
 }
 
 void PlayerController::previousBookmark()
@@ -572,15 +577,7 @@ bool PlayerController::keyPressed(Key key)
         if (engineOpen())
             m_pauseShown ? pause() : play();
         return true;
-    case Key::Enter:
-        if (engineOpen()) {
-            const bool fullShown = m_engines.fullScreenShown();
-            if (fullShown && m_videoChannels > 1)
-                m_view.switchFullScreenCamera();
-            else if (!fullShown)
-                fullScreenCommand();
-        }
-        return true;
+    case Key::Enter: enterOnPicture(); return true;
     case Key::Escape:
         if (engineOpen() && m_engines.fullScreenShown())
             fullScreenCommand();

@@ -191,11 +191,15 @@ private:
     void showIndex(const RecordingIndex::LoadResult &loaded);
     // A modal window (about box, settings editor) shown over a paused player.
     void aroundModalWindow(const std::function<void()> &show);
+    // Runs `work` paused, playing again after it if the player was playing.
+    void pausedWhile(const std::function<void()> &work);
     void showStatistics();
     void cardGone();
     void mainTick();
     void moveTo(int second);  // seek, thumb, timer 1, time text
     void moveMapsTo(int second);
+    // Enter on the playing recording: full screen, or there the other camera.
+    void enterOnPicture();
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
     void showList();
