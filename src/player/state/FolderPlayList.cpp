@@ -1,5 +1,10 @@
 #include "FolderPlayList.h"
 
+#include "PlayerIds.h"
+#include "PlayerViewPort.h"
+
+#include <utility>
+
 void FolderPlayList::openFolder(const QString &folder)
 {
     m_folder = folder;
@@ -11,6 +16,7 @@ void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings)
 {
     m_recordings = std::move(recordings);
     refill();
+    showList();
 }
 
 void FolderPlayList::clear()
@@ -18,6 +24,7 @@ void FolderPlayList::clear()
     m_recordings.clear();
     m_lines.clear();
     unchoose();
+    m_view.showEmptyList();
 }
 
 void FolderPlayList::resetView()
@@ -25,6 +32,7 @@ void FolderPlayList::resetView()
     m_line = -1;
     m_filter = {};
     m_ascending = true;
+    showButtons();
 }
 
 bool FolderPlayList::choose(int line)
@@ -55,14 +63,35 @@ bool FolderPlayList::showKind(RecordingKind kind, bool on)
     flag = on;
     m_line = -1;
     refill();
+    showButtons();
+    showList();
     return true;
 }
 
 void FolderPlayList::reverseOrder()
 {
     m_ascending = !m_ascending;
-    if (m_lines.size() >= 2)
+    showButtons();
+    if (m_lines.size() >= 2) {
         refill();
+        showList();
+    }
+}
+
+void FolderPlayList::showList()
+{
+    m_view.fillList(m_recordings, m_ascending, m_filter.normal, m_filter.event, m_filter.parking, m_recording);
+}
+
+void FolderPlayList::showButtons()
+{
+    using Id = PlayerIds;
+    const std::pair<int, bool> shown[] = {{Id::NormalOn, m_filter.normal},   {Id::NormalOff, !m_filter.normal},
+                                          {Id::EventOn, m_filter.event},     {Id::EventOff, !m_filter.event},
+                                          {Id::ParkingOn, m_filter.parking}, {Id::ParkingOff, !m_filter.parking},
+                                          {Id::SortAscending, m_ascending},  {Id::SortDescending, !m_ascending}};
+    for (const auto &[id, visible] : shown)
+        m_view.setButtonVisible(id, visible);
 }
 
 void FolderPlayList::refill()

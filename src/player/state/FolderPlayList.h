@@ -7,20 +7,24 @@
 
 #include <vector>
 
+class PlayerViewPort;
+
 // The recordings of the open folder and the play list made of them (kind filters, order), with
-// the line playing and its recording. Window-free: the controller shows what it holds. UI
-// thread only.
+// the line playing and its recording; it shows them in the list window and the filter and order
+// buttons. UI thread only.
 class FolderPlayList {
 public:
     using Filter = RecordingListFill::Filter;
+
+    explicit FolderPlayList(PlayerViewPort &view) : m_view(view) {}
 
     // A newly chosen folder (ending with '/'), with no recordings yet.
     void openFolder(const QString &folder);
     // The folder's recordings, listed in the present order and filters.
     void setRecordings(std::vector<RecordingRecord> recordings);
-    // No recordings and nothing playing (the card went).
+    // No recordings and nothing playing (the card went): the list shows its placeholder line.
     void clear();
-    // Every kind listed, oldest first, no line playing.
+    // Every kind listed, oldest first, no line playing; the buttons say so.
     void resetView();
 
     // The line's recording plays; false for a line the list does not have.
@@ -32,8 +36,6 @@ public:
     // Lists or hides a kind; false, changing nothing, when that would hide the last kind listed.
     bool showKind(RecordingKind kind, bool on);
     void reverseOrder();
-    // The lines again from the recordings, order and filters; the playing recording keeps its line.
-    void refill();
 
     const QString &folder() const { return m_folder; }
     const std::vector<RecordingRecord> &recordings() const { return m_recordings; }
@@ -47,6 +49,12 @@ public:
     QString path(int recording) const;
 
 private:
+    // The lines again from the recordings, order and filters; the playing recording keeps its line.
+    void refill();
+    void showList();
+    void showButtons();
+
+    PlayerViewPort &m_view;
     QString m_folder;
     std::vector<RecordingRecord> m_recordings;
     std::vector<int> m_lines;  // the record index of each line

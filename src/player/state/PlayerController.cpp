@@ -99,7 +99,6 @@ void PlayerController::setMode(Mode mode)
         m_list.resetView();
         m_sound.resetRate();
         m_view.setListVisible(false);
-        showListButtons();
     } else if (mode == Mode::Listing) {
         m_view.setListVisible(true);
         m_view.setListEnabled(true);
@@ -158,38 +157,14 @@ void PlayerController::openFolder(const QString &chosen)
     auto found = m_view.loadFolder(folder);
     if (found && !found->empty()) {
         m_list.setRecordings(std::move(*found));
-        showList();
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
     }
 }
 
-void PlayerController::showList()
-{
-    const FolderPlayList::Filter &filter = m_list.filter();
-    m_view.fillList(m_list.recordings(), m_list.ascending(), filter.normal, filter.event, filter.parking,
-                    m_list.recording());
-}
-
-void PlayerController::showListButtons()
-{
-    const FolderPlayList::Filter &filter = m_list.filter();
-    const std::pair<int, bool> shown[] = {{Id::NormalOn, filter.normal},
-                                          {Id::NormalOff, !filter.normal},
-                                          {Id::EventOn, filter.event},
-                                          {Id::EventOff, !filter.event},
-                                          {Id::ParkingOn, filter.parking},
-                                          {Id::ParkingOff, !filter.parking},
-                                          {Id::SortAscending, m_list.ascending()},
-                                          {Id::SortDescending, !m_list.ascending()}};
-    for (const auto &[id, visible] : shown)
-        m_view.setButtonVisible(id, visible);
-}
-
 void PlayerController::cardGone()
 {
     m_list.clear();
-    m_view.showEmptyList();
     m_view.warn(TextTables::DiskRemoved);
 }
 
@@ -447,10 +422,7 @@ void PlayerController::kindFilter(RecordingKind kind, bool on)
 {
     if (m_mode == Mode::Empty)
         return;
-    if (!m_list.showKind(kind, on))
-        return;  // at least one kind stays listed
-    showListButtons();
-    showList();
+    m_list.showKind(kind, on);  // refused when no kind would stay listed
 }
 
 void PlayerController::sortCommand()
@@ -458,9 +430,6 @@ void PlayerController::sortCommand()
     if (m_mode == Mode::Empty)
         return;
     m_list.reverseOrder();
-    showListButtons();
-    if (m_list.lines().size() >= 2)
-        showList();
 }
 
 void PlayerController::aboutCommand()

@@ -202,8 +202,6 @@ private:
     void enterOnPicture();
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
-    void showList();
-    void showListButtons();  // the kind filters' and the order's buttons
     void setPauseShown(bool pauseShown);
 
     // UI thread only, except where a field says otherwise.
@@ -219,7 +217,7 @@ private:
     AppSettings &m_settings;
     CIniFile *m_ini;
 
-    FolderPlayList m_list;
+    FolderPlayList m_list{m_view};
     Mode m_mode = Mode::Empty;
     int m_currentSecond = 0;
     int m_durationSeconds = -1;
