@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev
   qt6-translations-l10n
   libgl-dev libvulkan-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libsqlite3-dev sqlite3
   libexiv2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

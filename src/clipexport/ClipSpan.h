@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The part of one recording a clip takes, in seconds from that recording's own start.
+struct ClipPiece {
+    QString path;
+    double from = 0;
+    double to = 0;
+};
+
+// A stretch of one drive: its pieces in time order, the first from the start mark, the last to
+// the end mark, those between whole. A value; any thread.
+struct ClipSpan {
+    std::vector<ClipPiece> pieces;
+
+    bool isEmpty() const { return pieces.empty() || seconds() <= 0; }
+    double seconds() const
+    {
+        double total = 0;
+        for (const ClipPiece &piece : pieces)
+            total += piece.to - piece.from;
+        return total;
+    }
+};
