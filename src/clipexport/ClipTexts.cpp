@@ -5,7 +5,7 @@
 namespace {
 // Korean, English.
 // clang-format off
-const std::array<const char8_t *, 2> kWords[ClipTexts::WordCount] = {{
+const std::array<const char8_t *, 2> kWords[ClipTexts::WordCount] = {
     {u8"구간 시작 표시", u8"Mark start"},
     {u8"구간 끝 표시", u8"Mark end"},
     {u8"구간 표시 지우기", u8"Clear marks"},
@@ -21,7 +21,7 @@ const std::array<const char8_t *, 2> kWords[ClipTexts::WordCount] = {{
     {u8"저장 폴더의 공간이 부족합니다.", u8"The destination is full."},
     {u8"설정이 다른 녹화 파일은 원본 화질로 이을 수 없습니다. 공유용으로 내보내십시오.",
      u8"Recordings made with different settings cannot be joined in original quality. Export them for sharing instead."},
-}};
+};
 // clang-format on
 }  // namespace
 
