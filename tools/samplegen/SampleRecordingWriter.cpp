@@ -143,7 +143,7 @@ private:
         c->time_base = AVRational{1, m_recipe.fps};
         c->framerate = AVRational{m_recipe.fps, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
-        c->gop_size = m_recipe.fps;
+        c->gop_size = m_recipe.fps * std::max(m_recipe.gopSeconds, 1);
         c->max_b_frames = 0;
         if (bitrate > 0)
             c->bit_rate = bitrate;
@@ -156,7 +156,7 @@ private:
         if (!m_recipe.avi) {
             av_dict_set(&opts, "preset", "ultrafast", 0);
             // One GOP per second exactly: whole-second seeks land on key frames.
-            const QByteArray gop = QByteArray::number(m_recipe.fps);
+            const QByteArray gop = QByteArray::number(m_recipe.fps * std::max(m_recipe.gopSeconds, 1));
             av_dict_set(&opts, "x264-params", ("keyint=" + gop + ":min-keyint=" + gop + ":scenecut=0").constData(), 0);
             // Without a bit rate the simple pictures need little: constant quality keeps files small.
             if (bitrate <= 0)

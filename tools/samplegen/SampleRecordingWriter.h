@@ -17,11 +17,12 @@ struct RecordingRecipe {
     bool metadata = true;  // MP4 only: the metadata stream
     bool sound = true;
     int fps = 30;
+    int gopSeconds = 1;  // key frames this many seconds apart
 };
 
 // Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel
 // order (front first), then sound, then the metadata stream (every line one packet, time in ms,
-// mov_text's 2-byte length first; the lines of a second in one chunk). One GOP per second,
+// mov_text's 2-byte length first; the lines of a second in one chunk). One GOP per `gopSeconds`,
 // single-threaded encoders, bit-exact flags: the same recipe gives the same bytes.
 // Reentrant; one call per thread at a time.
 class SampleRecordingWriter {
