@@ -114,8 +114,8 @@ ClipResult ClipExporter::run(const Request &request, const ClipProgress &progres
         // Learn of an unwritable folder before any work, with the system's words.
         QFile probe(partialPath);
         if (!probe.open(QIODevice::WriteOnly)) {
-            const ClipError error = probe.error() == QFileDevice::ResourceError ? ClipError::DiskFull
-                                                                               : ClipError::CannotWrite;
+            const ClipError error =
+                probe.error() == QFileDevice::ResourceError ? ClipError::DiskFull : ClipError::CannotWrite;
             return ClipResult::failed(error, partialPath + QStringLiteral(": ") + probe.errorString());
         }
     }

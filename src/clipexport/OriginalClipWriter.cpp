@@ -83,9 +83,14 @@ bool copied(const AVStream *st, const AVOutputFormat *mp4)
 
 bool sameParameters(const AVCodecParameters *a, const AVCodecParameters *b)
 {
-    return a->codec_type == b->codec_type && a->codec_id == b->codec_id && a->width == b->width
-           && a->height == b->height && a->profile == b->profile && a->sample_rate == b->sample_rate
-           && a->ch_layout.nb_channels == b->ch_layout.nb_channels && a->extradata_size == b->extradata_size
+    if (a->codec_type != b->codec_type || a->codec_id != b->codec_id)
+        return false;
+    // A text stream's description is only its default style: lines join whatever it says.
+    if (a->codec_type != AVMEDIA_TYPE_VIDEO && a->codec_type != AVMEDIA_TYPE_AUDIO)
+        return true;
+    return a->width == b->width && a->height == b->height && a->profile == b->profile
+           && a->sample_rate == b->sample_rate && a->ch_layout.nb_channels == b->ch_layout.nb_channels
+           && a->extradata_size == b->extradata_size
            && (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, size_t(a->extradata_size)) == 0);
 }
 
@@ -113,6 +118,16 @@ bool sameLayout(const AVFormatContext *a, const AVFormatContext *b, QString *wha
         }
     }
     return true;
+}
+
+// Samples per sound frame where the header does not say (it is found only by decoding): AAC's
+// 1024 except for its low-delay kinds, which the muxer need not know.
+int soundFrameSize(const AVCodecParameters *par)
+{
+    if (par->codec_id != AV_CODEC_ID_AAC || par->extradata_size < 1)
+        return 0;
+    const int objectType = par->extradata[0] >> 3;
+    return objectType == 23 || objectType == 39 ? 0 : 1024;
 }
 
 int firstVideoStream(const AVFormatContext *format)
@@ -212,7 +227,8 @@ private:
         m_firstFromUs = pictureStartUs(m_sources.front(), llround(m_span.pieces.front().from * 1e6));
         m_spanUs = 0;
         for (size_t i = 0; i < m_span.pieces.size(); ++i)
-            m_spanUs += llround(m_span.pieces[i].to * 1e6) - (i == 0 ? m_firstFromUs : llround(m_span.pieces[i].from * 1e6));
+            m_spanUs +=
+                llround(m_span.pieces[i].to * 1e6) - (i == 0 ? m_firstFromUs : llround(m_span.pieces[i].from * 1e6));
         return {};
     }
 
@@ -231,6 +247,8 @@ private:
             if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
                 return ClipResult::failed(ClipError::CannotWrite, QStringLiteral("out of memory"));
             out->codecpar->codec_tag = 0;
+            if (out->codecpar->frame_size == 0)
+                out->codecpar->frame_size = soundFrameSize(in->codecpar);
             out->time_base = in->time_base;
             out->disposition = in->disposition;
             av_dict_copy(&out->metadata, in->metadata, 0);
@@ -372,7 +390,8 @@ private:
         }
         if (pkt->dts != AV_NOPTS_VALUE)
             last = pkt->dts;
-        const int64_t writtenUs = av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts, outBase, kMicroseconds);
+        const int64_t writtenUs =
+            av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts, outBase, kMicroseconds);
         if (const int error = av_write_frame(m_out, pkt); error < 0) {
             av_packet_unref(pkt);
             return writeFailure(error, m_outPath);

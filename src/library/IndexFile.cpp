@@ -110,15 +110,18 @@ IndexFile::Notes IndexFile::read(const QString &folderPath, double recId, int bu
     db.SetBusyTimeout(busyTimeoutMs);
     try {
         db.Open(pathIn(folderPath));
-        SqliteQuery memo = db.Execute(QStringLiteral("SELECT RecMemo FROM zaradod_tbl_rec_memo WHERE RecId = ?"),
-                                      {recIdText});
-        if (!memo.AtEnd())
-            notes.memo = memo.TextColumn(0);
-        SqliteQuery rows = db.Execute(
-            QStringLiteral("SELECT TimeIndex FROM zaradod_tbl_rec_bookmark WHERE RecId = ?"), {recIdText});
-        while (!rows.AtEnd()) {
-            notes.bookmarkSeconds.push_back(RecordingIndex::leadingInt(rows.TextColumn(0)));
-            rows.Next();
+        // The statements end before the connection closes: an open one makes the close fail.
+        {
+            SqliteQuery memo =
+                db.Execute(QStringLiteral("SELECT RecMemo FROM zaradod_tbl_rec_memo WHERE RecId = ?"), {recIdText});
+            if (!memo.AtEnd())
+                notes.memo = memo.TextColumn(0);
+            SqliteQuery rows = db.Execute(
+                QStringLiteral("SELECT TimeIndex FROM zaradod_tbl_rec_bookmark WHERE RecId = ?"), {recIdText});
+            while (!rows.AtEnd()) {
+                notes.bookmarkSeconds.push_back(RecordingIndex::leadingInt(rows.TextColumn(0)));
+                rows.Next();
+            }
         }
         db.Close();
     } catch (const SqliteException &) {

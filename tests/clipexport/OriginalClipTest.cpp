@@ -35,8 +35,7 @@ constexpr int kFps = 30;
 
 // A recording of the sample drive `startSecond` seconds into it, key frames 2 s apart, named in
 // the camera's 22-character layout.
-QString makeRecording(const QString &folder, int startSecond, int seconds, QSize front = {320, 180},
-                      QChar kind = u'N')
+QString makeRecording(const QString &folder, int startSecond, int seconds, QSize front = {320, 180}, QChar kind = u'N')
 {
     RecordingRecipe recipe;
     recipe.drive.start = kDriveStart.addSecs(startSecond);
@@ -392,14 +391,22 @@ TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
         int exitCode;
     };
     const std::vector<Refused> refused = {
-        {"past the drive", {QStringLiteral("--from"), QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("13")}, 2},
+        {"past the drive",
+         {QStringLiteral("--from"), QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("13")},
+         2},
         {"reversed", {QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")}, 2},
-        {"start past the file", {QStringLiteral("--from"), QStringLiteral("7"), QStringLiteral("--to"), QStringLiteral("8")}, 2},
-        {"for sharing", {QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--share")}, 2},
+        {"start past the file",
+         {QStringLiteral("--from"), QStringLiteral("7"), QStringLiteral("--to"), QStringLiteral("8")},
+         2},
+        {"for sharing",
+         {QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
+          QStringLiteral("--share")},
+         2},
     };
     for (const Refused &c : refused) {
         const QString none = m_dir.filePath(QStringLiteral("refused"));
-        const auto run = runCli(QStringList({QStringLiteral("export"), m_first, QStringLiteral("--out"), none}) + c.span);
+        const auto run =
+            runCli(QStringList({QStringLiteral("export"), m_first, QStringLiteral("--out"), none}) + c.span);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
         EXPECT_EQ(run.errText().count(u'\n'), 1) << c.name << ": " << qPrintable(run.errText());
@@ -413,6 +420,7 @@ TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
                                 QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--out"),
                                 plainFile + QStringLiteral("/x"), QStringLiteral("--lang"), QStringLiteral("ko")});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.errText().contains(ClipTexts::message(ClipError::CannotWrite, 0))) << qPrintable(failed.errText());
+    EXPECT_TRUE(failed.errText().contains(ClipTexts::message(ClipError::CannotWrite, 0)))
+        << qPrintable(failed.errText());
 }
 }  // namespace
