@@ -207,17 +207,27 @@ TEST_F(OriginalClip, PlannerFollowsTheDriveAndRefusesBadSpans)
 
 TEST_F(OriginalClip, StartBetweenKeyFramesPresentsThePictureAtTheMark)
 {
-    // Key frames at 0, 2 and 4 s: 3.5 s is frame 105, 45 frames after its key frame.
-    const QString out = m_dir.filePath(QStringLiteral("mark.mp4"));
-    const ClipResult result = OriginalClipWriter::write(plan(m_first, 3.5, 5), out, {});
-    ASSERT_TRUE(result.ok()) << qPrintable(result.detail);
-    for (int channel : {0, 1}) {
-        const std::vector<int> frames = presentedFrames(out, channel);
-        ASSERT_FALSE(frames.empty()) << channel;
-        EXPECT_EQ(frames.front(), 105) << "channel " << channel;
-        EXPECT_EQ(frames.back(), 149) << "channel " << channel;
-        EXPECT_EQ(frames.size(), 45u) << "channel " << channel;
+    // Key frames at 0, 2 and 4 s: 3.5 s is frame 105, 45 frames after its key frame; a mark
+    // inside a picture's time shows that picture.
+    struct Mark {
+        double from;
+        int firstFrame;
+        size_t frames;
+    };
+    for (const Mark &mark : {Mark{3.5, 105, 45}, Mark{3.51, 105, 45}, Mark{2.0, 60, 90}}) {
+        const QString out = m_dir.filePath(QStringLiteral("mark.mp4"));
+        const ClipResult result = OriginalClipWriter::write(plan(m_first, mark.from, 5), out, {});
+        ASSERT_TRUE(result.ok()) << qPrintable(result.detail);
+        for (int channel : {0, 1}) {
+            const std::vector<int> frames = presentedFrames(out, channel);
+            ASSERT_FALSE(frames.empty()) << channel;
+            EXPECT_EQ(frames.front(), mark.firstFrame) << "mark " << mark.from << " channel " << channel;
+            EXPECT_EQ(frames.back(), 149) << "mark " << mark.from << " channel " << channel;
+            EXPECT_EQ(frames.size(), mark.frames) << "mark " << mark.from << " channel " << channel;
+        }
     }
+    const QString out = m_dir.filePath(QStringLiteral("mark.mp4"));
+    ASSERT_TRUE(OriginalClipWriter::write(plan(m_first, 3.5, 5), out, {}).ok());
     // The copy begins at the key frame: the pictures before the mark are in the file.
     Format f = openMedia(out);
     ASSERT_TRUE(f);
