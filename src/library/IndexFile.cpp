@@ -1,5 +1,6 @@
 #include "IndexFile.h"
 
+#include "RecordingIndex.h"
 #include "RecordingName.h"
 #include "SqliteDatabase.h"
 #include "SqliteException.h"
@@ -97,4 +98,34 @@ bool IndexFile::purgeUnseen(const QString &folderPath, qint32 scanStamp, int bus
         db.Execute(purgeMemo, params);
         db.Execute(purgeBookmark, params);
     });
+}
+
+IndexFile::Notes IndexFile::read(const QString &folderPath, double recId, int busyTimeoutMs)
+{
+    Notes notes;
+    if (!existsIn(folderPath))
+        return notes;
+    const QString recIdText = RecordingName::formatRecId(recId);
+    SqliteDatabase db;
+    db.SetBusyTimeout(busyTimeoutMs);
+    try {
+        db.Open(pathIn(folderPath));
+        // The statements end before the connection closes: an open one makes the close fail.
+        {
+            SqliteQuery memo =
+                db.Execute(QStringLiteral("SELECT RecMemo FROM zaradod_tbl_rec_memo WHERE RecId = ?"), {recIdText});
+            if (!memo.AtEnd())
+                notes.memo = memo.TextColumn(0);
+            SqliteQuery rows = db.Execute(
+                QStringLiteral("SELECT TimeIndex FROM zaradod_tbl_rec_bookmark WHERE RecId = ?"), {recIdText});
+            while (!rows.AtEnd()) {
+                notes.bookmarkSeconds.push_back(RecordingIndex::leadingInt(rows.TextColumn(0)));
+                rows.Next();
+            }
+        }
+        db.Close();
+    } catch (const SqliteException &) {
+        return {};
+    }
+    return notes;
 }

@@ -25,6 +25,14 @@ public:
     // markSeen for each, at one commit's cost.
     static bool markSeenAll(const QString &folderPath, const std::vector<double> &recIds, qint32 scanStamp,
                             int busyTimeoutMs);
+    // A recording's memo and bookmarks (TimeIndex values, in stored order), read without
+    // writing anything: no file is created and no row added. Empty when there is no file or it
+    // cannot be read.
+    struct Notes {
+        QString memo;
+        std::vector<int> bookmarkSeconds;
+    };
+    static Notes read(const QString &folderPath, double recId, int busyTimeoutMs);
     // Deletes the rows whose ReadId is not this scan's stamp (NULL ReadIds survive).
     static bool purgeUnseen(const QString &folderPath, qint32 scanStamp, int busyTimeoutMs);
 };

@@ -1,0 +1,137 @@
+#include "ClipExporter.h"
+
+#include "IndexFile.h"
+#include "RecordingIndex.h"
+#include "RecordingName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace {
+QChar kindLetter(RecordingKind kind)
+{
+    switch (kind) {
+    case RecordingKind::Event: return u'E';
+    case RecordingKind::Parking: return u'P';
+    case RecordingKind::Normal: break;
+    }
+    return u'N';
+}
+
+QString folderPathOf(const QString &file)
+{
+    return QFileInfo(file).absolutePath() + u'/';
+}
+
+// The source bookmarks inside the span, as clip seconds.
+std::set<int> bookmarksInSpan(const ClipSpan &span)
+{
+    std::set<int> seconds;
+    double offset = 0;
+    for (const ClipPiece &piece : span.pieces) {
+        const auto parsed = RecordingName::parse(QFileInfo(piece.path).fileName());
+        if (parsed) {
+            const IndexFile::Notes notes = IndexFile::read(folderPathOf(piece.path), parsed->recId, 2000);
+            for (int second : notes.bookmarkSeconds) {
+                // A bookmark names a whole second: it is inside when that second meets the span.
+                if (second + 1 > piece.from && second < piece.to)
+                    seconds.insert(int(std::floor(std::max(0.0, offset + second - piece.from))));
+            }
+        }
+        offset += piece.to - piece.from;
+    }
+    return seconds;
+}
+
+// The clip's bookmarks and memo in the destination's index file. The clip is written by then:
+// a failure here loses the notes, not the clip, so it is not an export failure.
+void writeNotes(const ClipSpan &span, const QString &folderPath, const QString &clipName)
+{
+    const QString &first = span.pieces.front().path;
+    const auto source = RecordingName::parse(QFileInfo(first).fileName());
+    const auto clip = RecordingName::parse(clipName);
+    if (!source || !clip)
+        return;
+    const QString memo = IndexFile::read(folderPathOf(first), source->recId, 2000).memo;
+    const std::set<int> bookmarks = bookmarksInSpan(span);
+    RecordingIndex index(2000);
+    const RecordingIndex::LoadResult loaded = index.load(folderPath, clip->recId);
+    if (loaded.recoveryFailed)
+        return;
+    for (int second : bookmarks) {
+        if (std::find(loaded.bookmarkSeconds.begin(), loaded.bookmarkSeconds.end(), second)
+            == loaded.bookmarkSeconds.end())
+            index.addBookmark(second);
+    }
+    if (!memo.isEmpty())
+        index.saveMemo(memo);
+    index.close();
+}
+}  // namespace
+
+QString ClipExporter::clipName(const ClipSpan &span)
+{
+    if (span.pieces.empty())
+        return {};
+    const QString name = QFileInfo(span.pieces.front().path).fileName();
+    const QDateTime start = RecordingName::startTime(name);
+    const auto parsed = RecordingName::parse(name);
+    if (!start.isValid() || !parsed)
+        return {};
+    const QDateTime mark = start.addSecs(qint64(std::floor(std::max(0.0, span.pieces.front().from))));
+    return mark.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + kindLetter(parsed->kind) + QStringLiteral("0.mp4");
+}
+
+QString ClipExporter::partialName(const QString &clipName)
+{
+    return clipName + QStringLiteral(".part");
+}
+
+ClipResult ClipExporter::run(const Request &request, const ClipProgress &progress)
+{
+    const QString name = clipName(request.span);
+    if (name.isEmpty() || request.span.isEmpty())
+        return ClipResult::failed(ClipError::BadSpan);
+    if (!QDir().mkpath(request.outFolder))
+        return ClipResult::failed(ClipError::CannotWrite, request.outFolder);
+    const QDir folder(request.outFolder);
+    const QString finalPath = folder.absoluteFilePath(name);
+    const QString partialPath = folder.absoluteFilePath(partialName(name));
+    for (const ClipPiece &piece : request.span.pieces) {
+        // Writing over a source would destroy it before it is read.
+        if (QFileInfo(piece.path).absoluteFilePath() == finalPath)
+            return ClipResult::failed(ClipError::CannotWrite, finalPath);
+    }
+    // A file left by an interrupted export is ours to replace.
+    QFile::remove(partialPath);
+    {
+        // Learn of an unwritable folder before any work, with the system's words.
+        QFile probe(partialPath);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            const ClipError error =
+                probe.error() == QFileDevice::ResourceError ? ClipError::DiskFull : ClipError::CannotWrite;
+            return ClipResult::failed(error, partialPath + QStringLiteral(": ") + probe.errorString());
+        }
+    }
+    ClipResult result = request.writer(request.span, partialPath, progress);
+    if (result.ok() && progress.cancelled())
+        result = ClipResult::failed(ClipError::Cancelled);
+    if (!result.ok()) {
+        QFile::remove(partialPath);
+        return result;
+    }
+    if (std::rename(QFile::encodeName(partialPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(partialPath);
+        return ClipResult::failed(ClipError::CannotWrite, finalPath + QStringLiteral(": ") + qt_error_string(error));
+    }
+    writeNotes(request.span, folder.absolutePath() + u'/', name);
+    result.path = finalPath;
+    return result;
+}

@@ -1,0 +1,38 @@
+#include "DriveFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Lengths come from stream headers in whole frames: a hair of rounding must not split a drive
+// whose gap is exactly the limit.
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+bool DriveFinder::follows(const Recording &previous, const Recording &next)
+{
+    if (!previous.start.isValid() || !next.start.isValid() || previous.seconds < 0)
+        return false;
+    const double sinceStart = double(previous.start.msecsTo(next.start)) / 1000.0;
+    if (sinceStart < 0)
+        return false;
+    return std::abs(sinceStart - previous.seconds) <= kMaxGapSeconds + kEpsilon;
+}
+
+std::vector<std::vector<int>> DriveFinder::drives(const std::vector<Recording> &recordings)
+{
+    std::vector<int> order;
+    for (int i = 0; i < int(recordings.size()); ++i) {
+        if (recordings[i].start.isValid())
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return recordings[a].start < recordings[b].start; });
+    std::vector<std::vector<int>> result;
+    for (int i : order) {
+        if (result.empty() || !follows(recordings[result.back().back()], recordings[i]))
+            result.emplace_back();
+        result.back().push_back(i);
+    }
+    return result;
+}

@@ -1,0 +1,436 @@
+// Clips in original quality: the span of a drive planned from a file or two marks, the packets
+// copied with an edit list at the start mark, the pieces joined, the clip named and noted as a
+// recording of the destination, and every fault leaving no file under the final name.
+#include "ClipExporter.h"
+#include "ClipPlanner.h"
+#include "ClipTexts.h"
+#include "FrameBarcode.h"
+#include "IndexFile.h"
+#include "OriginalClipWriter.h"
+#include "ProcessRun.h"
+#include "RecordingIndex.h"
+#include "RecordingName.h"
+#include "SampleRecordingWriter.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <unistd.h>
+
+namespace {
+const QDateTime kDriveStart(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);
+constexpr int kFps = 30;
+
+// A recording of the sample drive `startSecond` seconds into it, key frames 2 s apart, named in
+// the camera's 22-character layout.
+QString makeRecording(const QString &folder, int startSecond, int seconds, QSize front = {320, 180}, QChar kind = u'N')
+{
+    RecordingRecipe recipe;
+    recipe.drive.start = kDriveStart.addSecs(startSecond);
+    recipe.drive.durationSeconds = seconds;
+    recipe.gopSeconds = 2;
+    recipe.fps = kFps;
+    recipe.frontSize = front;
+    recipe.rearSize = QSize(160, 120);
+    const QString path = QDir(folder).filePath(recipe.drive.start.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + kind
+                                               + QStringLiteral("0.mp4"));
+    QString error;
+    EXPECT_TRUE(SampleRecordingWriter::write(path, recipe, &error)) << qPrintable(error);
+    return path;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
+};
+using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+
+Format openMedia(const QString &path)
+{
+    AVFormatContext *f = nullptr;
+    if (avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return nullptr;
+    Format format(f);
+    if (avformat_find_stream_info(f, nullptr) < 0)
+        return nullptr;
+    return format;
+}
+
+int videoStream(AVFormatContext *f, int channel)
+{
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        if (f->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && channel-- == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// The frame numbers of the pictures a player presents from one channel of a file, in order:
+// those the decoder hands out at or after time 0 (the edit list's start).
+std::vector<int> presentedFrames(const QString &path, int channel, int most = 1000)
+{
+    std::vector<int> frames;
+    Format f = openMedia(path);
+    if (!f)
+        return frames;
+    const int stream = videoStream(f.get(), channel);
+    if (stream < 0)
+        return frames;
+    AVStream *st = f->streams[stream];
+    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+    AVCodecContext *c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, st->codecpar);
+    avcodec_open2(c, codec, nullptr);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    auto take = [&] {
+        while (int(frames.size()) < most && avcodec_receive_frame(c, frame) == 0) {
+            if (frame->best_effort_timestamp != AV_NOPTS_VALUE && frame->best_effort_timestamp < 0)
+                continue;
+            QImage image(frame->width, frame->height, QImage::Format_RGB32);
+            SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                             frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+            uint8_t *dst[1] = {image.bits()};
+            const int stride[1] = {int(image.bytesPerLine())};
+            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+            sws_freeContext(sws);
+            const auto code = FrameBarcode::read(image);
+            frames.push_back(code ? code->frame : -1);
+        }
+    };
+    while (int(frames.size()) < most && av_read_frame(f.get(), pkt) >= 0) {
+        if (pkt->stream_index == stream)
+            avcodec_send_packet(c, pkt);
+        av_packet_unref(pkt);
+        take();
+    }
+    avcodec_send_packet(c, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&c);
+    return frames;
+}
+
+ClipSpan plan(const QString &file, double from, double to)
+{
+    QString why;
+    const std::optional<ClipSpan> span = ClipPlanner::fromFile(file, from, to, &why);
+    EXPECT_TRUE(span.has_value()) << qPrintable(why);
+    return span.value_or(ClipSpan{});
+}
+
+ClipResult exportClip(const ClipSpan &span, const QString &outFolder, const ClipProgress &progress = {})
+{
+    ClipExporter::Request request;
+    request.span = span;
+    request.outFolder = outFolder;
+    request.writer = &OriginalClipWriter::write;
+    return ClipExporter::run(request, progress);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Two recordings of one drive (6 s each, the second starting where the first ends) and a third
+// after a pause.
+class OriginalClip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_cardFolder = m_dir.filePath(QStringLiteral("card"));
+        m_outFolder = m_dir.filePath(QStringLiteral("out/clips"));
+        QDir().mkpath(m_cardFolder);
+        m_first = makeRecording(m_cardFolder, 0, 6);
+        m_second = makeRecording(m_cardFolder, 6, 6);
+        m_afterPause = makeRecording(m_cardFolder, 20, 4);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_cardFolder;
+    QString m_outFolder;
+    QString m_first;
+    QString m_second;
+    QString m_afterPause;
+};
+
+TEST_F(OriginalClip, PlannerFollowsTheDriveAndRefusesBadSpans)
+{
+    const ClipSpan within = plan(m_first, 1.25, 4);
+    ASSERT_EQ(within.pieces.size(), 1u);
+    EXPECT_DOUBLE_EQ(within.pieces[0].from, 1.25);
+    EXPECT_DOUBLE_EQ(within.pieces[0].to, 4);
+
+    const ClipSpan across = plan(m_first, 2, 10);
+    ASSERT_EQ(across.pieces.size(), 2u);
+    EXPECT_EQ(across.pieces[0].path, m_first);
+    EXPECT_NEAR(across.pieces[0].to, 6, 0.05);
+    EXPECT_EQ(across.pieces[1].path, m_second);
+    EXPECT_DOUBLE_EQ(across.pieces[1].from, 0);
+    EXPECT_NEAR(across.seconds(), 8, 1e-9);
+
+    struct Refused {
+        const char *name;
+        double from;
+        double to;
+    };
+    for (const Refused &c : {Refused{"empty", 3, 3}, Refused{"reversed", 4, 3}, Refused{"negative start", -1, 3},
+                             Refused{"start past the file", 6.5, 8}, Refused{"end past the drive", 2, 12.5}}) {
+        QString why;
+        EXPECT_FALSE(ClipPlanner::fromFile(m_first, c.from, c.to, &why).has_value()) << c.name;
+        EXPECT_FALSE(why.isEmpty()) << c.name;
+        EXPECT_FALSE(why.contains(u'\n')) << c.name;
+    }
+
+    const auto marks = ClipPlanner::fromMarks(m_first, 5, m_second, 1.5, nullptr);
+    ASSERT_TRUE(marks.has_value());
+    ASSERT_EQ(marks->pieces.size(), 2u);
+    EXPECT_DOUBLE_EQ(marks->pieces[1].to, 1.5);
+    QString why;
+    EXPECT_FALSE(ClipPlanner::fromMarks(m_second, 1, m_afterPause, 1, &why).has_value()) << "a pause between";
+    EXPECT_FALSE(ClipPlanner::fromMarks(m_second, 1, m_first, 1, &why).has_value()) << "end before start";
+}
+
+TEST_F(OriginalClip, StartBetweenKeyFramesPresentsThePictureAtTheMark)
+{
+    // Key frames at 0, 2 and 4 s: 3.5 s is frame 105, 45 frames after its key frame; a mark
+    // inside a picture's time shows that picture.
+    struct Mark {
+        double from;
+        int firstFrame;
+        size_t frames;
+    };
+    for (const Mark &mark : {Mark{3.5, 105, 45}, Mark{3.51, 105, 45}, Mark{2.0, 60, 90}}) {
+        const QString out = m_dir.filePath(QStringLiteral("mark.mp4"));
+        const ClipResult result = OriginalClipWriter::write(plan(m_first, mark.from, 5), out, {});
+        ASSERT_TRUE(result.ok()) << qPrintable(result.detail);
+        for (int channel : {0, 1}) {
+            const std::vector<int> frames = presentedFrames(out, channel);
+            ASSERT_FALSE(frames.empty()) << channel;
+            EXPECT_EQ(frames.front(), mark.firstFrame) << "mark " << mark.from << " channel " << channel;
+            EXPECT_EQ(frames.back(), 149) << "mark " << mark.from << " channel " << channel;
+            EXPECT_EQ(frames.size(), mark.frames) << "mark " << mark.from << " channel " << channel;
+        }
+    }
+    const QString out = m_dir.filePath(QStringLiteral("mark.mp4"));
+    ASSERT_TRUE(OriginalClipWriter::write(plan(m_first, 3.5, 5), out, {}).ok());
+    // The copy begins at the key frame: the pictures before the mark are in the file.
+    Format f = openMedia(out);
+    ASSERT_TRUE(f);
+    AVPacket *pkt = av_packet_alloc();
+    int videoPackets = 0;
+    while (av_read_frame(f.get(), pkt) >= 0) {
+        videoPackets += pkt->stream_index == videoStream(f.get(), 0);
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    EXPECT_EQ(videoPackets, 90);
+    EXPECT_EQ(f->nb_streams, 4u) << "front, rear, sound and the metadata lines";
+}
+
+TEST_F(OriginalClip, SpanAcrossTwoRecordingsIsOneRecordingWithTheSourcesTrackAndNotes)
+{
+    // Notes in the card's index: bookmarks at 1 (before the span), 3 (inside) in the first,
+    // 2 (inside) and 5 (after) in the second, and the first's memo.
+    {
+        RecordingIndex index(2000);
+        index.load(m_cardFolder + u'/', RecordingName::parse(QFileInfo(m_first).fileName())->recId);
+        index.addBookmark(1);
+        index.addBookmark(3);
+        index.saveMemo(QStringLiteral("near miss at the crossing"));
+        index.load(m_cardFolder + u'/', RecordingName::parse(QFileInfo(m_second).fileName())->recId);
+        index.addBookmark(2);
+        index.addBookmark(5);
+        index.close();
+    }
+    const QByteArray cardIndexBefore = [&] {
+        QFile f(IndexFile::pathIn(m_cardFolder + u'/'));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    std::vector<double> fractions;
+    ClipProgress progress;
+    progress.progress = [&](double fraction) { fractions.push_back(fraction); };
+    const ClipResult result = exportClip(plan(m_first, 2, 10), m_outFolder, progress);
+    ASSERT_TRUE(result.ok()) << qPrintable(ClipTexts::message(result.error, 1) + result.detail);
+    EXPECT_EQ(QFileInfo(result.path).fileName(), QStringLiteral("20260501_100002_N0.mp4"));
+    EXPECT_TRUE(RecordingName::isAccepted(QFileInfo(result.path).fileName()));
+    EXPECT_EQ(filesIn(m_outFolder), QStringList({QStringLiteral("20260501_100002_N0.mp4"), QStringLiteral("info")}));
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
+
+    // Pictures continue across the join: frames 60..179 of the first, then 0..119 of the second.
+    const std::vector<int> frames = presentedFrames(result.path, 0);
+    ASSERT_EQ(frames.size(), 240u);
+    for (int i = 0; i < 240; ++i)
+        ASSERT_EQ(frames[i], i < 120 ? 60 + i : i - 120) << "picture " << i;
+
+    TelemetryTrack first, second, clip;
+    ASSERT_TRUE(TrackFileLoader::load(m_first, first));
+    ASSERT_TRUE(TrackFileLoader::load(m_second, second));
+    ASSERT_TRUE(TrackFileLoader::load(result.path, clip));
+    EXPECT_EQ(clip.durationSeconds(), 8);
+    for (int s = 0; s < 8; ++s) {
+        const TelemetryTrack &source = s < 4 ? first : second;
+        const int at = s < 4 ? s + 2 : s - 4;
+        EXPECT_EQ(clip.speedAt(s), source.speedAt(at)) << "second " << s;
+        EXPECT_EQ(clip.positionAt(s).latitude, source.positionAt(at).latitude) << "second " << s;
+        EXPECT_EQ(clip.positionAt(s).longitude, source.positionAt(at).longitude) << "second " << s;
+        EXPECT_EQ(clip.gMagnitudeAt(s), source.gMagnitudeAt(at)) << "second " << s;
+        EXPECT_EQ(clip.gpsTimeAt(s), source.gpsTimeAt(at)) << "second " << s;
+    }
+    EXPECT_TRUE(clip.positionAt(0).latitude != 0) << "the sample drive has a fix";
+
+    const double clipRecId = RecordingName::parse(QFileInfo(result.path).fileName())->recId;
+    const IndexFile::Notes notes = IndexFile::read(m_outFolder + u'/', clipRecId, 2000);
+    std::vector<int> bookmarks = notes.bookmarkSeconds;
+    std::sort(bookmarks.begin(), bookmarks.end());
+    EXPECT_EQ(bookmarks, std::vector<int>({1, 6}));
+    EXPECT_EQ(notes.memo, QStringLiteral("near miss at the crossing"));
+
+    QFile cardIndex(IndexFile::pathIn(m_cardFolder + u'/'));
+    ASSERT_TRUE(cardIndex.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cardIndex.readAll(), cardIndexBefore) << "the card's index is only read";
+}
+
+TEST_F(OriginalClip, RecordingsWithDifferentSettingsAreNotJoined)
+{
+    const QString wider = makeRecording(m_cardFolder, 24, 4, QSize(480, 270));
+    const ClipSpan span = plan(m_afterPause, 1, 6);
+    ASSERT_EQ(span.pieces.size(), 2u);
+    ASSERT_EQ(span.pieces[1].path, wider);
+    const ClipResult result = exportClip(span, m_outFolder);
+    EXPECT_EQ(result.error, ClipError::CodecsDiffer);
+    EXPECT_FALSE(ClipTexts::message(result.error, 0).isEmpty());
+    EXPECT_TRUE(filesIn(m_outFolder).isEmpty()) << qPrintable(filesIn(m_outFolder).join(u' '));
+}
+
+TEST_F(OriginalClip, FaultsLeaveNoFileUnderTheFinalName)
+{
+    const ClipSpan span = plan(m_first, 1, 11);
+
+    // A destination below a plain file cannot be made, whoever runs the test.
+    const QString plainFile = m_dir.filePath(QStringLiteral("plain"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    EXPECT_EQ(exportClip(span, plainFile + QStringLiteral("/clips")).error, ClipError::CannotWrite);
+    if (::geteuid() != 0) {
+        const QString readOnly = m_dir.filePath(QStringLiteral("readonly"));
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(exportClip(span, readOnly).error, ClipError::CannotWrite);
+        EXPECT_TRUE(filesIn(readOnly).isEmpty());
+    }
+
+    // A full destination.
+    EXPECT_EQ(OriginalClipWriter::write(span, QStringLiteral("/dev/full"), {}).error, ClipError::DiskFull);
+
+    // Sources removed or cut short while the clip is written, and Cancel.
+    struct Fault {
+        const char *name;
+        std::function<void(const QString &first, const QString &second)> act;
+        ClipError expected;
+    };
+    std::atomic<bool> cancel{false};
+    const std::vector<Fault> faults = {
+        {"the playing source removed", [](const QString &first, const QString &) { QFile::remove(first); },
+         ClipError::SourceChanged},
+        {"the next source removed", [](const QString &, const QString &second) { QFile::remove(second); },
+         ClipError::SourceChanged},
+        {"the next source cut short", [](const QString &, const QString &second) { QFile(second).resize(20000); },
+         ClipError::SourceChanged},
+        {"cancel", [&](const QString &, const QString &) { cancel = true; }, ClipError::Cancelled},
+    };
+    for (const Fault &fault : faults) {
+        const QString card = m_dir.filePath(QStringLiteral("faults"));
+        QDir(card).removeRecursively();
+        QDir().mkpath(card);
+        const QString first = card + u'/' + QFileInfo(m_first).fileName();
+        const QString second = card + u'/' + QFileInfo(m_second).fileName();
+        QFile::copy(m_first, first);
+        QFile::copy(m_second, second);
+        const QString out = m_dir.filePath(QStringLiteral("fault-out"));
+        QDir(out).removeRecursively();
+        cancel = false;
+        bool acted = false;
+        ClipProgress progress;
+        progress.cancel = &cancel;
+        progress.progress = [&](double fraction) {
+            if (!acted && fraction > 0.2) {
+                acted = true;
+                fault.act(first, second);
+            }
+        };
+        const ClipResult result = exportClip(plan(first, 1, 11), out, progress);
+        EXPECT_TRUE(acted) << fault.name;
+        EXPECT_EQ(result.error, fault.expected) << fault.name;
+        EXPECT_TRUE(result.path.isEmpty()) << fault.name;
+        EXPECT_TRUE(filesIn(out).isEmpty()) << fault.name << ": " << qPrintable(filesIn(out).join(u' '));
+    }
+}
+
+TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
+{
+    using testsupport::runCli;
+    const QString out = m_dir.filePath(QStringLiteral("cli"));
+    const auto ok = runCli({QStringLiteral("export"), m_first, QStringLiteral("--from"), QStringLiteral("4.5"),
+                            QStringLiteral("--to"), QStringLiteral("7"), QStringLiteral("--out"), out});
+    EXPECT_EQ(ok.exitCode, 0) << qPrintable(ok.errText());
+    EXPECT_EQ(ok.outText(), QDir(out).absoluteFilePath(QStringLiteral("20260501_100004_N0.mp4")) + u'\n');
+    EXPECT_TRUE(ok.err.isEmpty()) << "no progress when stderr is not a terminal: " << qPrintable(ok.errText());
+    EXPECT_EQ(presentedFrames(ok.outText().trimmed(), 0, 1), std::vector<int>({135}));
+
+    struct Refused {
+        const char *name;
+        QStringList span;
+        int exitCode;
+    };
+    const std::vector<Refused> refused = {
+        {"past the drive",
+         {QStringLiteral("--from"), QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("13")},
+         2},
+        {"reversed", {QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")}, 2},
+        {"start past the file",
+         {QStringLiteral("--from"), QStringLiteral("7"), QStringLiteral("--to"), QStringLiteral("8")},
+         2},
+        {"for sharing",
+         {QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
+          QStringLiteral("--share")},
+         2},
+    };
+    for (const Refused &c : refused) {
+        const QString none = m_dir.filePath(QStringLiteral("refused"));
+        const auto run =
+            runCli(QStringList({QStringLiteral("export"), m_first, QStringLiteral("--out"), none}) + c.span);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_EQ(run.errText().count(u'\n'), 1) << c.name << ": " << qPrintable(run.errText());
+        EXPECT_FALSE(QFileInfo::exists(none)) << c.name;
+    }
+
+    // A failed export: exit 1 with the message in the language asked for.
+    const QString plainFile = m_dir.filePath(QStringLiteral("plain"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    const auto failed = runCli({QStringLiteral("export"), m_first, QStringLiteral("--from"), QStringLiteral("1"),
+                                QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--out"),
+                                plainFile + QStringLiteral("/x"), QStringLiteral("--lang"), QStringLiteral("ko")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errText().contains(ClipTexts::message(ClipError::CannotWrite, 0)))
+        << qPrintable(failed.errText());
+}
+}  // namespace
