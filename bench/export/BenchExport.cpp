@@ -175,6 +175,10 @@ bool baseline(const ClipSpan &span, const QString &outPath)
             av_seek_frame(in, streams[0], int64_t(piece.from / av_q2d(tb)), AVSEEK_FLAG_BACKWARD);
         bool done = false;
         while (!done && av_read_frame(in, pkt) >= 0) {
+            if (pkt->stream_index != streams[0] && pkt->stream_index != streams[1]) {
+                av_packet_unref(pkt);
+                continue;
+            }
             const int c = pkt->stream_index == streams[0] ? 0 : 1;
             avcodec_send_packet(dec[c], pkt);
             av_packet_unref(pkt);
