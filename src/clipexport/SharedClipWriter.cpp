@@ -1,0 +1,767 @@
+#include "SharedClipWriter.h"
+
+#include "ClipTexts.h"
+#include "RecordingName.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxWidth = 1920;
+constexpr AVRational kVideoTimeBase{1, 90000};
+// A piece whose pictures end this much before its end mark was cut short.
+constexpr double kShortTolerance = 0.25;
+
+QString avError(int code)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+
+ClipResult writeFailure(int code, const QString &path)
+{
+    return ClipResult::failed(code == AVERROR(ENOSPC) ? ClipError::DiskFull : ClipError::CannotWrite,
+                              path + QStringLiteral(": ") + avError(code));
+}
+
+int even(double v)
+{
+    return std::max(2, int(v) & ~1);
+}
+
+struct FrameFree {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+
+// One recording opened for reading: its front, rear and sound decoders fed from one demuxer;
+// packets of a stream read ahead while looking for another wait in that stream's queue.
+class PieceInput {
+public:
+    enum Role { Front, Rear, Sound, RoleCount };
+
+    ~PieceInput()
+    {
+        for (auto &queue : m_queues)
+            for (AVPacket *p : queue)
+                av_packet_free(&p);
+        avformat_close_input(&m_fmt);
+    }
+
+    bool open(const QString &path, QString *why)
+    {
+        int rc = avformat_open_input(&m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
+        if (rc >= 0)
+            rc = avformat_find_stream_info(m_fmt, nullptr);
+        if (rc < 0) {
+            *why = path + QStringLiteral(": ") + avError(rc);
+            return false;
+        }
+        for (unsigned i = 0; i < m_fmt->nb_streams; ++i) {
+            AVStream *st = m_fmt->streams[i];
+            st->discard = AVDISCARD_ALL;
+            const AVMediaType type = st->codecpar->codec_type;
+            int role = -1;
+            if (type == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0)
+                role = m_index[Front] < 0 ? Front : m_index[Rear] < 0 ? Rear : -1;
+            else if (type == AVMEDIA_TYPE_AUDIO && m_index[Sound] < 0)
+                role = Sound;
+            if (role < 0)
+                continue;
+            const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+            CodecPtr c(codec ? avcodec_alloc_context3(codec) : nullptr);
+            if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0)
+                continue;
+            c->pkt_timebase = st->time_base;
+            if (role != Sound) {
+                c->thread_count = std::max(1, QThread::idealThreadCount());
+                c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+            }
+            if (avcodec_open2(c.get(), codec, nullptr) < 0)
+                continue;
+            st->discard = AVDISCARD_DEFAULT;
+            m_index[role] = int(i);
+            m_codec[role] = std::move(c);
+        }
+        if (m_index[Front] < 0) {
+            *why = path + QStringLiteral(": no picture");
+            return false;
+        }
+        return true;
+    }
+
+    bool has(Role role) const { return m_index[role] >= 0; }
+    AVStream *stream(Role role) const { return m_fmt->streams[m_index[role]]; }
+    AVCodecContext *codec(Role role) const { return m_codec[role].get(); }
+    double seconds(Role role, int64_t ts) const { return double(ts) * av_q2d(stream(role)->time_base); }
+    double frameRate() const
+    {
+        AVStream *st = stream(Front);
+        for (AVRational r : {st->avg_frame_rate, st->r_frame_rate})
+            if (r.num > 0 && r.den > 0 && av_q2d(r) > 1 && av_q2d(r) < 240)
+                return av_q2d(r);
+        return 30;
+    }
+    // A read error other than the end (the file cut or gone under us).
+    bool readFailed() const { return m_readError; }
+
+    void seek(double second)
+    {
+        if (second <= 0)
+            return;
+        const int64_t ts = int64_t(second / av_q2d(stream(Front)->time_base));
+        av_seek_frame(m_fmt, m_index[Front], ts, AVSEEK_FLAG_BACKWARD);
+    }
+
+    // The next decoded frame of `role`: 0, AVERROR_EOF at its end (or at a read error).
+    int nextFrame(Role role, AVFrame *frame)
+    {
+        AVCodecContext *c = m_codec[role].get();
+        for (;;) {
+            const int rc = avcodec_receive_frame(c, frame);
+            if (rc != AVERROR(EAGAIN))
+                return rc == 0 ? 0 : AVERROR_EOF;
+            AVPacket *packet = nextPacket(role);
+            // A damaged packet is skipped as a player would; the pictures after it still count.
+            avcodec_send_packet(c, packet);
+            av_packet_free(&packet);
+        }
+    }
+
+private:
+    // The next packet of `role`, or null once at the end (the decoder's drain).
+    AVPacket *nextPacket(Role role)
+    {
+        std::deque<AVPacket *> &queue = m_queues[role];
+        while (queue.empty() && !m_ended) {
+            PacketPtr p(av_packet_alloc());
+            const int rc = av_read_frame(m_fmt, p.get());
+            if (rc < 0) {
+                m_ended = true;
+                m_readError = rc != AVERROR_EOF;
+                break;
+            }
+            for (int r = 0; r < RoleCount; ++r)
+                if (p->stream_index == m_index[r]) {
+                    m_queues[r].push_back(p.release());
+                    break;
+                }
+        }
+        if (queue.empty())
+            return nullptr;
+        AVPacket *p = queue.front();
+        queue.pop_front();
+        return p;
+    }
+
+    AVFormatContext *m_fmt = nullptr;
+    int m_index[RoleCount] = {-1, -1, -1};
+    CodecPtr m_codec[RoleCount];
+    std::deque<AVPacket *> m_queues[RoleCount];
+    bool m_ended = false;
+    bool m_readError = false;
+};
+
+// The whole export: the encoders and the muxer, the composed picture, and the clocks that keep
+// the pieces joined.
+class Export {
+public:
+    Export(const ClipSpan &span, const QString &outPath, int languageIndex, const ClipProgress &progress)
+        : m_span(span), m_outPath(outPath), m_language(languageIndex), m_progress(progress)
+    {
+    }
+    ~Export()
+    {
+        if (m_out) {
+            if (m_out->pb)
+                avio_closep(&m_out->pb);
+            avformat_free_context(m_out);
+        }
+        sws_freeContext(m_frontSws);
+        sws_freeContext(m_rearSws);
+        sws_freeContext(m_bandSws);
+        swr_free(&m_swr);
+        if (m_fifo)
+            av_audio_fifo_free(m_fifo);
+    }
+
+    ClipResult run()
+    {
+        if (m_span.isEmpty())
+            return ClipResult::failed(ClipError::BadSpan);
+        // Every piece must open before anything is written; one that stops opening later changed.
+        bool anyRear = false;
+        for (size_t i = 0; i < m_span.pieces.size(); ++i) {
+            PieceInput in;
+            QString why;
+            if (!in.open(m_span.pieces[i].path, &why))
+                return ClipResult::failed(ClipError::CannotRead, why);
+            const ClipPiece &piece = m_span.pieces[i];
+            m_due += std::max<int64_t>(1, std::llround((piece.to - piece.from) * in.frameRate()));
+            anyRear = anyRear || in.has(PieceInput::Rear);
+            if (i == 0 && !setUp(in))
+                return m_failure;
+        }
+        if (!anyRear)
+            m_insetSize = QSize();
+        if (!openOutput())
+            return m_failure;
+        double offset = 0;
+        for (const ClipPiece &piece : m_span.pieces) {
+            if (!writePiece(piece, offset))
+                return m_failure;
+            offset += piece.to - piece.from;
+        }
+        if (!finish())
+            return m_failure;
+        ClipResult ok;
+        ok.path = m_outPath;
+        return ok;
+    }
+
+private:
+    bool fail(ClipError error, const QString &detail)
+    {
+        m_failure = ClipResult::failed(error, detail);
+        return false;
+    }
+    bool failWrite(int code)
+    {
+        m_failure = writeFailure(code, m_outPath);
+        return false;
+    }
+
+    // Sizes and formats from the first piece.
+    bool setUp(PieceInput &in)
+    {
+        const AVCodecParameters *front = in.stream(PieceInput::Front)->codecpar;
+        if (front->width <= 0 || front->height <= 0)
+            return fail(ClipError::CannotRead, m_span.pieces.front().path);
+        const int width = even(std::min(front->width, kMaxWidth));
+        m_pictureSize = QSize(width, even(double(front->height) * width / front->width + 0.5));
+        m_bandHeight = even(std::max(24.0, m_pictureSize.height() / 14.0));
+        const int insetWidth = even(width / 4.0);
+        if (in.has(PieceInput::Rear)) {
+            const AVCodecParameters *rear = in.stream(PieceInput::Rear)->codecpar;
+            const double aspect = rear->width > 0 && rear->height > 0 ? double(rear->height) / rear->width : 0.75;
+            m_insetSize = QSize(insetWidth, even(insetWidth * aspect + 0.5));
+        } else {
+            m_insetSize = QSize(insetWidth, even(insetWidth * 9.0 / 16.0 + 0.5));
+        }
+        m_frameRate = in.frameRate();
+        if (in.has(PieceInput::Sound)) {
+            const AVCodecContext *sound = in.codec(PieceInput::Sound);
+            m_sampleRate = sound->sample_rate > 0 ? sound->sample_rate : 48000;
+            m_channels = std::clamp(sound->ch_layout.nb_channels, 1, 2);
+        }
+        return true;
+    }
+
+    bool openOutput()
+    {
+        const QByteArray path = QFile::encodeName(m_outPath);
+        int rc = avformat_alloc_output_context2(&m_out, nullptr, "mp4", path.constData());
+        if (rc < 0)
+            return failWrite(rc);
+
+        const AVCodec *h264 = avcodec_find_encoder_by_name("libx264");
+        if (!h264)
+            return fail(ClipError::CannotWrite, QStringLiteral("libx264 is missing"));
+        m_video.reset(avcodec_alloc_context3(h264));
+        AVCodecContext *v = m_video.get();
+        v->width = m_pictureSize.width();
+        v->height = m_pictureSize.height() + m_bandHeight;
+        v->pix_fmt = AV_PIX_FMT_YUV420P;
+        v->time_base = kVideoTimeBase;
+        v->framerate = av_d2q(m_frameRate, 1000);
+        v->gop_size = int(std::lround(m_frameRate * 2));
+        v->thread_count = 0;
+        v->sample_aspect_ratio = AVRational{1, 1};
+        v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary *opts = nullptr;
+        av_dict_set(&opts, "preset", "veryfast", 0);
+        av_dict_set(&opts, "crf", "23", 0);
+        av_dict_set(&opts, "profile", "high", 0);
+        rc = avcodec_open2(v, h264, &opts);
+        av_dict_free(&opts);
+        if (rc < 0)
+            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + avError(rc));
+        m_videoStream = avformat_new_stream(m_out, nullptr);
+        avcodec_parameters_from_context(m_videoStream->codecpar, v);
+        m_videoStream->time_base = kVideoTimeBase;
+        m_videoStream->avg_frame_rate = v->framerate;
+
+        if (m_sampleRate > 0) {
+            const AVCodec *aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+            m_audio.reset(aac ? avcodec_alloc_context3(aac) : nullptr);
+            if (!m_audio)
+                return fail(ClipError::CannotWrite, QStringLiteral("no AAC encoder"));
+            AVCodecContext *a = m_audio.get();
+            a->sample_fmt = AV_SAMPLE_FMT_FLTP;
+            a->sample_rate = m_sampleRate;
+            av_channel_layout_default(&a->ch_layout, m_channels);
+            a->bit_rate = 64000 * m_channels;
+            a->time_base = AVRational{1, m_sampleRate};
+            a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+            rc = avcodec_open2(a, aac, nullptr);
+            if (rc < 0)
+                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + avError(rc));
+            m_audioStream = avformat_new_stream(m_out, nullptr);
+            avcodec_parameters_from_context(m_audioStream->codecpar, a);
+            m_audioStream->time_base = a->time_base;
+            m_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, m_channels, a->frame_size * 4);
+            m_audioFrame.reset(av_frame_alloc());
+        }
+
+        rc = avio_open(&m_out->pb, path.constData(), AVIO_FLAG_WRITE);
+        if (rc < 0)
+            return failWrite(rc);
+        AVDictionary *muxOpts = nullptr;
+        av_dict_set(&muxOpts, "movflags", "+faststart", 0);
+        rc = avformat_write_header(m_out, &muxOpts);
+        av_dict_free(&muxOpts);
+        if (rc < 0)
+            return failWrite(rc);
+
+        m_picture.reset(av_frame_alloc());
+        m_picture->format = AV_PIX_FMT_YUV420P;
+        m_picture->width = v->width;
+        m_picture->height = v->height;
+        m_inset.reset(av_frame_alloc());
+        m_band.reset(av_frame_alloc());
+        m_band->format = AV_PIX_FMT_YUV420P;
+        m_band->width = v->width;
+        m_band->height = m_bandHeight;
+        m_packet.reset(av_packet_alloc());
+        if (av_frame_get_buffer(m_picture.get(), 0) < 0 || av_frame_get_buffer(m_band.get(), 0) < 0)
+            return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
+        if (m_insetSize.isValid()) {
+            m_inset->format = AV_PIX_FMT_YUV420P;
+            m_inset->width = m_insetSize.width();
+            m_inset->height = m_insetSize.height();
+            if (av_frame_get_buffer(m_inset.get(), 0) < 0)
+                return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
+            fillBlack(m_inset.get());
+        }
+        return true;
+    }
+
+    static void fillBlack(AVFrame *f)
+    {
+        for (int p = 0; p < 3; ++p) {
+            const int h = p == 0 ? f->height : f->height / 2;
+            for (int y = 0; y < h; ++y)
+                std::fill_n(f->data[p] + ptrdiff_t(y) * f->linesize[p], p == 0 ? f->width : f->width / 2,
+                            uint8_t(p == 0 ? 16 : 128));
+        }
+    }
+
+    bool writePiece(const ClipPiece &piece, double offset)
+    {
+        PieceInput in;
+        QString why;
+        if (!QFileInfo::exists(piece.path) || !in.open(piece.path, &why))
+            return fail(ClipError::SourceChanged, why.isEmpty() ? piece.path : why);
+        TelemetryTrack track;
+        TrackFileLoader::load(piece.path, track);
+        const QDateTime start = RecordingName::startTime(QFileInfo(piece.path).fileName());
+        in.seek(std::max(0.0, piece.from - 0.001));
+        if (!startSound(in))
+            return false;
+
+        const double frameSeconds = 1.0 / in.frameRate();
+        const double eps = frameSeconds / 4;
+        FramePtr frame(av_frame_alloc());
+        FramePtr rearNext(av_frame_alloc());
+        bool rearPending = false;
+        bool rearEnded = !in.has(PieceInput::Rear);
+        double lastEnd = piece.from;
+        int second = -1;
+        for (;;) {
+            if (m_progress.cancelled())
+                return fail(ClipError::Cancelled, {});
+            if (in.nextFrame(PieceInput::Front, frame.get()) < 0)
+                break;
+            const double t = in.seconds(PieceInput::Front, frame->best_effort_timestamp);
+            const double duration = frameSeconds;
+            if (t >= piece.to - eps)
+                break;
+            if (t + duration <= piece.from + eps) {
+                av_frame_unref(frame.get());
+                continue;
+            }
+            lastEnd = t + duration;
+            // The rear picture shown with this one: the last that started by then.
+            while (!rearEnded) {
+                if (rearPending) {
+                    const double rt = in.seconds(PieceInput::Rear, rearNext->best_effort_timestamp);
+                    if (rt > t + eps)
+                        break;
+                    scaleRear(rearNext.get());
+                    av_frame_unref(rearNext.get());
+                    rearPending = false;
+                }
+                rearPending = in.nextFrame(PieceInput::Rear, rearNext.get()) == 0;
+                rearEnded = !rearPending;
+            }
+            const int s = std::max(0, int(std::floor(t + eps)));
+            if (s != second) {
+                second = s;
+                if (!QFileInfo::exists(piece.path))
+                    return fail(ClipError::SourceChanged, piece.path);
+                drawBand(start, track, second);
+            }
+            if (!compose(frame.get()))
+                return false;
+            av_frame_unref(frame.get());
+            const double clipTime = t - piece.from + offset;
+            int64_t pts = std::llround(std::max(0.0, clipTime) / av_q2d(kVideoTimeBase));
+            if (pts <= m_lastPts)
+                pts = m_lastPts + 1;
+            m_lastPts = pts;
+            m_picture->pts = pts;
+            if (!encodeVideo(m_picture.get()))
+                return false;
+            if (!pumpSound(in, piece, offset, clipTime + duration))
+                return false;
+            ++m_written;
+            const double fraction = std::min(1.0, double(m_written) / double(m_due));
+            if (fraction - m_reported >= 0.002 || fraction >= 1.0) {
+                m_reported = fraction;
+                m_progress.report(fraction);
+            }
+        }
+        if (in.readFailed() || lastEnd < piece.to - std::max(kShortTolerance, 2 * frameSeconds)
+            || !QFileInfo::exists(piece.path))
+            return fail(ClipError::SourceChanged, piece.path);
+        return pumpSound(in, piece, offset, offset + piece.to - piece.from);
+    }
+
+    void scaleRear(const AVFrame *f)
+    {
+        if (!m_insetSize.isValid())
+            return;
+        m_rearSws =
+            sws_getCachedContext(m_rearSws, f->width, f->height, AVPixelFormat(f->format), m_insetSize.width(),
+                                 m_insetSize.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (m_rearSws)
+            sws_scale(m_rearSws, f->data, f->linesize, 0, f->height, m_inset->data, m_inset->linesize);
+    }
+
+    // The band for one second: drawn with Qt once, converted once, then copied under each picture.
+    void drawBand(const QDateTime &start, const TelemetryTrack &track, int second)
+    {
+        QImage image(m_band->width, m_bandHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QPainter painter(&image);
+            QFont font;
+            font.setPixelSize(std::max(10, m_bandHeight * 11 / 20));
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(image.rect().adjusted(m_bandHeight / 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             SharedClipWriter::caption(start, track, second, m_language));
+        }
+        m_bandSws = sws_getCachedContext(m_bandSws, image.width(), image.height(), AV_PIX_FMT_BGRA, image.width(),
+                                         image.height(), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+        if (!m_bandSws)
+            return;
+        const uint8_t *src[4] = {image.constBits(), nullptr, nullptr, nullptr};
+        const int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(m_bandSws, src, stride, 0, image.height(), m_band->data, m_band->linesize);
+    }
+
+    bool compose(const AVFrame *front)
+    {
+        if (av_frame_make_writable(m_picture.get()) < 0)
+            return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
+        AVFrame *out = m_picture.get();
+        const int w = m_pictureSize.width();
+        const int h = m_pictureSize.height();
+        if (front->width == w && front->height == h && front->format == AV_PIX_FMT_YUV420P) {
+            av_image_copy(out->data, out->linesize, const_cast<const uint8_t **>(front->data), front->linesize,
+                          AV_PIX_FMT_YUV420P, w, h);
+        } else {
+            m_frontSws = sws_getCachedContext(m_frontSws, front->width, front->height, AVPixelFormat(front->format), w,
+                                              h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!m_frontSws)
+                return fail(ClipError::CannotRead, QStringLiteral("picture format"));
+            sws_scale(m_frontSws, front->data, front->linesize, 0, front->height, out->data, out->linesize);
+        }
+        if (m_insetSize.isValid())
+            place(m_inset.get(), w - m_insetSize.width(), h - m_insetSize.height());
+        place(m_band.get(), 0, h);
+        return true;
+    }
+
+    // Copies `part` into the picture at an even x, y.
+    void place(const AVFrame *part, int x, int y)
+    {
+        for (int p = 0; p < 3; ++p) {
+            const int shift = p == 0 ? 0 : 1;
+            const int rows = part->height >> shift;
+            const int bytes = part->width >> shift;
+            for (int row = 0; row < rows; ++row)
+                std::copy_n(part->data[p] + ptrdiff_t(row) * part->linesize[p], bytes,
+                            m_picture->data[p] + ptrdiff_t((y >> shift) + row) * m_picture->linesize[p] + (x >> shift));
+        }
+    }
+
+    bool encodeVideo(const AVFrame *f)
+    {
+        const int rc = avcodec_send_frame(m_video.get(), f);
+        if (rc < 0)
+            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + avError(rc));
+        return drain(m_video.get(), m_videoStream);
+    }
+
+    bool drain(AVCodecContext *c, AVStream *st)
+    {
+        for (;;) {
+            int rc = avcodec_receive_packet(c, m_packet.get());
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+                return true;
+            if (rc < 0)
+                return fail(ClipError::CannotWrite, avError(rc));
+            av_packet_rescale_ts(m_packet.get(), c->time_base, st->time_base);
+            m_packet->stream_index = st->index;
+            rc = av_interleaved_write_frame(m_out, m_packet.get());
+            if (rc < 0)
+                return failWrite(rc);
+        }
+    }
+
+    // The sound of a new piece: its converter to the encoder's format.
+    bool startSound(PieceInput &in)
+    {
+        m_soundEnded = true;
+        swr_free(&m_swr);
+        if (!m_audio || !in.has(PieceInput::Sound))
+            return true;
+        AVCodecContext *d = in.codec(PieceInput::Sound);
+        const int rc = swr_alloc_set_opts2(&m_swr, &m_audio->ch_layout, AV_SAMPLE_FMT_FLTP, m_sampleRate, &d->ch_layout,
+                                           d->sample_fmt, d->sample_rate, 0, nullptr);
+        if (rc < 0 || swr_init(m_swr) < 0) {
+            swr_free(&m_swr);
+            return true;  // this piece stays silent
+        }
+        m_soundEnded = false;
+        return true;
+    }
+
+    // Sound up to `clipTime` (seconds of the clip), from this piece's [from, to); silence where
+    // the piece has none, so the next piece starts exactly in step with its pictures.
+    bool pumpSound(PieceInput &in, const ClipPiece &piece, double offset, double clipTime)
+    {
+        if (!m_audio)
+            return true;
+        const int64_t pieceEnd = std::llround((offset + piece.to - piece.from) * m_sampleRate);
+        const int64_t wanted = std::min<int64_t>(pieceEnd, std::llround(clipTime * m_sampleRate));
+        FramePtr frame;
+        while (m_queued < wanted && !m_soundEnded) {
+            if (!frame)
+                frame.reset(av_frame_alloc());
+            if (in.nextFrame(PieceInput::Sound, frame.get()) < 0) {
+                m_soundEnded = true;
+                break;
+            }
+            const double t = in.seconds(PieceInput::Sound, frame->best_effort_timestamp);
+            const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_sampleRate;
+            const int first = int(std::clamp<int64_t>(std::llround((piece.from - t) * rate), 0, frame->nb_samples));
+            const int last = int(std::clamp<int64_t>(std::llround((piece.to - t) * rate), 0, frame->nb_samples));
+            if (last > first) {
+                const int bytesPerSample = av_get_bytes_per_sample(AVSampleFormat(frame->format));
+                const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
+                const int channels = frame->ch_layout.nb_channels;
+                const uint8_t *in8[AV_NUM_DATA_POINTERS] = {};
+                for (int c = 0; c < (planar ? channels : 1) && c < AV_NUM_DATA_POINTERS; ++c)
+                    in8[c] = frame->extended_data[c] + ptrdiff_t(first) * bytesPerSample * (planar ? 1 : channels);
+                if (!convert(in8, last - first, pieceEnd))
+                    return false;
+            }
+            av_frame_unref(frame.get());
+        }
+        if (clipTime >= offset + piece.to - piece.from - 1e-9 && m_queued < pieceEnd)
+            addSilence(pieceEnd - m_queued);
+        return encodeSound(false);
+    }
+
+    bool convert(const uint8_t **in, int count, int64_t limit)
+    {
+        const int room = swr_get_out_samples(m_swr, count);
+        uint8_t **out = nullptr;
+        if (av_samples_alloc_array_and_samples(&out, nullptr, m_channels, std::max(room, 1), AV_SAMPLE_FMT_FLTP, 0) < 0)
+            return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
+        const int made = swr_convert(m_swr, out, room, in, count);
+        const int take = int(std::min<int64_t>(std::max(made, 0), limit - m_queued));
+        if (take > 0) {
+            av_audio_fifo_write(m_fifo, reinterpret_cast<void **>(out), take);
+            m_queued += take;
+        }
+        av_freep(&out[0]);
+        av_freep(&out);
+        return true;
+    }
+
+    void addSilence(int64_t count)
+    {
+        std::vector<float> zeros(size_t(std::min<int64_t>(count, 4096)), 0.0f);
+        while (count > 0) {
+            const int n = int(std::min<int64_t>(count, int64_t(zeros.size())));
+            void *planes[2] = {zeros.data(), zeros.data()};
+            av_audio_fifo_write(m_fifo, planes, n);
+            m_queued += n;
+            count -= n;
+        }
+    }
+
+    bool encodeSound(bool last)
+    {
+        const int frameSize = m_audio->frame_size > 0 ? m_audio->frame_size : 1024;
+        while (av_audio_fifo_size(m_fifo) >= frameSize || (last && av_audio_fifo_size(m_fifo) > 0)) {
+            AVFrame *f = m_audioFrame.get();
+            av_frame_unref(f);
+            f->nb_samples = std::min(frameSize, av_audio_fifo_size(m_fifo));
+            f->format = AV_SAMPLE_FMT_FLTP;
+            f->sample_rate = m_sampleRate;
+            av_channel_layout_copy(&f->ch_layout, &m_audio->ch_layout);
+            if (av_frame_get_buffer(f, 0) < 0)
+                return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
+            av_audio_fifo_read(m_fifo, reinterpret_cast<void **>(f->data), f->nb_samples);
+            f->pts = m_soundPts;
+            m_soundPts += f->nb_samples;
+            const int rc = avcodec_send_frame(m_audio.get(), f);
+            if (rc < 0)
+                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + avError(rc));
+            if (!drain(m_audio.get(), m_audioStream))
+                return false;
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        if (m_audio) {
+            if (!encodeSound(true))
+                return false;
+            avcodec_send_frame(m_audio.get(), nullptr);
+            if (!drain(m_audio.get(), m_audioStream))
+                return false;
+        }
+        avcodec_send_frame(m_video.get(), nullptr);
+        if (!drain(m_video.get(), m_videoStream))
+            return false;
+        int rc = av_write_trailer(m_out);
+        if (rc < 0)
+            return failWrite(rc);
+        rc = avio_closep(&m_out->pb);
+        if (rc < 0)
+            return failWrite(rc);
+        m_progress.report(1.0);
+        return true;
+    }
+
+    const ClipSpan &m_span;
+    const QString m_outPath;
+    const int m_language;
+    const ClipProgress &m_progress;
+    ClipResult m_failure;
+
+    QSize m_pictureSize;
+    QSize m_insetSize;
+    int m_bandHeight = 0;
+    double m_frameRate = 30;
+    int m_sampleRate = 0;
+    int m_channels = 1;
+
+    AVFormatContext *m_out = nullptr;
+    CodecPtr m_video;
+    CodecPtr m_audio;
+    AVStream *m_videoStream = nullptr;
+    AVStream *m_audioStream = nullptr;
+    PacketPtr m_packet;
+    FramePtr m_picture;
+    FramePtr m_inset;
+    FramePtr m_band;
+    FramePtr m_audioFrame;
+    SwsContext *m_frontSws = nullptr;
+    SwsContext *m_rearSws = nullptr;
+    SwsContext *m_bandSws = nullptr;
+    SwrContext *m_swr = nullptr;
+    AVAudioFifo *m_fifo = nullptr;
+    bool m_soundEnded = true;
+    int64_t m_queued = 0;  // samples of the clip handed to the sound encoder's queue
+    int64_t m_soundPts = 0;
+    int64_t m_lastPts = -1;
+    int64_t m_written = 0;
+    int64_t m_due = 0;
+    double m_reported = 0;
+};
+
+}  // namespace
+
+ClipResult SharedClipWriter::write(const ClipSpan &span, const QString &outPath, int languageIndex,
+                                   const ClipProgress &progress)
+{
+    ClipResult result;
+    {
+        Export job(span, outPath, languageIndex, progress);
+        result = job.run();
+    }
+    // A clip that failed halfway is no clip: nothing stays under its name.
+    if (!result.ok())
+        QFile::remove(outPath);
+    return result;
+}
+
+QString SharedClipWriter::caption(const QDateTime &cameraStart, const TelemetryTrack &track, int second,
+                                  int languageIndex)
+{
+    QString text;
+    if (cameraStart.isValid())
+        text = cameraStart.addSecs(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("    ");
+    const GeoPoint position = track.positionAt(second);
+    if (!position.hasFix())
+        return text + ClipTexts::text(ClipTexts::NoGps, languageIndex);
+    return text
+           + QStringLiteral("%1 km/h    %2 %3, %4 %5")
+                 .arg(track.speedAt(second))
+                 .arg(std::abs(position.latitude), 0, 'f', 5)
+                 .arg(position.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+                 .arg(std::abs(position.longitude), 0, 'f', 5)
+                 .arg(position.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+}
