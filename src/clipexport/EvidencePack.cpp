@@ -23,7 +23,9 @@ constexpr qint64 kBlock = 1 << 20;
 // The done fraction over the bytes copied and hashed.
 class ByteProgress {
 public:
-    ByteProgress(const ClipProgress &progress, qint64 total) : m_progress(progress), m_total(std::max<qint64>(total, 1)) {}
+    ByteProgress(const ClipProgress &progress, qint64 total) : m_progress(progress), m_total(std::max<qint64>(total, 1))
+    {
+    }
     void add(qint64 bytes)
     {
         m_done += bytes;
@@ -180,7 +182,8 @@ ClipResult EvidencePack::write(const Request &request, const ClipProgress &progr
     // Everything goes to a hidden folder beside the clip first; it goes away with any failure.
     QTemporaryDir staging(out.absoluteFilePath(QStringLiteral(".pack-XXXXXX")));
     if (!staging.isValid())
-        return ClipResult::failed(ClipError::CannotWrite, request.outFolder + QStringLiteral(": ") + staging.errorString());
+        return ClipResult::failed(ClipError::CannotWrite,
+                                  request.outFolder + QStringLiteral(": ") + staging.errorString());
     const QDir stage(staging.path());
     const QString sourcesFolder = QLatin1String(kSourcesFolder);
     if (!stage.mkdir(sourcesFolder))
@@ -285,8 +288,8 @@ ClipResult EvidencePack::write(const Request &request, const ClipProgress &progr
                 QFile::remove(out.filePath(back));
             if (madeSourcesFolder)
                 out.rmdir(sourcesFolder);
-            return ClipResult::failed(ClipError::CannotWrite,
-                                      out.filePath(name) + QStringLiteral(": ") + QString::fromStdString(error.message()));
+            return ClipResult::failed(ClipError::CannotWrite, out.filePath(name) + QStringLiteral(": ")
+                                                                  + QString::fromStdString(error.message()));
         }
         placed << name;
     }

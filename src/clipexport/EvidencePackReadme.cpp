@@ -116,7 +116,7 @@ QString EvidencePackReadme::text(const Contents &c, int lang)
     line(word(ClockHeading, lang));
     line(QStringLiteral("  ") + clockLine(c.clockOffsetSeconds, lang));
     line({});
-    line(word(MadeBy, lang).arg(QLatin1String(StartupEnvironment::kProductTitle),
-                                QLatin1String(StartupEnvironment::kProductVersion)));
+    const QLatin1String product(StartupEnvironment::kProductTitle);
+    line(word(MadeBy, lang).arg(product, QLatin1String(StartupEnvironment::kProductVersion)));
     return out;
 }

@@ -1,5 +1,5 @@
-#include "ClipTexts.h"
 #include "EvidencePack.h"
+#include "ClipTexts.h"
 #include "ProcessRun.h"
 #include "SampleRecordingWriter.h"
 #include "StartupEnvironment.h"
@@ -81,12 +81,12 @@ struct Fixture {
     {
         QStringList files;
         const QDir root(out);
-        for (const QFileInfo &info : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                        QDir::Name)) {
+        for (const QFileInfo &info :
+             root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
             files << info.fileName();
             if (info.isDir())
-                for (const QString &inner : QDir(info.filePath()).entryList(QDir::AllEntries | QDir::Hidden
-                                                                            | QDir::NoDotAndDotDot))
+                for (const QString &inner :
+                     QDir(info.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                     files << info.fileName() + QLatin1Char('/') + inner;
         }
         return files;
@@ -152,14 +152,15 @@ TEST(EvidencePack, ReadmeSaysTheSpanTheClockAndTheVersionInTheInterfaceLanguage)
     ASSERT_FALSE(samples().isEmpty());
     struct Case {
         int language;
-        const char *span;      // words of the span's lines
-        const char *clock;     // the offset's line
-        const char *notSaid;   // a word of the other language
+        const char *span;     // words of the span's lines
+        const char *clock;    // the offset's line
+        const char *notSaid;  // a word of the other language
     };
     const Case cases[] = {
         {0, "시작: 20240521_090000_N0.mp4, 2.500초\n  끝: 20240521_090006_N0.mp4, 3.000초\n  길이: 6.500초",
          "GPS 시각보다 32400초(9:00:00) 빠릅니다", "Span"},
-        {1, "Start: 20240521_090000_N0.mp4, second 2.500\n  End: 20240521_090006_N0.mp4, second 3.000\n  Length: 6.500 s",
+        {1,
+         "Start: 20240521_090000_N0.mp4, second 2.500\n  End: 20240521_090006_N0.mp4, second 3.000\n  Length: 6.500 s",
          "32400 s (9:00:00) ahead of the GPS time", "구간"},
     };
     for (const Case &c : cases) {
