@@ -15,7 +15,7 @@
 namespace {
 
 // Two recordings of one drive, 6 s each, the second starting where the first ends; the
-// camera's clock runs 9 h ahead of the GPS time.
+// camera's clock runs 9 h ahead of the GPS time. Each is larger than one block of the copy.
 constexpr const char *kFirst = "20240521_090000_N0.mp4";
 constexpr const char *kSecond = "20240521_090006_N0.mp4";
 constexpr const char *kClip = "20240521_090002_N0.mp4";
@@ -30,6 +30,7 @@ QString samples()
         recipe.frontSize = QSize(160, 96);
         recipe.rearSize = QSize(96, 64);
         recipe.fps = 10;
+        recipe.frontBitrate = 2'000'000;  // 1.5 MB: the faults strike between the copy's blocks
         return SampleRecordingWriter::write(dir.filePath(QLatin1String(name)), recipe);
     };
     static const bool made = dir.isValid() && make(kFirst, 0, 0) && make(kSecond, 0, 6);
@@ -234,13 +235,15 @@ TEST(EvidencePack, FaultsLeaveNoFileUnderAFinalName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
+        ASSERT_GT(QFileInfo(f.source(kFirst)).size(), 1 << 20);
         const QByteArray second = readAll(f.source(kSecond));
         EvidencePack::Request request = f.request();
         std::atomic<bool> cancel = false;
         ClipProgress progress;
         progress.cancel = &cancel;
         bool struck = false;
-        // The first block of the first recording is copied when progress is first told.
+        // Progress is first told when the first block of the first recording is copied: the
+        // fault strikes in the middle of that copy.
         progress.progress = [&](double) {
             if (std::exchange(struck, true))
                 return;
