@@ -24,7 +24,8 @@ public:
         QString outFolder;  // holds the clip already
         QString clipPath;
         int languageIndex = 1;  // 0 Korean, 1 English
-        // Writes the report page of `second` of `recording` as a PDF at `pdfPath`.
+        // Writes the report page of `second` of `recording` as a PDF at `pdfPath` (a temporary
+        // name in the pack's folder); false when it could not.
         std::function<bool(const QString &recording, int second, const QString &pdfPath)> reportPdf;
     };
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // The evidence pack's report page of a moment as a PDF: report/ui's ReportMaker makes the page
 // and its PDF in a private temporary folder, and only the PDF is moved to where the pack wants
 // it. Needs a QApplication (the web engine) and runs the event loop while it waits, so it is
