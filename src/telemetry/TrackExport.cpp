@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -220,6 +221,11 @@ QByteArray TrackExport::gpx(const TelemetryTrack &track, const QString &fileName
 {
     const QString desc = QStringLiteral("Distance %1, average / maximum %2")
                              .arg(TripStatsText::distance(track).trimmed(), TripStatsText::averageMax(track).trimmed());
+    return gpx({Piece{&track, 0, track.slotCount()}}, fileName, desc);
+}
+
+QByteArray TrackExport::gpx(const std::vector<Piece> &pieces, const QString &name, const QString &desc)
+{
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -233,31 +239,41 @@ QByteArray TrackExport::gpx(const TelemetryTrack &track, const QString &fileName
     xml.writeAttribute(QStringLiteral("xsi:schemaLocation"),
                        QStringLiteral("http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd"));
     xml.writeStartElement(QStringLiteral("metadata"));
-    xml.writeTextElement(QStringLiteral("name"), fileName);
-    xml.writeTextElement(QStringLiteral("desc"), desc);
+    xml.writeTextElement(QStringLiteral("name"), name);
+    if (!desc.isEmpty())
+        xml.writeTextElement(QStringLiteral("desc"), desc);
     // GPX times are UTC; without a satellite time the camera's zone is unknown, so none is said.
-    if (const QString start = utcTime(track, 0); !start.isEmpty())
-        xml.writeTextElement(QStringLiteral("time"), start);
+    if (!pieces.empty() && pieces.front().track) {
+        const Piece &first = pieces.front();
+        if (const QString start = utcTime(*first.track, first.from); !start.isEmpty())
+            xml.writeTextElement(QStringLiteral("time"), start);
+    }
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("trk"));
-    xml.writeTextElement(QStringLiteral("name"), fileName);
-    xml.writeTextElement(QStringLiteral("desc"), desc);
+    xml.writeTextElement(QStringLiteral("name"), name);
+    if (!desc.isEmpty())
+        xml.writeTextElement(QStringLiteral("desc"), desc);
     xml.writeStartElement(QStringLiteral("trkseg"));
-    for (int s = 0; s < track.slotCount(); ++s) {
-        const GeoPoint p = track.positionAt(s);
-        if (!p.hasFix())
+    for (const Piece &piece : pieces) {
+        if (!piece.track)
             continue;
-        xml.writeStartElement(QStringLiteral("trkpt"));
-        xml.writeAttribute(QStringLiteral("lat"), coordinateText(p.latitude));
-        xml.writeAttribute(QStringLiteral("lon"), coordinateText(p.longitude));
-        // UTC where it is known, the camera's clock (no zone) otherwise.
-        const QString utc = utcTime(track, s);
-        const QString time = utc.isEmpty() ? cameraTime(track, s) : utc;
-        if (!time.isEmpty())
-            xml.writeTextElement(QStringLiteral("time"), time);
-        // Speed as GPX 1.1 has no element for it: in the description, km/h as the viewer shows it.
-        xml.writeTextElement(QStringLiteral("desc"), QStringLiteral("%1 km/h").arg(track.speedAt(s)));
-        xml.writeEndElement();
+        const TelemetryTrack &track = *piece.track;
+        for (int s = std::max(piece.from, 0); s < std::min(piece.to, track.slotCount()); ++s) {
+            const GeoPoint p = track.positionAt(s);
+            if (!p.hasFix())
+                continue;
+            xml.writeStartElement(QStringLiteral("trkpt"));
+            xml.writeAttribute(QStringLiteral("lat"), coordinateText(p.latitude));
+            xml.writeAttribute(QStringLiteral("lon"), coordinateText(p.longitude));
+            // UTC where it is known, the camera's clock (no zone) otherwise.
+            const QString utc = utcTime(track, s);
+            const QString time = utc.isEmpty() ? cameraTime(track, s) : utc;
+            if (!time.isEmpty())
+                xml.writeTextElement(QStringLiteral("time"), time);
+            // Speed as GPX 1.1 has no element for it: in the description, km/h as the viewer shows it.
+            xml.writeTextElement(QStringLiteral("desc"), QStringLiteral("%1 km/h").arg(track.speedAt(s)));
+            xml.writeEndElement();
+        }
     }
     xml.writeEndDocument();
     return out;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class TelemetryTrack;
 
@@ -27,4 +28,14 @@ public:
     static QByteArray json(const TelemetryTrack &track, const QString &fileName);
     static QByteArray geoJson(const TelemetryTrack &track, const QString &fileName);
     static QByteArray gpx(const TelemetryTrack &track, const QString &fileName);
+
+    // Seconds [from, to) of one recording's track (slots outside the track are skipped).
+    struct Piece {
+        const TelemetryTrack *track = nullptr;
+        int from = 0;
+        int to = 0;
+    };
+    // GPX of pieces of recordings that follow one another, joined in order in one segment, each
+    // second timed by its own recording's clocks as above; `desc` is left out when empty.
+    static QByteArray gpx(const std::vector<Piece> &pieces, const QString &name, const QString &desc);
 };

@@ -122,3 +122,21 @@ TEST(TrackExportTest, WithoutAStartFromTheName)
     const QJsonObject geo = QJsonDocument::fromJson(TrackExport::geoJson(track, QStringLiteral("x.mp4"))).object();
     EXPECT_EQ(geo.value(QStringLiteral("features")).toArray().size(), 3);  // the line and two points
 }
+
+// Pieces of recordings in one GPX: each second is timed by its own recording's clocks, the start
+// is the first piece's first second, and seconds outside a track or a missing track are skipped.
+TEST(TrackExportTest, GpxOfPiecesJoinsTheirSecondsInOrder)
+{
+    const TelemetryTrack withOffset = sampleTrack(true);
+    MemoryLineSource source;
+    source.add("$GPRMC,003017.00,A,3730.1000,N,12647.3700,E,10.5,0.0,991226,,,A*00", 1000);
+    TelemetryTrack withoutOffset;
+    withoutOffset.build(1, source);
+    withoutOffset.setCameraStart(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 15), Qt::UTC).toSecsSinceEpoch());
+    const QByteArray gpx = TrackExport::gpx({{&withOffset, 2, 99}, {nullptr, 0, 5}, {&withoutOffset, -3, 2}},
+                                            QStringLiteral("span.gpx"), QString());
+    EXPECT_EQ(gpxTimes(gpx),
+              QStringList({QStringLiteral("2026-12-15T00:30:17Z"), QStringLiteral("2026-12-15T09:30:16")}));
+    EXPECT_EQ(gpxStartTime(gpx).toStdString(), "2026-12-15T00:30:17Z");
+    EXPECT_EQ(TrackExport::gpx({}, QStringLiteral("none.gpx"), QString()).count("<trkpt"), 0);
+}
