@@ -408,9 +408,9 @@ TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
         {"start past the file",
          {QStringLiteral("--from"), QStringLiteral("7"), QStringLiteral("--to"), QStringLiteral("8")},
          2},
-        {"for sharing",
+        {"unknown language",
          {QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
-          QStringLiteral("--share")},
+          QStringLiteral("--lang"), QStringLiteral("fr")},
          2},
     };
     for (const Refused &c : refused) {
@@ -432,5 +432,46 @@ TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.errText().contains(ClipTexts::message(ClipError::CannotWrite, 0)))
         << qPrintable(failed.errText());
+}
+// The command line's clip for sharing with its evidence pack: the pack in a folder of its own
+// named after the clip, every file of it checked by sha256sum -c; a second pack of the same span
+// never mixes with the first.
+TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
+{
+    using testsupport::runCli;
+    const QString out = m_dir.filePath(QStringLiteral("packs"));
+    const QStringList args = {QStringLiteral("export"),  m_first,
+                              QStringLiteral("--from"),  QStringLiteral("4.5"),
+                              QStringLiteral("--to"),    QStringLiteral("8"),
+                              QStringLiteral("--out"),   out,
+                              QStringLiteral("--share"), QStringLiteral("--pack"),
+                              QStringLiteral("--lang"),  QStringLiteral("en")};
+    const auto run = runCli(args);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errText());
+    const QString folder = QDir(out).absoluteFilePath(QStringLiteral("20260501_100004_N0"));
+    const QString clip = QDir(folder).absoluteFilePath(QStringLiteral("20260501_100004_N0.mp4"));
+    EXPECT_EQ(run.outText(), clip + u'\n');
+
+    AVFormatContext *format = nullptr;
+    ASSERT_EQ(avformat_open_input(&format, QFile::encodeName(clip).constData(), nullptr, nullptr), 0);
+    ASSERT_GE(avformat_find_stream_info(format, nullptr), 0);
+    int pictures = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        pictures += format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : 0;
+    EXPECT_EQ(pictures, 1) << "for sharing: one picture, the rear inset in the front";
+    avformat_close_input(&format);
+
+    for (const char *name : {"report.pdf", "README.txt", "20260501_100004_N0.gpx", "SHA256SUMS"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QLatin1String(name)))) << name;
+    EXPECT_EQ(QDir(folder + QStringLiteral("/sources")).entryList(QDir::Files).size(), 2);
+    const auto sums = testsupport::runProcess(QStringLiteral("sha256sum"),
+                                              {QStringLiteral("-c"), QStringLiteral("SHA256SUMS")}, 60000, folder);
+    EXPECT_EQ(sums.exitCode, 0) << qPrintable(sums.outText() + sums.errText());
+    EXPECT_EQ(sums.outText().count(QStringLiteral(": OK")), 6) << qPrintable(sums.outText());
+
+    const auto again = runCli(args);
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.errText());
+    EXPECT_EQ(again.outText(),
+              QDir(folder + QStringLiteral("-2")).absoluteFilePath(QStringLiteral("20260501_100004_N0.mp4")) + u'\n');
 }
 }  // namespace

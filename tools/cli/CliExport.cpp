@@ -1,11 +1,18 @@
 // norvane-cli export: a clip of a span of a drive, written as the viewer's export writes it.
 #include "CliCommand.h"
 
-#include "ClipExporter.h"
+#include "CIniFile.h"
+#include "ClipExportTask.h"
 #include "ClipPlanner.h"
 #include "ClipTexts.h"
-#include "OriginalClipWriter.h"
+#include "IndexFile.h"
+#include "RecordingName.h"
 #include "StartupEnvironment.h"
+#ifdef NORVANE_CLI_WINDOWS
+#include "ClipReportPdf.h"
+#endif
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +39,31 @@ bool parseSeconds(const QString &text, double &seconds)
     return ok && std::isfinite(seconds);
 }
 
+#ifdef NORVANE_CLI_WINDOWS
+// The pack's report page, made as `norvane-cli report` makes it: the recording's memo from its
+// folder's index (read only), the map's tiles from the viewer's settings file.
+std::function<bool(const QString &, int, const QString &)> reportPdf(int languageIndex)
+{
+    StartupEnvironment viewer;
+    viewer.setProgramPath(QStringLiteral("norvane-viewer"));
+    const CIniFile ini(viewer.settingsFilePath());
+    MapTileSettings tiles;
+    tiles.load([&ini](const QString &key) { return ini.readString(QLatin1String(MapTileSettings::kSection), key); });
+    return [tiles, languageIndex](const QString &recording, int second, const QString &pdfPath) {
+        const QFileInfo file(recording);
+        const auto parsed = RecordingName::parse(file.fileName());
+        const QString memo =
+            parsed ? IndexFile::read(file.absolutePath() + QLatin1Char('/'), parsed->recId, 5000).memo : QString();
+        QString error;
+        if (!ClipReportPdf(tiles).make(recording, second, pdfPath, languageIndex, memo, &error)) {
+            std::fprintf(stderr, "norvane-cli: %s\n", error.toUtf8().constData());
+            return false;
+        }
+        return true;
+    };
+}
+#endif
+
 int runExport(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -55,8 +87,10 @@ int runExport(const QStringList &arguments)
     options.outFolder = outFolder;
     options.languageIndex =
         lang.isNull() ? StartupEnvironment::languageIndexFromEnvironment() : (lang == QLatin1String("ko") ? 0 : 1);
-    if (options.share || options.pack)
-        return cli::fail(QStringLiteral("--share/--pack: not in this build"));
+#ifndef NORVANE_CLI_WINDOWS
+    if (options.pack)
+        return cli::fail(QStringLiteral("--pack: this build has no web engine for the pack's report"));
+#endif
 
     QString why;
     const std::optional<ClipSpan> span = ClipPlanner::fromFile(options.file, options.from, options.to, &why);
@@ -71,11 +105,16 @@ int runExport(const QStringList &arguments)
             std::fflush(stderr);
         };
     }
-    ClipExporter::Request request;
+    ClipExportTask::Request request;
     request.span = *span;
     request.outFolder = options.outFolder;
-    request.writer = &OriginalClipWriter::write;
-    const ClipResult result = ClipExporter::run(request, progress);
+    request.forSharing = options.share;
+    request.evidencePack = options.pack;
+    request.languageIndex = options.languageIndex;
+#ifdef NORVANE_CLI_WINDOWS
+    request.reportPdf = reportPdf(options.languageIndex);
+#endif
+    const ClipResult result = ClipExportTask::run(request, progress);
     if (terminal)
         std::fputs("\n", stderr);
     if (!result.ok()) {
@@ -90,4 +129,9 @@ int runExport(const QStringList &arguments)
 }
 }  // namespace
 
+// Windowed where it can be: the caption band's text needs Qt's fonts and the pack's report the web engine.
+#ifdef NORVANE_CLI_WINDOWS
+NORVANE_CLI_WINDOWED_COMMAND("export", kUsage, runExport);
+#else
 NORVANE_CLI_COMMAND("export", kUsage, runExport);
+#endif
