@@ -1,12 +1,15 @@
-// bench-export [--samples DIR]
+// bench-export [--samples DIR] [--copy-only]
 // The clip export on a 60 s span across two HD recordings (1920x1080 + 1280x720 H.264, AAC,
 // metadata) made in a temporary folder, or in DIR (kept and reused by later runs):
 //   share_speed  seconds of the span per wall second of SharedClipWriter::write
 //   share_ratio  its wall time against a minimal libav pipeline doing the same decode, scale,
 //                overlay and x264 encode with the same settings (no sound, no caption)
+//   copy_ratio   OriginalClipWriter::write's wall time against a minimal in-process libav remux of
+//                the same packets (the best of five runs each; both read from the page cache)
 //   peak_rss_mb  the highest resident memory of the exports
 // Each measurement is one function returning its figures, so another writer's can join them.
 #include "ClipSpan.h"
+#include "OriginalClipWriter.h"
 #include "SampleRecordingWriter.h"
 #include "SharedClipWriter.h"
 
@@ -227,6 +230,80 @@ bool baseline(const ClipSpan &span, const QString &outPath)
     return true;
 }
 
+// The copy's baseline: per piece one demuxer seeking to the key frame at or before the start,
+// every stream copied as it comes, times shifted by the pieces before, up to the end mark.
+bool remuxBaseline(const ClipSpan &span, const QString &outPath)
+{
+    AVFormatContext *out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "mp4", QFile::encodeName(outPath).constData()) < 0)
+        return false;
+    AVPacket *pkt = av_packet_alloc();
+    bool ok = true;
+    int64_t offsetUs = 0;
+    for (size_t p = 0; ok && p < span.pieces.size(); ++p) {
+        const ClipPiece &piece = span.pieces[p];
+        AVFormatContext *in = nullptr;
+        if (avformat_open_input(&in, QFile::encodeName(piece.path).constData(), nullptr, nullptr) < 0)
+            return false;
+        // MP4 headers hold every stream's parameters: no probing, as the writer does.
+        if (p == 0) {
+            for (unsigned i = 0; i < in->nb_streams; ++i) {
+                AVStream *st = avformat_new_stream(out, nullptr);
+                avcodec_parameters_copy(st->codecpar, in->streams[i]->codecpar);
+                st->codecpar->codec_tag = 0;
+                st->time_base = in->streams[i]->time_base;
+            }
+            if (avio_open(&out->pb, QFile::encodeName(outPath).constData(), AVIO_FLAG_WRITE) < 0
+                || avformat_write_header(out, nullptr) < 0)
+                ok = false;
+        }
+        const int64_t fromUs = int64_t(piece.from * 1e6);
+        const int64_t toUs = int64_t(piece.to * 1e6);
+        av_seek_frame(in, -1, fromUs, AVSEEK_FLAG_BACKWARD);
+        while (ok && av_read_frame(in, pkt) >= 0) {
+            const AVRational tb = in->streams[pkt->stream_index]->time_base;
+            const int64_t atUs = av_rescale_q(pkt->pts, tb, AVRational{1, 1000000});
+            if (atUs >= toUs) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            const int64_t shift = av_rescale_q(offsetUs - fromUs, AVRational{1, 1000000}, tb);
+            pkt->pts += shift;
+            pkt->dts += shift;
+            av_packet_rescale_ts(pkt, tb, out->streams[pkt->stream_index]->time_base);
+            ok = av_write_frame(out, pkt) >= 0;
+            av_packet_unref(pkt);
+        }
+        offsetUs += toUs - fromUs;
+        avformat_close_input(&in);
+    }
+    if (ok)
+        ok = av_write_trailer(out) >= 0;
+    av_packet_free(&pkt);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok;
+}
+
+// The best of `runs` measurements: a copy takes a fraction of a second, so one run is mostly noise.
+// `out` is removed before each run, untimed: truncating the last run's file costs as much as a
+// good part of the copy.
+template <typename Work>
+Measure bestOf(int runs, const QString &out, Work work)
+{
+    QFile::remove(out);
+    Measure best = measure(work);
+    for (int i = 1; i < runs && best.ok; ++i) {
+        QFile::remove(out);
+        const Measure m = measure(work);
+        best.ok = m.ok;
+        if (m.wallSeconds < best.wallSeconds)
+            best.wallSeconds = m.wallSeconds;
+        best.peakRssMb = std::max(best.peakRssMb, m.peakRssMb);
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -249,17 +326,26 @@ int main(int argc, char **argv)
     const ClipSpan span{{{first, 10.0, double(kSeconds)}, {second, 0.0, 30.0}}};
     const QString out = temp.filePath(QStringLiteral("out.mp4"));
 
+    const Measure remux = bestOf(5, out, [&] { return remuxBaseline(span, out); });
+    std::printf("remux:    %.3f s, peak %.0f MB\n", remux.wallSeconds, remux.peakRssMb);
+    const Measure copy = bestOf(5, out, [&] { return OriginalClipWriter::write(span, out, {}).ok(); });
+    std::printf("copy:     %.3f s, peak %.0f MB\n", copy.wallSeconds, copy.peakRssMb);
+    if (args.contains(QStringLiteral("--copy-only"))) {
+        std::printf("RESULT copy_ratio=%.3f peak_rss_mb=%.0f\n", copy.wallSeconds / remux.wallSeconds, copy.peakRssMb);
+        return remux.ok && copy.ok ? 0 : 1;
+    }
     const Measure base = measure([&] { return baseline(span, out); });
     std::printf("baseline: %.2f s, peak %.0f MB\n", base.wallSeconds, base.peakRssMb);
     const Measure share = measure([&] { return SharedClipWriter::write(span, out, 1, {}).ok(); });
     std::printf("share:    %.2f s, peak %.0f MB\n", share.wallSeconds, share.peakRssMb);
     std::fflush(stdout);
-    if (!base.ok || !share.ok) {
+    if (!remux.ok || !copy.ok || !base.ok || !share.ok) {
         std::fprintf(stderr, "bench-export: an export failed\n");
         return 1;
     }
-    const double peak = share.peakRssMb;
-    std::printf("RESULT share_speed=%.2f share_ratio=%.3f peak_rss_mb=%.0f\n", span.seconds() / share.wallSeconds,
+    const double peak = std::max(copy.peakRssMb, share.peakRssMb);
+    std::printf("RESULT copy_ratio=%.3f share_speed=%.2f share_ratio=%.3f peak_rss_mb=%.0f\n",
+                copy.wallSeconds / remux.wallSeconds, span.seconds() / share.wallSeconds,
                 share.wallSeconds / base.wallSeconds, peak);
     return 0;
 }
