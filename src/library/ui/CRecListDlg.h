@@ -55,6 +55,7 @@ signals:
     void spacePressed();
     void escapePressed();
     void cameraKey(int camera);  // '1' or '2'
+    void clipMarkKey(bool start);  // 'I' (start) or 'O' (end), consumed
 
 protected:
     void paintEvent(QPaintEvent *event) override;
