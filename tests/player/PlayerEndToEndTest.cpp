@@ -35,6 +35,7 @@
 #include "WriteRefusingIndex.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -260,7 +261,10 @@ TEST_F(PlayerEndToEnd, ClipMarksFromTheKeysAndThePositionBarsMenu)
                 use(menu);
             }
         });
-        QTest::mouseClick(slider, Qt::RightButton, {}, QPoint(100, slider->height() / 2));
+        // What the window system makes of a right-button press (QTest's clicks go past it).
+        const QPoint at(100, slider->height() / 2);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, slider->mapToGlobal(at));
+        QApplication::sendEvent(slider, &rightClick);
         (void)QTest::qWaitFor([&] { return seen && !QApplication::activePopupWidget(); }, 5000);
         return seen;
     };
