@@ -76,9 +76,8 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&list, &CRecListDlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&list, &CRecListDlg::escapePressed, context, [&c] { c.keyPressed(Key::Escape); });
     QObject::connect(&list, &CRecListDlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
-    QObject::connect(&list, &CRecListDlg::clipMarkKey, context, [&c](bool start) {
-        start ? c.markStart() : c.markEnd();
-    });
+    QObject::connect(&list, &CRecListDlg::clipMarkKey, context,
+                     [&c](bool start) { start ? c.markStart() : c.markEnd(); });
     QObject::connect(&rear, &CVideo2Dlg::cameraSelected, context, [&c](int n) { c.mirrorToggle(n); });
     QObject::connect(&rear, &CVideo2Dlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
     QObject::connect(&rear, &CVideo2Dlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });

@@ -7,7 +7,6 @@
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
 #include "CLoadRecDlg.h"
-#include "ClipTexts.h"
 #include "CMemoDlg.h"
 #include "CMsgBoxDlg.h"
 #include "CMySliderCtrl.h"
@@ -16,6 +15,7 @@
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
 #include "CVideo2Dlg.h"
+#include "ClipTexts.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
@@ -407,12 +407,13 @@ std::optional<PlayerViewPort::ClipCommand> PlayerWindowView::positionMenu(const 
     QMenu menu(&m_parts.window);
     menu.setObjectName(QStringLiteral("PositionMenu"));
     // The skin's colours: the panel, grey words lit orange under the mouse.
-    menu.setStyleSheet(QStringLiteral("QMenu { background: rgb(25, 25, 25); border: 1px solid rgb(70, 70, 70); "
-                                      "color: rgb(153, 153, 153); padding: 3px; }"
-                                      "QMenu::item { padding: 4px 18px; }"
-                                      "QMenu::item:selected { color: rgb(236, 88, 0); background: rgb(40, 40, 40); }"
-                                      "QMenu::item:disabled { color: rgb(80, 80, 80); }"
-                                      "QMenu::separator { height: 1px; background: rgb(60, 60, 60); margin: 3px 6px; }"));
+    menu.setStyleSheet(
+        QStringLiteral("QMenu { background: rgb(25, 25, 25); border: 1px solid rgb(70, 70, 70); "
+                       "color: rgb(153, 153, 153); padding: 3px; }"
+                       "QMenu::item { padding: 4px 18px; }"
+                       "QMenu::item:selected { color: rgb(236, 88, 0); background: rgb(40, 40, 40); }"
+                       "QMenu::item:disabled { color: rgb(80, 80, 80); }"
+                       "QMenu::separator { height: 1px; background: rgb(60, 60, 60); margin: 3px 6px; }"));
     const struct {
         ClipTexts::Word word;
         ClipCommand command;

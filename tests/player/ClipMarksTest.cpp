@@ -37,8 +37,8 @@ TEST(ClipMarks, OrderIsByRecordingThenSecond)
         ClipMark a, b;
         bool before;
     } cases[] = {
-        {at(kA, 10), at(kA, 20), true},  {at(kA, 20), at(kA, 10), false}, {at(kA, 10), at(kA, 10), false},
-        {at(kA, 59), at(kB, 1), true},   {at(kB, 1), at(kA, 59), false},  {at(kA, 12.5), at(kA, 12.25), false},
+        {at(kA, 10), at(kA, 20), true}, {at(kA, 20), at(kA, 10), false}, {at(kA, 10), at(kA, 10), false},
+        {at(kA, 59), at(kB, 1), true},  {at(kB, 1), at(kA, 59), false},  {at(kA, 12.5), at(kA, 12.25), false},
         {at(kB, 5), at(kB2, 1), true},  // same start second: the path decides, so one of them comes first
     };
     for (const auto &c : cases) {

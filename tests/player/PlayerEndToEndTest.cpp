@@ -16,9 +16,9 @@
 #include "CSkinStatic.h"
 #include "CSmallMapDlg.h"
 #include "CTallisDlg.h"
+#include "CVideo2Dlg.h"
 #include "ClipExportDlg.h"
 #include "ClipTexts.h"
-#include "CVideo2Dlg.h"
 #include "CopyTree.h"
 #include "CxSkinButton.h"
 #include "FrameBarcode.h"
@@ -284,8 +284,9 @@ TEST_F(PlayerEndToEnd, ClipMarksFromTheKeysAndThePositionBarsMenu)
         }
         menu->close();
     }));
-    EXPECT_EQ(words, (QStringList{ClipTexts::text(ClipTexts::MarkStart, 1), ClipTexts::text(ClipTexts::MarkEnd, 1),
-                                  ClipTexts::text(ClipTexts::ClearMarks, 1), ClipTexts::text(ClipTexts::ExportClip, 1)}));
+    EXPECT_EQ(words,
+              (QStringList{ClipTexts::text(ClipTexts::MarkStart, 1), ClipTexts::text(ClipTexts::MarkEnd, 1),
+                           ClipTexts::text(ClipTexts::ClearMarks, 1), ClipTexts::text(ClipTexts::ExportClip, 1)}));
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
 
     std::vector<ClipMarks> asked;

@@ -81,9 +81,10 @@ ClipExportDlg::ClipExportDlg(QWidget *owner, int languageIndex, AppSettings &set
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: rgb(10, 10, 10); border: 1px solid rgb(60, 60, "
-                                             "60); border-radius: 3px; }"
-                                             "QProgressBar::chunk { background: rgb(236, 88, 0); border-radius: 2px; }"));
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { background: rgb(10, 10, 10); border: 1px solid rgb(60, 60, "
+                       "60); border-radius: 3px; }"
+                       "QProgressBar::chunk { background: rgb(236, 88, 0); border-radius: 2px; }"));
     m_timeLeft = label(QString(), {kLabelX, 166, kWidth - 2 * kLabelX, 18});
     m_timeLeft->setFormat(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLeft->setSkinFont(SkinFonts::arial(12, false));
@@ -198,8 +199,7 @@ void ClipExportDlg::showChoice()
     m_sharing->setAlternateDisabledColour(m_choice.forSharing);
     const bool ticked = m_choice.evidencePack;
     if (ticked)
-        m_pack->setSkin(Skin::kTickedToggle, Skin::kTickedTogglePressed, Skin::kTickedToggleHover,
-                        Skin::kTickedToggle);
+        m_pack->setSkin(Skin::kTickedToggle, Skin::kTickedTogglePressed, Skin::kTickedToggleHover, Skin::kTickedToggle);
     else
         m_pack->setSkin(Skin::kClearToggle, Skin::kClearTogglePressed, Skin::kClearToggleHover, Skin::kClearToggle);
     m_pack->setTextColours(ticked ? kAccent : kGrey, ticked ? kAccent : kGrey);
@@ -284,7 +284,8 @@ void ClipExportDlg::startExport()
     progress.progress = [this](double fraction) {
         const int perMille = int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000));
         if (m_postedPerMille.exchange(perMille) != perMille)
-            QMetaObject::invokeMethod(this, [this, perMille] { onProgress(perMille); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, perMille] { onProgress(perMille); }, Qt::QueuedConnection);
     };
     m_running = m_worker.post([this, job = m_job, choice = m_choice, progress] {
         ClipResult result;
@@ -293,7 +294,8 @@ void ClipExportDlg::startExport()
         } catch (const std::exception &e) {
             result = ClipResult::failed(ClipError::CannotWrite, QString::fromLocal8Bit(e.what()));
         }
-        QMetaObject::invokeMethod(this, [this] { onJobEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { onJobEnded(); }, Qt::QueuedConnection);
         return result;
     });
     setRunning(true);

@@ -1,8 +1,8 @@
+#include "ClipExportDlg.h"
 #include "AppSettings.h"
 #include "CIniFile.h"
 #include "CMsgBoxDlg.h"
 #include "CSkinStatic.h"
-#include "ClipExportDlg.h"
 #include "ClipTexts.h"
 #include "CxSkinButton.h"
 #include "StartupEnvironment.h"
@@ -107,8 +107,8 @@ TEST_F(ClipExportDlgTest, ProgressAndTimeLeftShowWhileTheJobRunsThenTheClipIsSav
     ASSERT_TRUE(w->exporting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->progressValue() == 500; }, 5000));
     EXPECT_TRUE(w->timeLeftShown().endsWith(QStringLiteral(" left"))) << w->timeLeftShown().toStdString();
-    for (CxSkinButton *b : {w->exportButton(), w->folderButton(), w->packButton(), w->originalButton(),
-                            w->sharingButton()})
+    for (CxSkinButton *b :
+         {w->exportButton(), w->folderButton(), w->packButton(), w->originalButton(), w->sharingButton()})
         EXPECT_FALSE(b->isEnabled()) << "nothing changes under a running job";
     EXPECT_TRUE(w->cancelButton()->isEnabled());
 
