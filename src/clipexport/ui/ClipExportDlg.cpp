@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStandardPaths>
 
@@ -92,6 +93,9 @@ ClipExportDlg::ClipExportDlg(QWidget *owner, int languageIndex, AppSettings &set
     m_export = plateButton(ExportId, word(ClipTexts::ExportButton), {kWidth / 2 - 10 - 90, kHeight - 12 - 22, 90, 22});
     m_cancel = plateButton(CancelId, TextTables(m_language).text(TextTables::Cancel),
                            {kWidth / 2 + 10, kHeight - 12 - 22, 90, 22});
+    // Unlike the mode's plates, a disabled Export or Cancel is dimmed.
+    for (CxSkinButton *b : {m_export, m_cancel})
+        b->setAlternateColour(QColor(80, 80, 80));
     connect(m_export, &QAbstractButton::clicked, this, &ClipExportDlg::startExport);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (exporting())
@@ -221,6 +225,18 @@ QString ClipExportDlg::timeLeftShown() const
 QString ClipExportDlg::folderShown() const
 {
     return m_folder->text();
+}
+
+void ClipExportDlg::paintEvent(QPaintEvent *event)
+{
+    CSkinDialog::paintEvent(event);
+    // Without a background picture of its own: a frame and a line under the title keep it apart
+    // from the player behind.
+    QPainter p(this);
+    p.setPen(QColor(70, 70, 70));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(QColor(47, 47, 47));
+    p.drawLine(8, 30, kWidth - 9, 30);
 }
 
 void ClipExportDlg::showEvent(QShowEvent *event)

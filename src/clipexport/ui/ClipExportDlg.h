@@ -81,6 +81,7 @@ protected:
     // detail. For recordings whose settings differ it offers the sharing mode: true when taken.
     virtual bool tell(const ClipResult &result);
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     CxSkinButton *plateButton(int id, const QString &text, QRect geometry);
