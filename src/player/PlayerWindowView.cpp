@@ -436,9 +436,9 @@ std::optional<PlayerViewPort::ClipCommand> PlayerWindowView::positionMenu(const 
 
 void PlayerWindowView::exportClip(const ClipMarks &marks)
 {
-    if (!m_clipJobs)
+    ClipExportDlg::Job job = m_clipJobs ? m_clipJobs(marks, m_texts.languageIndex()) : ClipExportDlg::Job();
+    if (!job)
         return;
-    ClipExportDlg dialog(&m_parts.window, m_texts.languageIndex(), m_parts.settings, &m_parts.iniFile,
-                         m_clipJobs(marks, m_texts.languageIndex()));
+    ClipExportDlg dialog(&m_parts.window, m_texts.languageIndex(), m_parts.settings, &m_parts.iniFile, std::move(job));
     dialog.doModal();
 }
