@@ -20,6 +20,9 @@ void AppSettings::load(const CIniFile &ini)
     const QString dir = ini.readString(kSystem, QStringLiteral("DIR"));
     if (!dir.isEmpty())
         lastFolder = dir;
+    const QString clip = ini.readString(kSystem, QStringLiteral("CLIP"));
+    if (!clip.isEmpty())
+        clipFolder = clip;
     readNumber(ini, "VOLUME", &volume, 0, 100);
     readNumber(ini, "BRIGHT", &brightness, 0, 100);
     readNumber(ini, "MAP", &mapVisible, 0, 1);
@@ -45,4 +48,9 @@ bool AppSettings::writeFolder(CIniFile &ini, const QString &folder)
 bool AppSettings::writeConfigFolder(CIniFile &ini, const QString &folder)
 {
     return ini.writeString(kSystem, QStringLiteral("CONFIG"), folder);
+}
+
+bool AppSettings::writeClipFolder(CIniFile &ini, const QString &folder)
+{
+    return ini.writeString(kSystem, QStringLiteral("CLIP"), folder);
 }

@@ -21,6 +21,15 @@ const std::array<const char8_t *, 2> kWords[ClipTexts::WordCount] = {
     {u8"저장 폴더의 공간이 부족합니다.", u8"The destination is full."},
     {u8"설정이 다른 녹화 파일은 원본 화질로 이을 수 없습니다. 공유용으로 내보내십시오.",
      u8"Recordings made with different settings cannot be joined in original quality. Export them for sharing instead."},
+    {u8"클립 내보내기", u8"Export clip"},
+    {u8"저장 폴더", u8"Save to"},
+    {u8"방식", u8"Mode"},
+    {u8"원본 화질", u8"Original quality"},
+    {u8"공유용", u8"For sharing"},
+    {u8"증거 자료 묶음", u8"Evidence pack"},
+    {u8"내보내기", u8"Export"},
+    {u8"남은 시간 %1", u8"%1 left"},
+    {u8"클립을 저장할 폴더를 선택하십시오.", u8"Choose the folder for the clip."},
 };
 // clang-format on
 }  // namespace

@@ -24,6 +24,16 @@ public:
         CannotWrite,
         DiskFull,
         CodecsDiffer,
+        // the export window
+        ExportTitle,        // "Export clip"
+        SaveTo,             // "Save to"
+        ClipMode,           // "Mode"
+        OriginalQuality,    // "Original quality"
+        ForSharing,         // "For sharing"
+        EvidencePackCheck,  // "Evidence pack"
+        ExportButton,       // "Export"
+        TimeLeft,           // "%1 left"
+        ChooseDestination,  // the folder dialog's title
         WordCount
     };
 

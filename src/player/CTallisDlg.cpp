@@ -211,6 +211,9 @@ void CTallisDlg::connectSliders()
         m_view->showSliderTip(Slider::Position, m_controller->positionHover(x));
     });
     connect(position, &CMySliderCtrl::left, this, [this] { m_controls->positionTip()->hideTip(); });
+    // The right button opens the clip marks' menu.
+    position->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(position, &CMySliderCtrl::customContextMenuRequested, this, [this] { m_controller->positionMenu(); });
     connect(position, &CMySliderCtrl::pressed, this,
             [this] { m_controller->positionClick(m_sliderPressX, rect().contains(m_lastMouse)); });
     connect(position, &CMySliderCtrl::dragged, this,

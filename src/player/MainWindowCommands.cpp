@@ -76,6 +76,8 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&list, &CRecListDlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&list, &CRecListDlg::escapePressed, context, [&c] { c.keyPressed(Key::Escape); });
     QObject::connect(&list, &CRecListDlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
+    QObject::connect(&list, &CRecListDlg::clipMarkKey, context,
+                     [&c](bool start) { start ? c.markStart() : c.markEnd(); });
     QObject::connect(&rear, &CVideo2Dlg::cameraSelected, context, [&c](int n) { c.mirrorToggle(n); });
     QObject::connect(&rear, &CVideo2Dlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
     QObject::connect(&rear, &CVideo2Dlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
@@ -84,6 +86,10 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&full, &CFullScreenDlg::escapePressed, context, [&c] { c.keyPressed(Key::Escape); });
     QObject::connect(&full, &CFullScreenDlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&full, &CFullScreenDlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
+    QObject::connect(&full, &CFullScreenDlg::clipMarkKey, context,
+                     [&c](bool start) { start ? c.markStart() : c.markEnd(); });
+    QObject::connect(&rear, &CVideo2Dlg::clipMarkKey, context,
+                     [&c](bool start) { start ? c.markStart() : c.markEnd(); });
     // The map's keys pass the player's own check: with nothing open, pause or play would leave
     // the player in a mode whose buttons act on no recording.
     QObject::connect(&maps, &MapWindows::enterPressed, context, [&c] { c.keyPressed(Key::Enter); });

@@ -15,6 +15,7 @@
 #include "CSkinEdit.h"
 #include "CSkinStatic.h"
 #include "CVideo2Dlg.h"
+#include "ClipTexts.h"
 #include "CxSkinButton.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
@@ -27,6 +28,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QUrl>
 
 namespace {
@@ -390,4 +392,53 @@ void PlayerWindowView::saveReportMap(const QString &path, const std::function<vo
 void PlayerWindowView::showPrintPreview(const QString &pagePath)
 {
     m_parts.print.showPrintPreview(pagePath);
+}
+
+// ---- clips --------------------------------------------------------------------------------
+
+void PlayerWindowView::setPositionBand(int fromPixel, int toPixel)
+{
+    m_parts.controls.positionSlider()->setBand(fromPixel, toPixel);
+}
+
+std::optional<PlayerViewPort::ClipCommand> PlayerWindowView::positionMenu(const ClipMenu &enabled)
+{
+    const int language = m_texts.languageIndex();
+    QMenu menu(&m_parts.window);
+    menu.setObjectName(QStringLiteral("PositionMenu"));
+    // The skin's colours: the panel, grey words lit orange under the mouse.
+    menu.setStyleSheet(
+        QStringLiteral("QMenu { background: rgb(25, 25, 25); border: 1px solid rgb(70, 70, 70); "
+                       "color: rgb(153, 153, 153); padding: 3px; }"
+                       "QMenu::item { padding: 4px 18px; }"
+                       "QMenu::item:selected { color: rgb(236, 88, 0); background: rgb(40, 40, 40); }"
+                       "QMenu::item:disabled { color: rgb(80, 80, 80); }"
+                       "QMenu::separator { height: 1px; background: rgb(60, 60, 60); margin: 3px 6px; }"));
+    const struct {
+        ClipTexts::Word word;
+        ClipCommand command;
+        bool enabled;
+    } items[] = {{ClipTexts::MarkStart, ClipCommand::MarkStart, enabled.markStart},
+                 {ClipTexts::MarkEnd, ClipCommand::MarkEnd, enabled.markEnd},
+                 {ClipTexts::ClearMarks, ClipCommand::ClearMarks, enabled.clearMarks},
+                 {ClipTexts::ExportClip, ClipCommand::ExportClip, enabled.exportClip}};
+    std::optional<ClipCommand> chosen;
+    for (const auto &item : items) {
+        if (item.command == ClipCommand::ExportClip)
+            menu.addSeparator();
+        QAction *action = menu.addAction(ClipTexts::text(item.word, language));
+        action->setEnabled(item.enabled);
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, command = item.command] { chosen = command; });
+    }
+    menu.exec(QCursor::pos());
+    return chosen;
+}
+
+void PlayerWindowView::exportClip(const ClipMarks &marks)
+{
+    ClipExportDlg::Job job = m_clipJobs ? m_clipJobs(marks, m_texts.languageIndex()) : ClipExportDlg::Job();
+    if (!job)
+        return;
+    ClipExportDlg dialog(&m_parts.window, m_texts.languageIndex(), m_parts.settings, &m_parts.iniFile, std::move(job));
+    dialog.doModal();
 }

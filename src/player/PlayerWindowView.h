@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipExportDlg.h"
 #include "PlayerViewPort.h"
 
 #include <QPoint>
@@ -53,6 +54,10 @@ public:
 
     // The controller the strip is loaded from; set once it is made (it is made over this view).
     void setController(const PlayerController &controller) { m_controller = &controller; }
+    // Makes the export job of the span between the marks, in the interface language. Without
+    // one the position bar's menu offers no export.
+    using ClipJobFactory = std::function<ClipExportDlg::Job(const ClipMarks &marks, int languageIndex)>;
+    void setClipJobFactory(ClipJobFactory factory) { m_clipJobs = std::move(factory); }
 
     void setButtonVisible(int id, bool visible) override;
     void setButtonEnabled(int id, bool enabled) override;
@@ -102,6 +107,10 @@ public:
     void closePrintWaitBox() override;
     void saveReportMap(const QString &path, const std::function<void()> &done) override;
     void showPrintPreview(const QString &pagePath) override;
+    void setPositionBand(int fromPixel, int toPixel) override;
+    std::optional<ClipCommand> positionMenu(const ClipMenu &enabled) override;
+    bool canExportClip() const override { return bool(m_clipJobs); }
+    void exportClip(const ClipMarks &marks) override;
 
 private:
     CMySliderCtrl *sliderControl(Slider slider) const;
@@ -111,4 +120,5 @@ private:
     Parts m_parts;
     const TextTables &m_texts;
     const PlayerController *m_controller = nullptr;
+    ClipJobFactory m_clipJobs;
 };

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kThumbBitmap = 2003;
 }
@@ -77,6 +79,17 @@ void CMySliderCtrl::setSecondPosition(int value)
     m_geometry.setSecondPosition(value);
 }
 
+void CMySliderCtrl::setBand(int from, int to)
+{
+    if (from < 0)
+        from = to = -1;
+    if (from == m_bandFrom && to == m_bandTo)
+        return;
+    m_bandFrom = from;
+    m_bandTo = std::max(from, to);
+    update();
+}
+
 void CMySliderCtrl::applyValue(int value)
 {
     if (value != m_geometry.position() && isEnabled() && m_geometry.setPosition(value))
@@ -95,6 +108,17 @@ void CMySliderCtrl::paintEvent(QPaintEvent *)
         if (s.x1 <= s.x0)
             continue;
         p.drawPixmap(QRect(s.x0, 0, s.x1 - s.x0, height()), m_track, QRect(0, s.strip * h, sourceWidth, h));
+    }
+    if (m_bandFrom >= 0 && m_geometry.rangeSize() > 0) {
+        // Under the thumb, centred on the values' thumb centres.
+        const auto centre = [this](int value) {
+            return m_geometry.trackLength() * (value - m_geometry.minimum()) / m_geometry.rangeSize()
+                   + m_geometry.thumbWidth() / 2;
+        };
+        const int x0 = centre(m_bandFrom);
+        const int x1 = std::max(centre(m_bandTo), x0 + 2);
+        const int bandHeight = std::max(4, height() / 3);
+        p.fillRect(QRect(x0, (height() - bandHeight) / 2, x1 - x0, bandHeight), QColor(236, 88, 0, 200));
     }
     const int frame = !isEnabled() ? 0 : m_dragging ? 2 : 1;
     p.drawPixmap(m_geometry.thumbLeft(), 0, m_thumbs[frame]);

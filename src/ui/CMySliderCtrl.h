@@ -31,6 +31,11 @@ public:
     // Ignored while the button is held on the slider, for the same value, or when disabled.
     void setPosition(int value);
     void setSecondPosition(int value);
+    // A coloured band over the groove between two values (a clip's marks), drawn under the thumb;
+    // from -1: none. A band of no length shows as a short tick.
+    void setBand(int from, int to);
+    int bandFrom() const { return m_bandFrom; }
+    int bandTo() const { return m_bandTo; }
     int position() const { return m_geometry.position(); }
     const SliderGeometry &metrics() const { return m_geometry; }
     bool isDragging() const { return m_dragging; }
@@ -60,6 +65,8 @@ private:
     int m_dragOffset = 0;
     int m_positionAtPress = 0;
     int m_thumbHeight = 0;
+    int m_bandFrom = -1;
+    int m_bandTo = -1;
     QPixmap m_thumbs[3];
     QPixmap m_track;
     bool m_hoverTracking = false;

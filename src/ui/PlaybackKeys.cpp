@@ -11,6 +11,8 @@ std::optional<PlaybackKeys::Key> PlaybackKeys::fromQt(int qtKey)
     case Qt::Key_Escape: return Key::Escape;
     case Qt::Key_1: return Key::One;
     case Qt::Key_2: return Key::Two;
+    case Qt::Key_I: return Key::MarkStart;
+    case Qt::Key_O: return Key::MarkEnd;
     default: return std::nullopt;
     }
 }

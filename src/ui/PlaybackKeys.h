@@ -3,10 +3,11 @@
 #include <optional>
 
 // The keys every playing window understands (player, full screen, rear window, list), from the
-// Qt key code: Return and Enter are one key, 1 and 2 choose a camera. Window-free; any thread.
+// Qt key code: Return and Enter are one key, 1 and 2 choose a camera, I and O mark a clip's start
+// and end. Window-free; any thread.
 class PlaybackKeys {
 public:
-    enum class Key { Space, Enter, Escape, One, Two };
+    enum class Key { Space, Enter, Escape, One, Two, MarkStart, MarkEnd };
 
     // The key for a Qt::Key code; none for every other key.
     static std::optional<Key> fromQt(int qtKey);

@@ -30,6 +30,7 @@ TEST(AppSettings, MissingFileGivesDefaultsAndExitWritesTheFiveNumbers)
     AppSettings s;
     s.load(ini);
     EXPECT_EQ(s.lastFolder, QString());
+    EXPECT_EQ(s.clipFolder, QString());
     EXPECT_EQ(s.volume, 50);
     EXPECT_EQ(s.brightness, 50);
     EXPECT_EQ(s.mapVisible, 1);
@@ -52,11 +53,12 @@ TEST(AppSettings, KeysAndSectionsIgnoreCaseAndJunkIsTamed)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("v.ini"));
     writeAll(path, "[other]\nvolume=5\n\n[system]\r\ndir=/media/card/DCIM/\r\nVolume = 12abc\r\n"
-                   "bright=\r\nmap=0\r\nMIRROR_cam1=junk\r\nmirror_cam2=7\r\n");
+                   "bright=\r\nmap=0\r\nMIRROR_cam1=junk\r\nmirror_cam2=7\r\nclip=/home/u/Videos/x\r\n");
     CIniFile ini(path);
     AppSettings s;
     s.load(ini);
     EXPECT_EQ(s.lastFolder, QStringLiteral("/media/card/DCIM/"));
+    EXPECT_EQ(s.clipFolder, QStringLiteral("/home/u/Videos/x"));
     EXPECT_EQ(s.volume, 12);      // leading digits
     EXPECT_EQ(s.brightness, 50);  // empty keeps the default
     EXPECT_EQ(s.mapVisible, 0);

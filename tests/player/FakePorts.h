@@ -231,4 +231,25 @@ struct FakeView : PlayerViewPort {
         done();
     }
     void showPrintPreview(const QString &page) override { previews << page; }
+
+    // Clips: the band, the menu (what it offered, what the test answers) and the export window.
+    std::pair<int, int> band{-1, -1};
+    std::vector<ClipMenu> menus;
+    std::optional<ClipCommand> menuAnswer;
+    bool exportAvailable = true;
+    std::vector<ClipMarks> exports;
+    std::function<void()> onExport;
+    void setPositionBand(int from, int to) override { band = {from, to}; }
+    std::optional<ClipCommand> positionMenu(const ClipMenu &offered) override
+    {
+        menus.push_back(offered);
+        return menuAnswer;
+    }
+    bool canExportClip() const override { return exportAvailable; }
+    void exportClip(const ClipMarks &marks) override
+    {
+        exports.push_back(marks);
+        if (onExport)
+            onExport();
+    }
 };

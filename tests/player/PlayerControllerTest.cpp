@@ -725,4 +725,115 @@ TEST_F(PlayerControllerTest, FolderChoiceCancelResumesAndEmptyFolderStaysEmpty)
     EXPECT_FALSE(m_player->busy());
 }
 
+// I and O mark the position of the open recording (decimals kept); the bar shows the band.
+TEST_F(PlayerControllerTest, KeysMarkTheOpenRecordingAndTheBarShowsTheSpan)
+{
+    using Key = PlayerController::Key;
+    listFolder(3);
+    EXPECT_TRUE(m_player->keyPressed(Key::MarkStart));
+    EXPECT_TRUE(m_player->clipMarks().isEmpty()) << "nothing open, nothing marked";
+
+    m_player->playListItem(0);
+    m_main.posMs = 10500;
+    m_player->keyPressed(Key::MarkStart);
+    ASSERT_TRUE(m_player->clipMarks().start());
+    EXPECT_EQ(m_player->clipMarks().start()->recording, m_player->recordingPath(0));
+    EXPECT_DOUBLE_EQ(m_player->clipMarks().start()->second, 10.5);
+    EXPECT_EQ(m_view.band, std::make_pair(126, 126)) << "a mark alone: 12 pixels a second";
+
+    m_player->pause();
+    m_main.posMs = 20000;
+    m_player->keyPressed(Key::MarkEnd);
+    EXPECT_TRUE(m_player->clipMarks().complete());
+    EXPECT_EQ(m_view.band, std::make_pair(126, 240));
+}
+
+// The marks stay while the player moves on (the end of a recording too) and go with the folder.
+TEST_F(PlayerControllerTest, MarksLastAcrossRecordingsUntilAnotherFolder)
+{
+    listFolder(3);
+    m_player->playListItem(0);
+    m_main.posMs = 50000;
+    m_player->markStart();
+    m_main.posMs = 60000;
+    tick();  // the end: the next recording plays
+    ASSERT_EQ(m_player->currentRecording(), 1);
+    EXPECT_EQ(m_view.band, std::make_pair(-1, -1)) << "no end yet: the start's recording only";
+    m_main.posMs = 5000;
+    m_player->markEnd();
+    ASSERT_TRUE(m_player->clipMarks().complete());
+    EXPECT_EQ(m_player->clipMarks().end()->recording, m_player->recordingPath(1));
+    EXPECT_EQ(m_view.band, std::make_pair(0, 60)) << "from the bar's start";
+
+    m_player->previousFile();
+    ASSERT_EQ(m_player->currentRecording(), 0);
+    EXPECT_EQ(m_view.band, std::make_pair(600, 720)) << "to the bar's end";
+    m_player->stop();
+    EXPECT_TRUE(m_player->clipMarks().complete());
+
+    m_player->openFolder(m_folder);
+    EXPECT_TRUE(m_player->clipMarks().isEmpty());
+    EXPECT_EQ(m_view.band, std::make_pair(-1, -1));
+}
+
+// The position bar's menu: what it offers in each state, and each choice carried out; the export
+// runs over a paused player that plays on after it.
+TEST_F(PlayerControllerTest, PositionMenuOffersAndRunsTheClipCommands)
+{
+    using Command = PlayerViewPort::ClipCommand;
+    m_player->positionMenu();
+    EXPECT_TRUE(m_view.menus.empty()) << "no folder, no menu";
+
+    listFolder(3);
+    m_player->positionMenu();
+    ASSERT_EQ(m_view.menus.size(), 1u);
+    EXPECT_FALSE(m_view.menus.back().markStart || m_view.menus.back().markEnd || m_view.menus.back().clearMarks
+                 || m_view.menus.back().exportClip);
+
+    m_player->playListItem(0);
+    const struct {
+        const char *what;
+        int posMs;
+        std::optional<Command> answer;
+        bool clearOffered, exportOffered;
+    } steps[] = {
+        {"start", 30000, Command::MarkStart, false, false},
+        {"end before the start", 20000, Command::MarkEnd, true, false},
+        {"end after it", 40000, Command::MarkEnd, true, false},
+        {"nothing chosen", 45000, std::nullopt, true, true},
+    };
+    for (const auto &step : steps) {
+        m_main.posMs = step.posMs;
+        m_view.menuAnswer = step.answer;
+        m_player->positionMenu();
+        ASSERT_FALSE(m_view.menus.empty());
+        EXPECT_TRUE(m_view.menus.back().markStart && m_view.menus.back().markEnd) << step.what;
+        EXPECT_EQ(m_view.menus.back().clearMarks, step.clearOffered) << step.what;
+        EXPECT_EQ(m_view.menus.back().exportClip, step.exportOffered) << step.what;
+    }
+    EXPECT_DOUBLE_EQ(m_player->clipMarks().end()->second, 40);
+
+    m_view.exportAvailable = false;
+    m_player->positionMenu();
+    EXPECT_FALSE(m_view.menus.back().exportClip) << "a window without the export job offers none";
+    m_player->exportClipCommand();
+    EXPECT_TRUE(m_view.exports.empty());
+
+    m_view.exportAvailable = true;
+    std::optional<Mode> modeDuringExport;
+    m_view.onExport = [&] { modeDuringExport = m_player->mode(); };
+    m_view.menuAnswer = Command::ExportClip;
+    m_player->positionMenu();
+    ASSERT_EQ(m_view.exports.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_view.exports[0].start()->second, 30);
+    EXPECT_DOUBLE_EQ(m_view.exports[0].end()->second, 40);
+    EXPECT_EQ(modeDuringExport, Mode::Paused);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+
+    m_view.menuAnswer = Command::ClearMarks;
+    m_player->positionMenu();
+    EXPECT_TRUE(m_player->clipMarks().isEmpty());
+    EXPECT_EQ(m_view.band, std::make_pair(-1, -1));
+}
+
 }  // namespace

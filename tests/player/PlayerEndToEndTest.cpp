@@ -17,6 +17,8 @@
 #include "CSmallMapDlg.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
+#include "ClipExportDlg.h"
+#include "ClipTexts.h"
 #include "CopyTree.h"
 #include "CxSkinButton.h"
 #include "FrameBarcode.h"
@@ -33,6 +35,8 @@
 #include "WriteRefusingIndex.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -225,6 +229,97 @@ TEST_F(PlayerEndToEnd, SliderStepsAndFilesMoveBothEngines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().mode() == Mode::Listing; }, 3500));
     EXPECT_EQ(lineWithData(1), -1);
     EXPECT_EQ(c().playlistPosition(), -1);
+}
+
+// I and O mark the playing recording; the position bar draws the span, and its right-click menu
+// offers the four clip commands and opens the export window with the job the window was given.
+TEST_F(PlayerEndToEnd, ClipMarksFromTheKeysAndThePositionBarsMenu)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    CMySliderCtrl *slider = m_player->controls().positionSlider();
+    clickSlider(12 * 10);  // second 10
+    QTest::keyClick(m_player.get(), Qt::Key_I);
+    ASSERT_TRUE(c().clipMarks().start());
+    EXPECT_EQ(c().clipMarks().start()->recording, c().recordingPath(0));
+    EXPECT_NEAR(c().clipMarks().start()->second, 10, 1);
+    clickSlider(12 * 40);
+    QTest::keyClick(m_player.get(), Qt::Key_O);
+    ASSERT_TRUE(c().clipMarks().complete());
+    EXPECT_NEAR(slider->bandFrom(), 120, 14);
+    EXPECT_NEAR(slider->bandTo(), 480, 14);
+
+    // The menu as the right button opens it: its words and which of them act. Without the
+    // export's job the window offers no export.
+    const auto openMenu = [&](const std::function<void(QMenu *)> &use) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, 5000);
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                seen = true;
+                use(menu);
+            }
+        });
+        // What the window system makes of a right-button press (QTest's clicks go past it).
+        const QPoint at(100, slider->height() / 2);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, slider->mapToGlobal(at));
+        QApplication::sendEvent(slider, &rightClick);
+        (void)QTest::qWaitFor([&] { return seen && !QApplication::activePopupWidget(); }, 5000);
+        return seen;
+    };
+    const auto actions = [](QMenu *menu) {
+        QList<QAction *> items;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                items << a;
+        return items;
+    };
+    QStringList words;
+    std::vector<bool> enabled;
+    ASSERT_TRUE(openMenu([&](QMenu *menu) {
+        for (QAction *a : actions(menu)) {
+            words << a->text();
+            enabled.push_back(a->isEnabled());
+        }
+        menu->close();
+    }));
+    EXPECT_EQ(words,
+              (QStringList{ClipTexts::text(ClipTexts::MarkStart, 1), ClipTexts::text(ClipTexts::MarkEnd, 1),
+                           ClipTexts::text(ClipTexts::ClearMarks, 1), ClipTexts::text(ClipTexts::ExportClip, 1)}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
+
+    std::vector<ClipMarks> asked;
+    m_player->view().setClipJobFactory([&](const ClipMarks &marks, int) {
+        asked.push_back(marks);
+        return [](const ClipExportChoice &, const ClipProgress &) { return ClipResult{}; };
+    });
+    bool windowSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *window = qobject_cast<ClipExportDlg *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            windowSeen = true;
+            EXPECT_EQ(c().mode(), Mode::Paused) << "the player waits under the export window";
+            window->reject();
+        }
+    });
+    poll.start(5);
+    ASSERT_TRUE(openMenu([&](QMenu *menu) {
+        actions(menu).at(3)->trigger();
+        menu->close();
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowSeen; }, 5000));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].end()->recording, c().recordingPath(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().mode() == Mode::Playing; }, 2000)) << "plays on after it";
+
+    ASSERT_TRUE(openMenu([&](QMenu *menu) {
+        actions(menu).at(2)->trigger();
+        menu->close();
+    }));
+    EXPECT_TRUE(c().clipMarks().isEmpty());
+    EXPECT_EQ(slider->bandFrom(), -1);
 }
 
 TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)

@@ -166,6 +166,7 @@ TEST(PlaybackKeys, QtKeysToTheWindowsCommands)
     const std::pair<int, std::optional<K>> cases[] = {
         {Qt::Key_Space, K::Space}, {Qt::Key_Return, K::Enter}, {Qt::Key_Enter, K::Enter}, {Qt::Key_Escape, K::Escape},
         {Qt::Key_1, K::One},       {Qt::Key_2, K::Two},        {Qt::Key_3, std::nullopt}, {Qt::Key_A, std::nullopt},
+        {Qt::Key_I, K::MarkStart}, {Qt::Key_O, K::MarkEnd},
     };
     for (const auto &[qtKey, key] : cases)
         EXPECT_EQ(PlaybackKeys::fromQt(qtKey), key) << qtKey;

@@ -215,6 +215,8 @@ bool CRecListDlg::handleKey(QKeyEvent *event)
     case Key::Escape: emit escapePressed(); return true;
     case Key::One:
     case Key::Two: emit cameraKey(PlaybackKeys::camera(*key)); return false;  // the focused control still sees it
+    case Key::MarkStart:
+    case Key::MarkEnd: emit clipMarkKey(*key == Key::MarkStart); return true;
     }
     return false;
 }

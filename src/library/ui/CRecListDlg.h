@@ -54,7 +54,8 @@ signals:
     void enterPressed(int selectedLine);  // ENTER (consumed); -1 when no non-empty line is selected
     void spacePressed();
     void escapePressed();
-    void cameraKey(int camera);  // '1' or '2'
+    void cameraKey(int camera);    // '1' or '2'
+    void clipMarkKey(bool start);  // 'I' (start) or 'O' (end), consumed
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -127,6 +127,8 @@ bool CFullScreenDlg::event(QEvent *event)
             emit spacePressed();
         else if (key && PlaybackKeys::camera(*key))
             emit cameraKey(PlaybackKeys::camera(*key));
+        else if (key == Key::MarkStart || key == Key::MarkEnd)
+            emit clipMarkKey(key == Key::MarkStart);
         event->accept();
         return true;
     }

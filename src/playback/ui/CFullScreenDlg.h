@@ -38,6 +38,7 @@ signals:
     void escapePressed();  // the player's full-screen command (leaves full screen)
     void spacePressed();
     void cameraKey(int camera);
+    void clipMarkKey(bool start);  // 'I' (start) or 'O' (end)
 
 protected:
     bool event(QEvent *event) override;

@@ -288,6 +288,8 @@ bool CVideo2Dlg::event(QEvent *event)
             emit escapePressed();
         else if (key && PlaybackKeys::camera(*key))
             emit cameraKey(PlaybackKeys::camera(*key));
+        else if (key == Key::MarkStart || key == Key::MarkEnd)
+            emit clipMarkKey(key == Key::MarkStart);
         event->accept();
         return true;
     }

@@ -74,11 +74,12 @@ public:
 signals:
     void cameraSelected(int camera);  // title button: 2
     void spacePressed();
-    void fullScreenRequested();  // ENTER
-    void escapePressed();        // ESC; the player decides whether full screen is to be left
-    void cameraKey(int camera);  // '1' or '2'
-    void repaintRequested();     // the surfaces changed size: ask the engine to RepaintVideo
-    void relocateRequested();    // "Unlock": the player places the window again
+    void fullScreenRequested();    // ENTER
+    void escapePressed();          // ESC; the player decides whether full screen is to be left
+    void cameraKey(int camera);    // '1' or '2'
+    void clipMarkKey(bool start);  // 'I' (start) or 'O' (end)
+    void repaintRequested();       // the surfaces changed size: ask the engine to RepaintVideo
+    void relocateRequested();      // "Unlock": the player places the window again
 
 protected:
     bool event(QEvent *event) override;

@@ -88,6 +88,7 @@ void PlayerController::setMode(Mode mode)
         m_view.setRearVisible(false);
         m_view.setButtonEnabled(Id::Memo, false);
         m_view.setGraphVisible(false);  // its markers would ask about a recording no longer open
+        m_view.setPositionBand(-1, -1);
         resetTexts();
     }
     if (mode == Mode::Empty) {
@@ -151,6 +152,7 @@ void PlayerController::openFolder(const QString &chosen)
         AppSettings::writeFolder(*m_ini, folder);
     if (engineOpen())
         stop();
+    m_marks.clear();  // a clip lies in one drive, and this folder holds others
     m_list.openFolder(folder);
     setMode(Mode::Empty);
     m_storage->remember(folder);
@@ -267,6 +269,7 @@ void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
     m_notes.show(loaded, m_durationSeconds);
     m_position.build(m_durationSeconds);
     m_view.loadGraph();
+    showBand();
 }
 
 void PlayerController::showStatistics()
@@ -537,6 +540,77 @@ void PlayerController::nextBookmark()
         moveTo(target);
 }
 
+// ---- clip marks ---------------------------------------------------------------------------------
+
+ClipMark PlayerController::markHere() const
+{
+    const RecordingRecord &record = m_list.recordings()[size_t(m_list.recording())];
+    return {openPath(), record.recId, std::clamp(positionMs() / 1000.0, 0.0, std::max(m_durationSeconds, 0) * 1.0)};
+}
+
+void PlayerController::markStart()
+{
+    if (!engineOpen())
+        return;
+    m_marks.setStart(markHere());
+    showBand();
+}
+
+void PlayerController::markEnd()
+{
+    if (!engineOpen())
+        return;
+    m_marks.setEnd(markHere());
+    showBand();
+}
+
+void PlayerController::clearMarks()
+{
+    m_marks.clear();
+    showBand();
+}
+
+void PlayerController::exportClipCommand()
+{
+    if (!m_marks.complete() || !m_view.canExportClip())
+        return;
+    const ClipMarks marks = m_marks;  // the window works on the marks as they were asked for
+    aroundModalWindow([this, &marks] { m_view.exportClip(marks); });
+}
+
+void PlayerController::positionMenu()
+{
+    if (m_mode == Mode::Empty || busy())
+        return;
+    View::ClipMenu menu;
+    menu.markStart = menu.markEnd = engineOpen();
+    menu.clearMarks = !m_marks.isEmpty();
+    menu.exportClip = m_marks.complete() && m_view.canExportClip();
+    const auto chosen = m_view.positionMenu(menu);
+    if (!chosen)
+        return;
+    switch (*chosen) {
+    case View::ClipCommand::MarkStart: markStart(); break;
+    case View::ClipCommand::MarkEnd: markEnd(); break;
+    case View::ClipCommand::ClearMarks: clearMarks(); break;
+    case View::ClipCommand::ExportClip: exportClipCommand(); break;
+    }
+}
+
+void PlayerController::showBand()
+{
+    // The recording being opened counts too: its bar is built before it plays.
+    const int recording = m_list.recording();
+    std::optional<ClipMarks::Band> band;
+    if (recording >= 0 && !m_position.pixels().isEmpty())
+        band = m_marks.bandOn(m_list.path(recording), m_list.recordings()[size_t(recording)].recId, m_durationSeconds);
+    if (!band) {
+        m_view.setPositionBand(-1, -1);
+        return;
+    }
+    m_view.setPositionBand(m_position.pixelAt(band->from), m_position.pixelAt(band->to));
+}
+
 // ---- keys, wheel, sliders -----------------------------------------------------------------------
 
 bool PlayerController::keyPressed(Key key)
@@ -553,6 +627,8 @@ bool PlayerController::keyPressed(Key key)
         return true;
     case Key::One: mirrorToggle(1); return true;
     case Key::Two: mirrorToggle(2); return true;
+    case Key::MarkStart: markStart(); return true;
+    case Key::MarkEnd: markEnd(); return true;
     }
     return false;
 }

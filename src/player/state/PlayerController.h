@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureAndPrint.h"
+#include "ClipMarks.h"
 #include "FolderPlayList.h"
 #include "PlaybackKeys.h"
 #include "PlayerEngines.h"
@@ -126,6 +127,16 @@ public:
         return m_notes.saveMemo(recording, openPath(), text);
     }
 
+    // Clip marks: the start or end at the position of the open recording (nothing when none is
+    // open), both cleared, the export window over them (when both are set in order and the window
+    // can export), and the position bar's menu of the four (right button).
+    void markStart();
+    void markEnd();
+    void clearMarks();
+    void exportClipCommand();
+    void positionMenu();
+    const ClipMarks &clipMarks() const { return m_marks; }
+
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
     bool wheel(int delta) { return m_sound.wheel(delta); }
@@ -203,6 +214,10 @@ private:
     // The recording on show and its second, for a capture or a report.
     CaptureAndPrint::Moment captureMoment() const;
     void setPauseShown(bool pauseShown);
+    // The mark at the position of the open recording.
+    ClipMark markHere() const;
+    // The marks' band on the open recording's bar (none with nothing open).
+    void showBand();
 
     // UI thread only, except where a field says otherwise.
     Ports m_ports;
@@ -222,6 +237,7 @@ private:
     int m_currentSecond = 0;
     int m_durationSeconds = -1;
     PositionBar m_position;
+    ClipMarks m_marks;
     bool m_pauseShown = true;
     int m_videoChannels = 0;
     // The track m_reader builds is moved in once its job is done.

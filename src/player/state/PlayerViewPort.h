@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipMarks.h"
 #include "RecordingRecord.h"
 #include "TextTables.h"
 
@@ -102,4 +103,21 @@ public:
     virtual void saveReportMap(const QString & /*path*/, const std::function<void()> &done) { done(); }
     // Loads the finished page in the print window and opens the print preview over it.
     virtual void showPrintPreview(const QString & /*pagePath*/) {}
+
+    // Clips. The band of the marks on the position bar, in the slider's pixels (from -1: none;
+    // a band of no length stands for a mark alone).
+    virtual void setPositionBand(int /*fromPixel*/, int /*toPixel*/) {}
+    // The position bar's menu at the mouse, its items enabled as given: the one chosen, if any.
+    enum class ClipCommand { MarkStart, MarkEnd, ClearMarks, ExportClip };
+    struct ClipMenu {
+        bool markStart = false;
+        bool markEnd = false;
+        bool clearMarks = false;
+        bool exportClip = false;
+    };
+    virtual std::optional<ClipCommand> positionMenu(const ClipMenu & /*enabled*/) { return std::nullopt; }
+    // The window can export a clip (it was given the export's job).
+    virtual bool canExportClip() const { return false; }
+    // The export window over the span between the marks; returns when it is closed.
+    virtual void exportClip(const ClipMarks & /*marks*/) {}
 };

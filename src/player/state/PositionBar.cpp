@@ -3,6 +3,7 @@
 #include "PlayerRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 void PositionBar::reset()
 {
@@ -15,6 +16,14 @@ QString PositionBar::hoverText(int x) const
     if (m_pixels.isEmpty())
         return PlayerRules::clockText(0);
     return PlayerRules::clockText(SliderPixelTable::hoverShownSecond(m_pixels.secondAtHover(x)));
+}
+
+int PositionBar::pixelAt(double second) const
+{
+    const int whole = int(std::floor(std::max(second, 0.0)));
+    const double part = std::max(second, 0.0) - whole;
+    const int here = m_pixels.pixel(whole);
+    return here + int(std::lround(part * (m_pixels.pixel(whole + 1) - here)));
 }
 
 int PositionBar::dragTo(int x)

@@ -15,6 +15,9 @@ public:
     void reset();
 
     const SliderPixelTable &pixels() const { return m_pixels; }
+    // The pixel of a moment between whole seconds, taken along the line from one second's
+    // pixel to the next.
+    int pixelAt(double second) const;
     int thumb() const { return m_thumb; }
     void thumbTo(int second) { m_thumb = m_pixels.pixel(second); }
     void thumbToStart() { m_thumb = 0; }

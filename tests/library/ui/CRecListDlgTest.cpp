@@ -189,6 +189,14 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     ASSERT_EQ(camera.count(), 2);
     EXPECT_EQ(camera.at(0).at(0).toInt(), 2);
     EXPECT_EQ(camera.at(1).at(0).toInt(), 1);
+    // I and O mark a clip.
+    QSignalSpy mark(m_list, &CRecListDlg::clipMarkKey);
+    QTest::keyClick(m_list->visibleList(), Qt::Key_I);
+    QTest::keyClick(m_list->visibleList(), Qt::Key_O);
+    ASSERT_EQ(mark.count(), 2);
+    EXPECT_TRUE(mark.at(0).at(0).toBool());
+    EXPECT_FALSE(mark.at(1).at(0).toBool());
+    EXPECT_EQ(m_list->selectedLine(), 3);
 
     // the player's own selection is quiet and keeps the line in view
     selected.clear();

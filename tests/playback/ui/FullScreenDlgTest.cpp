@@ -146,6 +146,12 @@ TEST(FullScreenDlg, KeysGoUpAsSignalsAndTheMouseIsIgnored)
     EXPECT_EQ(camera.at(0).at(0).toInt(), 1);
     EXPECT_EQ(camera.at(1).at(0).toInt(), 2);
     EXPECT_TRUE(f.dlg.isVisible()) << "ESC only asks the player";
+    QSignalSpy mark(&f.dlg, &CFullScreenDlg::clipMarkKey);
+    f.key(Qt::Key_O);
+    f.key(Qt::Key_I);
+    ASSERT_EQ(mark.count(), 2);
+    EXPECT_FALSE(mark.at(0).at(0).toBool());
+    EXPECT_TRUE(mark.at(1).at(0).toBool());
 
     // a press anywhere, strip included, is swallowed: nothing moves, nothing switches
     const QPoint before = f.dlg.pos();

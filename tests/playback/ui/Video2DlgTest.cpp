@@ -213,6 +213,7 @@ TEST(Video2Dlg, KeysGoUpAsSignalsAndAreAllConsumed)
         {Qt::Key_Space, 1, 0, 0, 0},  {Qt::Key_1, 0, 0, 0, 1},      {Qt::Key_2, 0, 0, 0, 1},
         {Qt::Key_A, 0, 0, 0, 0},      {Qt::Key_F4, 0, 0, 0, 0},
     };
+    QSignalSpy mark(&w.dlg, &CVideo2Dlg::clipMarkKey);
     for (const Case &c : cases) {
         space.clear();
         full.clear();
@@ -226,6 +227,15 @@ TEST(Video2Dlg, KeysGoUpAsSignalsAndAreAllConsumed)
         EXPECT_EQ(escape.count(), c.escape) << c.key;
         EXPECT_EQ(camera.count(), c.camera) << c.key;
     }
+    EXPECT_EQ(mark.count(), 0);
+    // I and O mark a clip's start and end.
+    for (int key : {Qt::Key_I, Qt::Key_O}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        EXPECT_TRUE(QApplication::sendEvent(&w.dlg, &down));
+    }
+    ASSERT_EQ(mark.count(), 2);
+    EXPECT_TRUE(mark.at(0).at(0).toBool());
+    EXPECT_FALSE(mark.at(1).at(0).toBool());
     camera.clear();
     QTest::keyClick(&w.dlg, Qt::Key_2);
     ASSERT_EQ(camera.count(), 1);
