@@ -10,6 +10,8 @@
 #include "CRecListDlg.h"
 #include "CSmallMapDlg.h"
 #include "CVideo2Dlg.h"
+#include "ClipExportJob.h"
+#include "ClipMarks.h"
 #include "MainWindowCommands.h"
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
@@ -88,6 +90,13 @@ void CTallisDlg::initialise(int languageOverride)
     MapPageWriter(tiles).writeFiles(tempFiles().folder(), languageIndex());
 
     buildPlayer();
+    // A clip's pack photographs the same map for its report page.
+    m_view->setClipJobFactory([tiles](const ClipMarks &marks, int language) {
+        if (!marks.complete())
+            return ClipExportDlg::Job();
+        return ClipExportJob::make({marks.start()->recording, marks.start()->second},
+                                   {marks.end()->recording, marks.end()->second}, language, tiles);
+    });
 }
 
 void CTallisDlg::buildPlayer()

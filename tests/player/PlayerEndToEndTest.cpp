@@ -250,8 +250,8 @@ TEST_F(PlayerEndToEnd, ClipMarksFromTheKeysAndThePositionBarsMenu)
     EXPECT_NEAR(slider->bandFrom(), 120, 14);
     EXPECT_NEAR(slider->bandTo(), 480, 14);
 
-    // The menu as the right button opens it: its words and which of them act. Without the
-    // export's job the window offers no export.
+    // The menu as the right button opens it: its words and which of them act; with both marks in
+    // order the export can be asked for (the program's own job; the test's own replaces it below).
     const auto openMenu = [&](const std::function<void(QMenu *)> &use) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -287,7 +287,7 @@ TEST_F(PlayerEndToEnd, ClipMarksFromTheKeysAndThePositionBarsMenu)
     EXPECT_EQ(words,
               (QStringList{ClipTexts::text(ClipTexts::MarkStart, 1), ClipTexts::text(ClipTexts::MarkEnd, 1),
                            ClipTexts::text(ClipTexts::ClearMarks, 1), ClipTexts::text(ClipTexts::ExportClip, 1)}));
-    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true}));
 
     std::vector<ClipMarks> asked;
     m_player->view().setClipJobFactory([&](const ClipMarks &marks, int) {

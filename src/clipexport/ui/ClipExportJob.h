@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ClipExportDlg.h"
+#include "MapTileSettings.h"
+
+#include <QString>
+
+// The viewer's export of the span between two marks, as the export window's job: the span is
+// planned and the clip (and its pack) written on the window's worker; the pack's report page is
+// made on the UI thread, which runs the web engine, while the worker waits for it and watches
+// for Cancel (the window waits for the worker when it closes, so the worker never blocks on the
+// UI thread).
+class ClipExportJob {
+public:
+    struct Mark {
+        QString recording;
+        double second = 0;
+    };
+
+    static ClipExportDlg::Job make(const Mark &start, const Mark &end, int languageIndex, MapTileSettings tiles);
+};
