@@ -43,6 +43,7 @@ ClipResult ClipExportTask::run(const Request &request, const ClipProgress &progr
     clip.span = request.span;
     clip.outFolder = request.evidencePack ? packFolder(request.outFolder, clipName) : request.outFolder;
     if (request.forSharing) {
+        clip.nameSuffix = QStringLiteral("_share");
         const int language = request.languageIndex;
         clip.writer = [language](const ClipSpan &span, const QString &outPath, const ClipProgress &p) {
             return SharedClipWriter::write(span, outPath, language, p);

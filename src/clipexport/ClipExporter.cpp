@@ -95,9 +95,10 @@ QString ClipExporter::partialName(const QString &clipName)
 
 ClipResult ClipExporter::run(const Request &request, const ClipProgress &progress)
 {
-    const QString name = clipName(request.span);
+    QString name = clipName(request.span);
     if (name.isEmpty() || request.span.isEmpty())
         return ClipResult::failed(ClipError::BadSpan);
+    name.insert(name.size() - 4, request.nameSuffix);
     if (!QDir().mkpath(request.outFolder))
         return ClipResult::failed(ClipError::CannotWrite, request.outFolder);
     const QDir folder(request.outFolder);
@@ -108,6 +109,8 @@ ClipResult ClipExporter::run(const Request &request, const ClipProgress &progres
         if (QFileInfo(piece.path).absoluteFilePath() == finalPath)
             return ClipResult::failed(ClipError::CannotWrite, finalPath);
     }
+    if (QFileInfo::exists(finalPath))
+        return ClipResult::failed(ClipError::ClipExists, finalPath);
     // A file left by an interrupted export is ours to replace.
     QFile::remove(partialPath);
     {
@@ -126,12 +129,18 @@ ClipResult ClipExporter::run(const Request &request, const ClipProgress &progres
         QFile::remove(partialPath);
         return result;
     }
+    // Looked at again: another export may have finished meanwhile.
+    if (QFileInfo::exists(finalPath)) {
+        QFile::remove(partialPath);
+        return ClipResult::failed(ClipError::ClipExists, finalPath);
+    }
     if (std::rename(QFile::encodeName(partialPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
         const int error = errno;
         QFile::remove(partialPath);
         return ClipResult::failed(ClipError::CannotWrite, finalPath + QStringLiteral(": ") + qt_error_string(error));
     }
-    writeNotes(request.span, folder.absolutePath() + u'/', name);
+    if (request.nameSuffix.isEmpty())  // only a recording's name has notes in `info`
+        writeNotes(request.span, folder.absolutePath() + u'/', name);
     result.path = finalPath;
     return result;
 }

@@ -20,9 +20,13 @@ public:
         ClipSpan span;
         QString outFolder;
         Writer writer;
+        // Put before ".mp4": the clip for sharing is not a recording and must not take the name
+        // of the original-quality clip of the same span.
+        QString nameSuffix;
     };
 
-    // result.path is the clip.
+    // result.path is the clip. A clip already in the destination under the name is never
+    // replaced (ClipExists).
     static ClipResult run(const Request &request, const ClipProgress &progress);
     // "YYYYMMDD_HHMMSS_<K>0.mp4": the second of the start mark on the camera's clock and the kind
     // letter (N, E, P) of the first recording; empty when its name gives no start.

@@ -12,6 +12,7 @@ enum class ClipError {
     CannotWrite,    // the destination cannot be created or written
     DiskFull,       // the destination ran out of space
     CodecsDiffer,   // recordings made with different settings: not joined in original quality
+    ClipExists,     // the destination holds a clip of that name already: it is never replaced
 };
 
 // The outcome of writing a clip or a pack.

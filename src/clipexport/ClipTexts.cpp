@@ -30,6 +30,8 @@ const std::array<const char8_t *, 2> kWords[ClipTexts::WordCount] = {
     {u8"내보내기", u8"Export"},
     {u8"남은 시간 %1", u8"%1 left"},
     {u8"클립을 저장할 폴더를 선택하십시오.", u8"Choose the folder for the clip."},
+    {u8"저장 폴더에 같은 이름의 클립이 이미 있습니다. 다른 폴더를 고르십시오.",
+     u8"The destination already holds a clip of that name. Choose another folder."},
 };
 // clang-format on
 }  // namespace
@@ -51,6 +53,7 @@ QString ClipTexts::message(ClipError error, int languageIndex)
     case ClipError::SourceChanged: return text(SourceChanged, languageIndex);
     case ClipError::CannotWrite: return text(CannotWrite, languageIndex);
     case ClipError::DiskFull: return text(DiskFull, languageIndex);
+    case ClipError::ClipExists: return text(ClipExists, languageIndex);
     case ClipError::CodecsDiffer: return text(CodecsDiffer, languageIndex);
     }
     return {};

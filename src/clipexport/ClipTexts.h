@@ -34,6 +34,7 @@ public:
         ExportButton,       // "Export"
         TimeLeft,           // "%1 left"
         ChooseDestination,  // the folder dialog's title
+        ClipExists,
         WordCount
     };
 

@@ -423,6 +423,21 @@ TEST_F(OriginalClip, CommandLineExportsAndRefusesSpansPastTheDrive)
         EXPECT_FALSE(QFileInfo::exists(none)) << c.name;
     }
 
+    // The same span again: the clip there is never replaced; for sharing it has a name of its own.
+    const QDateTime written = QFileInfo(ok.outText().trimmed()).lastModified();
+    const auto twice = runCli({QStringLiteral("export"), m_first, QStringLiteral("--from"), QStringLiteral("4.5"),
+                               QStringLiteral("--to"), QStringLiteral("7"), QStringLiteral("--out"), out});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.errText().contains(ClipTexts::message(ClipError::ClipExists, 1))) << qPrintable(twice.errText());
+    EXPECT_EQ(QFileInfo(ok.outText().trimmed()).lastModified(), written);
+    EXPECT_EQ(filesIn(out).filter(QStringLiteral(".part")), QStringList());
+    const auto shared =
+        runCli({QStringLiteral("export"), m_first, QStringLiteral("--from"), QStringLiteral("4.5"),
+                QStringLiteral("--to"), QStringLiteral("7"), QStringLiteral("--out"), out, QStringLiteral("--share")});
+    EXPECT_EQ(shared.exitCode, 0) << qPrintable(shared.errText());
+    EXPECT_TRUE(shared.err.isEmpty()) << "the encoder's statistics stay out: " << qPrintable(shared.errText());
+    EXPECT_EQ(shared.outText(), QDir(out).absoluteFilePath(QStringLiteral("20260501_100004_N0_share.mp4")) + u'\n');
+
     // A failed export: exit 1 with the message in the language asked for.
     const QString plainFile = m_dir.filePath(QStringLiteral("plain"));
     QFile(plainFile).open(QIODevice::WriteOnly);
@@ -449,7 +464,7 @@ TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
     const auto run = runCli(args);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errText());
     const QString folder = QDir(out).absoluteFilePath(QStringLiteral("20260501_100004_N0"));
-    const QString clip = QDir(folder).absoluteFilePath(QStringLiteral("20260501_100004_N0.mp4"));
+    const QString clip = QDir(folder).absoluteFilePath(QStringLiteral("20260501_100004_N0_share.mp4"));
     EXPECT_EQ(run.outText(), clip + u'\n');
 
     AVFormatContext *format = nullptr;
@@ -461,7 +476,7 @@ TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
     EXPECT_EQ(pictures, 1) << "for sharing: one picture, the rear inset in the front";
     avformat_close_input(&format);
 
-    for (const char *name : {"report.pdf", "README.txt", "20260501_100004_N0.gpx", "SHA256SUMS"})
+    for (const char *name : {"report.pdf", "README.txt", "20260501_100004_N0_share.gpx", "SHA256SUMS"})
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QLatin1String(name)))) << name;
     EXPECT_EQ(QDir(folder + QStringLiteral("/sources")).entryList(QDir::Files).size(), 2);
     const auto sums = testsupport::runProcess(QStringLiteral("sha256sum"),
@@ -472,6 +487,7 @@ TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
     const auto again = runCli(args);
     EXPECT_EQ(again.exitCode, 0) << qPrintable(again.errText());
     EXPECT_EQ(again.outText(),
-              QDir(folder + QStringLiteral("-2")).absoluteFilePath(QStringLiteral("20260501_100004_N0.mp4")) + u'\n');
+              QDir(folder + QStringLiteral("-2")).absoluteFilePath(QStringLiteral("20260501_100004_N0_share.mp4"))
+                  + u'\n');
 }
 }  // namespace

@@ -14,6 +14,10 @@
 
 #include <QFileInfo>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +70,8 @@ std::function<bool(const QString &, int, const QString &)> reportPdf(int languag
 
 int runExport(const QStringList &arguments)
 {
+    // The outcome is one line; the encoders' statistics and libav's diagnostics would add more.
+    av_log_set_level(AV_LOG_QUIET);
     QStringList args = arguments;
     const QString from = cli::takeOption(args, QStringLiteral("--from"));
     const QString to = cli::takeOption(args, QStringLiteral("--to"));
