@@ -1,16 +1,15 @@
 #include "SharedClipWriter.h"
 
-#include "ClipTexts.h"
+#include "CaptionBand.h"
+#include "ClipPieceInput.h"
+
 #include "RecordingName.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include <QSize>
 #include <QThread>
 
 extern "C" {
@@ -68,134 +67,6 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
-// One recording opened for reading: its front, rear and sound decoders fed from one demuxer;
-// packets of a stream read ahead while looking for another wait in that stream's queue.
-class PieceInput {
-public:
-    enum Role { Front, Rear, Sound, RoleCount };
-
-    ~PieceInput()
-    {
-        for (auto &queue : m_queues)
-            for (AVPacket *p : queue)
-                av_packet_free(&p);
-        avformat_close_input(&m_fmt);
-    }
-
-    bool open(const QString &path, QString *why)
-    {
-        int rc = avformat_open_input(&m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
-        if (rc >= 0)
-            rc = avformat_find_stream_info(m_fmt, nullptr);
-        if (rc < 0) {
-            *why = path + QStringLiteral(": ") + avError(rc);
-            return false;
-        }
-        for (unsigned i = 0; i < m_fmt->nb_streams; ++i) {
-            AVStream *st = m_fmt->streams[i];
-            st->discard = AVDISCARD_ALL;
-            const AVMediaType type = st->codecpar->codec_type;
-            int role = -1;
-            if (type == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0)
-                role = m_index[Front] < 0 ? Front : m_index[Rear] < 0 ? Rear : -1;
-            else if (type == AVMEDIA_TYPE_AUDIO && m_index[Sound] < 0)
-                role = Sound;
-            if (role < 0)
-                continue;
-            const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-            CodecPtr c(codec ? avcodec_alloc_context3(codec) : nullptr);
-            if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0)
-                continue;
-            c->pkt_timebase = st->time_base;
-            if (role != Sound) {
-                c->thread_count = std::max(1, QThread::idealThreadCount());
-                c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-            }
-            if (avcodec_open2(c.get(), codec, nullptr) < 0)
-                continue;
-            st->discard = AVDISCARD_DEFAULT;
-            m_index[role] = int(i);
-            m_codec[role] = std::move(c);
-        }
-        if (m_index[Front] < 0) {
-            *why = path + QStringLiteral(": no picture");
-            return false;
-        }
-        return true;
-    }
-
-    bool has(Role role) const { return m_index[role] >= 0; }
-    AVStream *stream(Role role) const { return m_fmt->streams[m_index[role]]; }
-    AVCodecContext *codec(Role role) const { return m_codec[role].get(); }
-    double seconds(Role role, int64_t ts) const { return double(ts) * av_q2d(stream(role)->time_base); }
-    double frameRate() const
-    {
-        AVStream *st = stream(Front);
-        for (AVRational r : {st->avg_frame_rate, st->r_frame_rate})
-            if (r.num > 0 && r.den > 0 && av_q2d(r) > 1 && av_q2d(r) < 240)
-                return av_q2d(r);
-        return 30;
-    }
-    // A read error other than the end (the file cut or gone under us).
-    bool readFailed() const { return m_readError; }
-
-    void seek(double second)
-    {
-        if (second <= 0)
-            return;
-        const int64_t ts = int64_t(second / av_q2d(stream(Front)->time_base));
-        av_seek_frame(m_fmt, m_index[Front], ts, AVSEEK_FLAG_BACKWARD);
-    }
-
-    // The next decoded frame of `role`: 0, AVERROR_EOF at its end (or at a read error).
-    int nextFrame(Role role, AVFrame *frame)
-    {
-        AVCodecContext *c = m_codec[role].get();
-        for (;;) {
-            const int rc = avcodec_receive_frame(c, frame);
-            if (rc != AVERROR(EAGAIN))
-                return rc == 0 ? 0 : AVERROR_EOF;
-            AVPacket *packet = nextPacket(role);
-            // A damaged packet is skipped as a player would; the pictures after it still count.
-            avcodec_send_packet(c, packet);
-            av_packet_free(&packet);
-        }
-    }
-
-private:
-    // The next packet of `role`, or null once at the end (the decoder's drain).
-    AVPacket *nextPacket(Role role)
-    {
-        std::deque<AVPacket *> &queue = m_queues[role];
-        while (queue.empty() && !m_ended) {
-            PacketPtr p(av_packet_alloc());
-            const int rc = av_read_frame(m_fmt, p.get());
-            if (rc < 0) {
-                m_ended = true;
-                m_readError = rc != AVERROR_EOF;
-                break;
-            }
-            for (int r = 0; r < RoleCount; ++r)
-                if (p->stream_index == m_index[r]) {
-                    m_queues[r].push_back(p.release());
-                    break;
-                }
-        }
-        if (queue.empty())
-            return nullptr;
-        AVPacket *p = queue.front();
-        queue.pop_front();
-        return p;
-    }
-
-    AVFormatContext *m_fmt = nullptr;
-    int m_index[RoleCount] = {-1, -1, -1};
-    CodecPtr m_codec[RoleCount];
-    std::deque<AVPacket *> m_queues[RoleCount];
-    bool m_ended = false;
-    bool m_readError = false;
-};
-
 // The whole export: the encoders and the muxer, the composed picture, and the clocks that keep
 // the pieces joined.
 class Export {
@@ -213,7 +84,6 @@ public:
         }
         sws_freeContext(m_frontSws);
         sws_freeContext(m_rearSws);
-        sws_freeContext(m_bandSws);
         swr_free(&m_swr);
         if (m_fifo)
             av_audio_fifo_free(m_fifo);
@@ -226,13 +96,13 @@ public:
         // Every piece must open before anything is written; one that stops opening later changed.
         bool anyRear = false;
         for (size_t i = 0; i < m_span.pieces.size(); ++i) {
-            PieceInput in;
+            ClipPieceInput in;
             QString why;
             if (!in.open(m_span.pieces[i].path, &why))
                 return ClipResult::failed(ClipError::CannotRead, why);
             const ClipPiece &piece = m_span.pieces[i];
             m_due += std::max<int64_t>(1, std::llround((piece.to - piece.from) * in.frameRate()));
-            anyRear = anyRear || in.has(PieceInput::Rear);
+            anyRear = anyRear || in.has(ClipPieceInput::Rear);
             if (i == 0 && !setUp(in))
                 return m_failure;
         }
@@ -266,25 +136,25 @@ private:
     }
 
     // Sizes and formats from the first piece.
-    bool setUp(PieceInput &in)
+    bool setUp(ClipPieceInput &in)
     {
-        const AVCodecParameters *front = in.stream(PieceInput::Front)->codecpar;
+        const AVCodecParameters *front = in.stream(ClipPieceInput::Front)->codecpar;
         if (front->width <= 0 || front->height <= 0)
             return fail(ClipError::CannotRead, m_span.pieces.front().path);
         const int width = even(std::min(front->width, kMaxWidth));
         m_pictureSize = QSize(width, even(double(front->height) * width / front->width + 0.5));
         m_bandHeight = even(std::max(24.0, m_pictureSize.height() / 14.0));
         const int insetWidth = even(width / 4.0);
-        if (in.has(PieceInput::Rear)) {
-            const AVCodecParameters *rear = in.stream(PieceInput::Rear)->codecpar;
+        if (in.has(ClipPieceInput::Rear)) {
+            const AVCodecParameters *rear = in.stream(ClipPieceInput::Rear)->codecpar;
             const double aspect = rear->width > 0 && rear->height > 0 ? double(rear->height) / rear->width : 0.75;
             m_insetSize = QSize(insetWidth, even(insetWidth * aspect + 0.5));
         } else {
             m_insetSize = QSize(insetWidth, even(insetWidth * 9.0 / 16.0 + 0.5));
         }
         m_frameRate = in.frameRate();
-        if (in.has(PieceInput::Sound)) {
-            const AVCodecContext *sound = in.codec(PieceInput::Sound);
+        if (in.has(ClipPieceInput::Sound)) {
+            const AVCodecContext *sound = in.codec(ClipPieceInput::Sound);
             m_sampleRate = sound->sample_rate > 0 ? sound->sample_rate : 48000;
             m_channels = std::clamp(sound->ch_layout.nb_channels, 1, 2);
         }
@@ -362,12 +232,8 @@ private:
         m_picture->width = v->width;
         m_picture->height = v->height;
         m_inset.reset(av_frame_alloc());
-        m_band.reset(av_frame_alloc());
-        m_band->format = AV_PIX_FMT_YUV420P;
-        m_band->width = v->width;
-        m_band->height = m_bandHeight;
         m_packet.reset(av_packet_alloc());
-        if (av_frame_get_buffer(m_picture.get(), 0) < 0 || av_frame_get_buffer(m_band.get(), 0) < 0)
+        if (av_frame_get_buffer(m_picture.get(), 0) < 0 || !m_band.allocate(v->width, m_bandHeight, m_language))
             return fail(ClipError::CannotWrite, QStringLiteral("out of memory"));
         if (m_insetSize.isValid()) {
             m_inset->format = AV_PIX_FMT_YUV420P;
@@ -392,7 +258,7 @@ private:
 
     bool writePiece(const ClipPiece &piece, double offset)
     {
-        PieceInput in;
+        ClipPieceInput in;
         QString why;
         if (!QFileInfo::exists(piece.path) || !in.open(piece.path, &why))
             return fail(ClipError::SourceChanged, why.isEmpty() ? piece.path : why);
@@ -408,15 +274,15 @@ private:
         FramePtr frame(av_frame_alloc());
         FramePtr rearNext(av_frame_alloc());
         bool rearPending = false;
-        bool rearEnded = !in.has(PieceInput::Rear);
+        bool rearEnded = !in.has(ClipPieceInput::Rear);
         double lastEnd = piece.from;
         int second = -1;
         for (;;) {
             if (m_progress.cancelled())
                 return fail(ClipError::Cancelled, {});
-            if (in.nextFrame(PieceInput::Front, frame.get()) < 0)
+            if (in.nextFrame(ClipPieceInput::Front, frame.get()) < 0)
                 break;
-            const double t = in.seconds(PieceInput::Front, frame->best_effort_timestamp);
+            const double t = in.seconds(ClipPieceInput::Front, frame->best_effort_timestamp);
             const double duration = frameSeconds;
             if (t >= piece.to - eps)
                 break;
@@ -428,14 +294,14 @@ private:
             // The rear picture shown with this one: the last that started by then.
             while (!rearEnded) {
                 if (rearPending) {
-                    const double rt = in.seconds(PieceInput::Rear, rearNext->best_effort_timestamp);
+                    const double rt = in.seconds(ClipPieceInput::Rear, rearNext->best_effort_timestamp);
                     if (rt > t + eps)
                         break;
                     scaleRear(rearNext.get());
                     av_frame_unref(rearNext.get());
                     rearPending = false;
                 }
-                rearPending = in.nextFrame(PieceInput::Rear, rearNext.get()) == 0;
+                rearPending = in.nextFrame(ClipPieceInput::Rear, rearNext.get()) == 0;
                 rearEnded = !rearPending;
             }
             const int s = std::max(0, int(std::floor(t + eps)));
@@ -443,7 +309,7 @@ private:
                 second = s;
                 if (!QFileInfo::exists(piece.path))
                     return fail(ClipError::SourceChanged, piece.path);
-                drawBand(start, track, second);
+                m_band.draw(start, track, second);
             }
             if (!compose(frame.get()))
                 return false;
@@ -482,29 +348,6 @@ private:
             sws_scale(m_rearSws, f->data, f->linesize, 0, f->height, m_inset->data, m_inset->linesize);
     }
 
-    // The band for one second: drawn with Qt once, converted once, then copied under each picture.
-    void drawBand(const QDateTime &start, const TelemetryTrack &track, int second)
-    {
-        QImage image(m_band->width, m_bandHeight, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QPainter painter(&image);
-            QFont font;
-            font.setPixelSize(std::max(10, m_bandHeight * 11 / 20));
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(image.rect().adjusted(m_bandHeight / 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                             SharedClipWriter::caption(start, track, second, m_language));
-        }
-        m_bandSws = sws_getCachedContext(m_bandSws, image.width(), image.height(), AV_PIX_FMT_BGRA, image.width(),
-                                         image.height(), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-        if (!m_bandSws)
-            return;
-        const uint8_t *src[4] = {image.constBits(), nullptr, nullptr, nullptr};
-        const int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(m_bandSws, src, stride, 0, image.height(), m_band->data, m_band->linesize);
-    }
-
     bool compose(const AVFrame *front)
     {
         if (av_frame_make_writable(m_picture.get()) < 0)
@@ -524,7 +367,7 @@ private:
         }
         if (m_insetSize.isValid())
             place(m_inset.get(), w - m_insetSize.width(), h - m_insetSize.height());
-        place(m_band.get(), 0, h);
+        place(m_band.frame(), 0, h);
         return true;
     }
 
@@ -566,13 +409,13 @@ private:
     }
 
     // The sound of a new piece: its converter to the encoder's format.
-    bool startSound(PieceInput &in)
+    bool startSound(ClipPieceInput &in)
     {
         m_soundEnded = true;
         swr_free(&m_swr);
-        if (!m_audio || !in.has(PieceInput::Sound))
+        if (!m_audio || !in.has(ClipPieceInput::Sound))
             return true;
-        AVCodecContext *d = in.codec(PieceInput::Sound);
+        AVCodecContext *d = in.codec(ClipPieceInput::Sound);
         const int rc = swr_alloc_set_opts2(&m_swr, &m_audio->ch_layout, AV_SAMPLE_FMT_FLTP, m_sampleRate, &d->ch_layout,
                                            d->sample_fmt, d->sample_rate, 0, nullptr);
         if (rc < 0 || swr_init(m_swr) < 0) {
@@ -585,7 +428,7 @@ private:
 
     // Sound up to `clipTime` (seconds of the clip), from this piece's [from, to); silence where
     // the piece has none, so the next piece starts exactly in step with its pictures.
-    bool pumpSound(PieceInput &in, const ClipPiece &piece, double offset, double clipTime)
+    bool pumpSound(ClipPieceInput &in, const ClipPiece &piece, double offset, double clipTime)
     {
         if (!m_audio)
             return true;
@@ -595,11 +438,11 @@ private:
         while (m_queued < wanted && !m_soundEnded) {
             if (!frame)
                 frame.reset(av_frame_alloc());
-            if (in.nextFrame(PieceInput::Sound, frame.get()) < 0) {
+            if (in.nextFrame(ClipPieceInput::Sound, frame.get()) < 0) {
                 m_soundEnded = true;
                 break;
             }
-            const double t = in.seconds(PieceInput::Sound, frame->best_effort_timestamp);
+            const double t = in.seconds(ClipPieceInput::Sound, frame->best_effort_timestamp);
             const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_sampleRate;
             const int first = int(std::clamp<int64_t>(std::llround((piece.from - t) * rate), 0, frame->nb_samples));
             const int last = int(std::clamp<int64_t>(std::llround((piece.to - t) * rate), 0, frame->nb_samples));
@@ -716,11 +559,10 @@ private:
     PacketPtr m_packet;
     FramePtr m_picture;
     FramePtr m_inset;
-    FramePtr m_band;
+    CaptionBand m_band;
     FramePtr m_audioFrame;
     SwsContext *m_frontSws = nullptr;
     SwsContext *m_rearSws = nullptr;
-    SwsContext *m_bandSws = nullptr;
     SwrContext *m_swr = nullptr;
     AVAudioFifo *m_fifo = nullptr;
     bool m_soundEnded = true;
@@ -746,22 +588,4 @@ ClipResult SharedClipWriter::write(const ClipSpan &span, const QString &outPath,
     if (!result.ok())
         QFile::remove(outPath);
     return result;
-}
-
-QString SharedClipWriter::caption(const QDateTime &cameraStart, const TelemetryTrack &track, int second,
-                                  int languageIndex)
-{
-    QString text;
-    if (cameraStart.isValid())
-        text = cameraStart.addSecs(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("    ");
-    const GeoPoint position = track.positionAt(second);
-    if (!position.hasFix())
-        return text + ClipTexts::text(ClipTexts::NoGps, languageIndex);
-    return text
-           + QStringLiteral("%1 km/h    %2 %3, %4 %5")
-                 .arg(track.speedAt(second))
-                 .arg(std::abs(position.latitude), 0, 'f', 5)
-                 .arg(position.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
-                 .arg(std::abs(position.longitude), 0, 'f', 5)
-                 .arg(position.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
 }

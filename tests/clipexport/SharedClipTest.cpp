@@ -1,5 +1,6 @@
 // The clip for sharing, checked by decoding it: which source pictures it shows (their barcodes,
 // the front's or the rear inset's), where it starts and ends, the caption band and the faults.
+#include "CaptionBand.h"
 #include "ClipTexts.h"
 #include "FrameBarcode.h"
 #include "SampleRecordingWriter.h"
@@ -228,7 +229,7 @@ TEST_F(SharedClip, CaptionSaysTimeSpeedAndPositionOrNoGps)
     const QString noFix = makeRecording(folder, at(9, 1, 0), 3, 2, false);
     TelemetryTrack track;
     ASSERT_TRUE(TrackFileLoader::load(fixed, track));
-    const QString withFix = SharedClipWriter::caption(at(9, 0, 0), track, 2, 1);
+    const QString withFix = CaptionBand::text(at(9, 0, 0), track, 2, 1);
     EXPECT_TRUE(withFix.startsWith(QStringLiteral("2024-05-21 09:00:02"))) << withFix.toStdString();
     EXPECT_TRUE(withFix.contains(QStringLiteral("%1 km/h").arg(track.speedAt(2))));
     EXPECT_TRUE(withFix.contains(QStringLiteral("37.50"))) << withFix.toStdString();
@@ -237,7 +238,7 @@ TEST_F(SharedClip, CaptionSaysTimeSpeedAndPositionOrNoGps)
     TelemetryTrack none;
     ASSERT_TRUE(TrackFileLoader::load(noFix, none));
     for (int language : {0, 1}) {
-        const QString text = SharedClipWriter::caption(at(9, 1, 0), none, 1, language);
+        const QString text = CaptionBand::text(at(9, 1, 0), none, 1, language);
         EXPECT_EQ(text, QStringLiteral("2024-05-21 09:01:01    ") + ClipTexts::text(ClipTexts::NoGps, language));
     }
 

@@ -1,0 +1,120 @@
+#include "ClipPieceInput.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+QString avError(int code)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+}  // namespace
+
+ClipPieceInput::~ClipPieceInput()
+{
+    for (auto &queue : m_queues)
+        for (AVPacket *p : queue)
+            av_packet_free(&p);
+    avformat_close_input(&m_fmt);
+}
+
+bool ClipPieceInput::open(const QString &path, QString *why)
+{
+    int rc = avformat_open_input(&m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
+    if (rc >= 0)
+        rc = avformat_find_stream_info(m_fmt, nullptr);
+    if (rc < 0) {
+        *why = path + QStringLiteral(": ") + avError(rc);
+        return false;
+    }
+    for (unsigned i = 0; i < m_fmt->nb_streams; ++i) {
+        AVStream *st = m_fmt->streams[i];
+        st->discard = AVDISCARD_ALL;
+        const AVMediaType type = st->codecpar->codec_type;
+        int role = -1;
+        if (type == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0)
+            role = m_index[Front] < 0 ? Front : m_index[Rear] < 0 ? Rear : -1;
+        else if (type == AVMEDIA_TYPE_AUDIO && m_index[Sound] < 0)
+            role = Sound;
+        if (role < 0)
+            continue;
+        const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+        CodecPtr c(codec ? avcodec_alloc_context3(codec) : nullptr);
+        if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0)
+            continue;
+        c->pkt_timebase = st->time_base;
+        if (role != Sound) {
+            c->thread_count = std::max(1, QThread::idealThreadCount());
+            c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        }
+        if (avcodec_open2(c.get(), codec, nullptr) < 0)
+            continue;
+        st->discard = AVDISCARD_DEFAULT;
+        m_index[role] = int(i);
+        m_codec[role] = std::move(c);
+    }
+    if (m_index[Front] < 0) {
+        *why = path + QStringLiteral(": no picture");
+        return false;
+    }
+    return true;
+}
+
+double ClipPieceInput::frameRate() const
+{
+    AVStream *st = stream(Front);
+    for (AVRational r : {st->avg_frame_rate, st->r_frame_rate})
+        if (r.num > 0 && r.den > 0 && av_q2d(r) > 1 && av_q2d(r) < 240)
+            return av_q2d(r);
+    return 30;
+}
+
+void ClipPieceInput::seek(double second)
+{
+    if (second <= 0)
+        return;
+    const int64_t ts = int64_t(second / av_q2d(stream(Front)->time_base));
+    av_seek_frame(m_fmt, m_index[Front], ts, AVSEEK_FLAG_BACKWARD);
+}
+
+int ClipPieceInput::nextFrame(Role role, AVFrame *frame)
+{
+    AVCodecContext *c = m_codec[role].get();
+    for (;;) {
+        const int rc = avcodec_receive_frame(c, frame);
+        if (rc != AVERROR(EAGAIN))
+            return rc == 0 ? 0 : AVERROR_EOF;
+        AVPacket *packet = nextPacket(role);
+        // A damaged packet is skipped as a player would; the pictures after it still count.
+        avcodec_send_packet(c, packet);
+        av_packet_free(&packet);
+    }
+}
+
+AVPacket *ClipPieceInput::nextPacket(Role role)
+{
+    std::deque<AVPacket *> &queue = m_queues[role];
+    while (queue.empty() && !m_ended) {
+        std::unique_ptr<AVPacket, void (*)(AVPacket *)> p(av_packet_alloc(), [](AVPacket *q) { av_packet_free(&q); });
+        const int rc = av_read_frame(m_fmt, p.get());
+        if (rc < 0) {
+            m_ended = true;
+            m_readError = rc != AVERROR_EOF;
+            break;
+        }
+        for (int r = 0; r < RoleCount; ++r)
+            if (p->stream_index == m_index[r]) {
+                m_queues[r].push_back(p.release());
+                break;
+            }
+    }
+    if (queue.empty())
+        return nullptr;
+    AVPacket *p = queue.front();
+    queue.pop_front();
+    return p;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <deque>
+#include <memory>
+
+// One recording of a clip opened for decoding: its front, rear and sound decoders fed from one
+// demuxer (decoding threads for the machine on the pictures); packets of a stream read ahead
+// while another stream's are looked for wait in that stream's queue. One thread at a time.
+class ClipPieceInput {
+public:
+    enum Role { Front, Rear, Sound, RoleCount };
+
+    ClipPieceInput() = default;
+    ~ClipPieceInput();
+    ClipPieceInput(const ClipPieceInput &) = delete;
+    ClipPieceInput &operator=(const ClipPieceInput &) = delete;
+
+    // False with `why` (the file and the library's words) when it cannot be read or has no picture.
+    bool open(const QString &path, QString *why);
+
+    bool has(Role role) const { return m_index[role] >= 0; }
+    AVStream *stream(Role role) const { return m_fmt->streams[m_index[role]]; }
+    AVCodecContext *codec(Role role) const { return m_codec[role].get(); }
+    double seconds(Role role, int64_t ts) const { return double(ts) * av_q2d(stream(role)->time_base); }
+    // The front's pictures a second (30 when the file does not say).
+    double frameRate() const;
+    // A read error other than the end (the file cut or gone under us).
+    bool readFailed() const { return m_readError; }
+
+    // To the front's key frame at or before `second`.
+    void seek(double second);
+    // The next decoded frame of `role`: 0, AVERROR_EOF at its end (or at a read error).
+    int nextFrame(Role role, AVFrame *frame);
+
+private:
+    struct CodecFree {
+        void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+    };
+    using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+
+    // The next packet of `role`, or null once at the end (the decoder's drain).
+    AVPacket *nextPacket(Role role);
+
+    AVFormatContext *m_fmt = nullptr;
+    int m_index[RoleCount] = {-1, -1, -1};
+    CodecPtr m_codec[RoleCount];
+    std::deque<AVPacket *> m_queues[RoleCount];
+    bool m_ended = false;
+    bool m_readError = false;
+};
