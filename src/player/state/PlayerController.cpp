@@ -88,7 +88,7 @@ void PlayerController::setMode(Mode mode)
         m_view.setRearVisible(false);
         m_view.setButtonEnabled(Id::Memo, false);
         m_view.setGraphVisible(false);  // its markers would ask about a recording no longer open
-        m_view.setPositionBand(-1, -1);
+        m_marking.showOn({}, 0, -1, nullptr);
         resetTexts();
     }
     if (mode == Mode::Empty) {
@@ -152,7 +152,7 @@ void PlayerController::openFolder(const QString &chosen)
         AppSettings::writeFolder(*m_ini, folder);
     if (engineOpen())
         stop();
-    m_marks.clear();  // a clip lies in one drive, and this folder holds others
+    m_marking.clear();  // a clip lies in one drive, and this folder holds others
     m_list.openFolder(folder);
     setMode(Mode::Empty);
     m_storage->remember(folder);
@@ -269,7 +269,9 @@ void PlayerController::showIndex(const RecordingIndex::LoadResult &loaded)
     m_notes.show(loaded, m_durationSeconds);
     m_position.build(m_durationSeconds);
     m_view.loadGraph();
-    showBand();
+    // The recording being opened: its bar is built before it plays.
+    const RecordingRecord &record = m_list.recordings()[size_t(m_list.recording())];
+    m_marking.showOn(m_list.path(m_list.recording()), record.recId, m_durationSeconds, &m_position);
 }
 
 void PlayerController::showStatistics()
@@ -552,29 +554,26 @@ void PlayerController::markStart()
 {
     if (!engineOpen())
         return;
-    m_marks.setStart(markHere());
-    showBand();
+    m_marking.setStart(markHere());
 }
 
 void PlayerController::markEnd()
 {
     if (!engineOpen())
         return;
-    m_marks.setEnd(markHere());
-    showBand();
+    m_marking.setEnd(markHere());
 }
 
 void PlayerController::clearMarks()
 {
-    m_marks.clear();
-    showBand();
+    m_marking.clear();
 }
 
 void PlayerController::exportClipCommand()
 {
-    if (!m_marks.complete() || !m_view.canExportClip())
+    if (!m_marking.canExport())
         return;
-    const ClipMarks marks = m_marks;  // the window works on the marks as they were asked for
+    const ClipMarks marks = m_marking.marks();  // the window works on the marks as they were asked for
     aroundModalWindow([this, &marks] { m_view.exportClip(marks); });
 }
 
@@ -582,11 +581,7 @@ void PlayerController::positionMenu()
 {
     if (m_mode == Mode::Empty || busy())
         return;
-    View::ClipMenu menu;
-    menu.markStart = menu.markEnd = engineOpen();
-    menu.clearMarks = !m_marks.isEmpty();
-    menu.exportClip = m_marks.complete() && m_view.canExportClip();
-    const auto chosen = m_view.positionMenu(menu);
+    const auto chosen = m_marking.menu(engineOpen());
     if (!chosen)
         return;
     switch (*chosen) {
@@ -595,20 +590,6 @@ void PlayerController::positionMenu()
     case View::ClipCommand::ClearMarks: clearMarks(); break;
     case View::ClipCommand::ExportClip: exportClipCommand(); break;
     }
-}
-
-void PlayerController::showBand()
-{
-    // The recording being opened counts too: its bar is built before it plays.
-    const int recording = m_list.recording();
-    std::optional<ClipMarks::Band> band;
-    if (recording >= 0 && !m_position.pixels().isEmpty())
-        band = m_marks.bandOn(m_list.path(recording), m_list.recordings()[size_t(recording)].recId, m_durationSeconds);
-    if (!band) {
-        m_view.setPositionBand(-1, -1);
-        return;
-    }
-    m_view.setPositionBand(m_position.pixelAt(band->from), m_position.pixelAt(band->to));
 }
 
 // ---- keys, wheel, sliders -----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CaptureAndPrint.h"
-#include "ClipMarks.h"
+#include "ClipMarking.h"
 #include "FolderPlayList.h"
 #include "PlaybackKeys.h"
 #include "PlayerEngines.h"
@@ -135,7 +135,7 @@ public:
     void clearMarks();
     void exportClipCommand();
     void positionMenu();
-    const ClipMarks &clipMarks() const { return m_marks; }
+    const ClipMarks &clipMarks() const { return m_marking.marks(); }
 
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
@@ -216,8 +216,6 @@ private:
     void setPauseShown(bool pauseShown);
     // The mark at the position of the open recording.
     ClipMark markHere() const;
-    // The marks' band on the open recording's bar (none with nothing open).
-    void showBand();
 
     // UI thread only, except where a field says otherwise.
     Ports m_ports;
@@ -237,7 +235,7 @@ private:
     int m_currentSecond = 0;
     int m_durationSeconds = -1;
     PositionBar m_position;
-    ClipMarks m_marks;
+    ClipMarking m_marking{m_view};
     bool m_pauseShown = true;
     int m_videoChannels = 0;
     // The track m_reader builds is moved in once its job is done.
