@@ -15,16 +15,13 @@ class FolderRecordings {
 public:
     explicit FolderRecordings(const QString &anyFile)
     {
-        const QFileInfo info(anyFile);
-        const QDir dir = info.absoluteDir();
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-            const QDateTime start = RecordingName::startTime(name);
-            if (start.isValid())
-                m_items.push_back({dir.filePath(name), {start, -2}});
-        }
-        std::stable_sort(m_items.begin(), m_items.end(),
-                         [](const Item &a, const Item &b) { return a.recording.start < b.recording.start; });
+        const QDir dir = QFileInfo(anyFile).absoluteDir();
+        QStringList paths;
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+            paths << dir.filePath(name);
+        add(paths);
     }
+    explicit FolderRecordings(const QStringList &paths) { add(paths); }
 
     int indexOf(const QString &file) const
     {
@@ -51,6 +48,18 @@ public:
     bool follows(int previous, int next) { return DriveFinder::follows(recording(previous), recording(next)); }
 
 private:
+    void add(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            const QFileInfo file(path);
+            const QDateTime start = RecordingName::startTime(file.fileName());
+            if (start.isValid())
+                m_items.push_back({file.absoluteFilePath(), {start, -2}});
+        }
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [](const Item &a, const Item &b) { return a.recording.start < b.recording.start; });
+    }
+
     struct Item {
         QString path;
         DriveFinder::Recording recording;  // seconds -2: not probed yet
@@ -107,12 +116,13 @@ std::optional<ClipSpan> ClipPlanner::fromFile(const QString &file, double from, 
 }
 
 std::optional<ClipSpan> ClipPlanner::fromMarks(const QString &startRecording, double startSecond,
-                                               const QString &endRecording, double endSecond, QString *why)
+                                               const QString &endRecording, double endSecond, QString *why,
+                                               const QStringList &recordings)
 {
     const QString notOneDrive = QStringLiteral("the marks are not in one drive");
-    if (QFileInfo(startRecording).absoluteDir() != QFileInfo(endRecording).absoluteDir())
+    if (recordings.isEmpty() && QFileInfo(startRecording).absoluteDir() != QFileInfo(endRecording).absoluteDir())
         return refuse(why, notOneDrive);
-    FolderRecordings folder(startRecording);
+    FolderRecordings folder = recordings.isEmpty() ? FolderRecordings(startRecording) : FolderRecordings(recordings);
     int index = folder.indexOf(startRecording);
     const int last = folder.indexOf(endRecording);
     if (index < 0 || last < 0)

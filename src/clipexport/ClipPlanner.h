@@ -3,6 +3,7 @@
 #include "ClipSpan.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,7 +17,10 @@ public:
     // reversed span, a start past FILE's end or an end past the drive's end.
     static std::optional<ClipSpan> fromFile(const QString &file, double from, double to, QString *why);
     // The span from a start mark in one recording to an end mark in the same or a later
-    // recording of the same drive. Nothing, with the reason, otherwise.
+    // recording of the same drive. Nothing, with the reason, otherwise. The drive is looked for
+    // among `recordings` (the card's recordings as the viewer listed them: a camera may keep a
+    // drive's event recordings in another folder), or without them in the start mark's folder.
     static std::optional<ClipSpan> fromMarks(const QString &startRecording, double startSecond,
-                                             const QString &endRecording, double endSecond, QString *why);
+                                             const QString &endRecording, double endSecond, QString *why,
+                                             const QStringList &recordings = {});
 };

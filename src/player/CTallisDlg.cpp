@@ -91,11 +91,15 @@ void CTallisDlg::initialise(int languageOverride)
 
     buildPlayer();
     // A clip's pack photographs the same map for its report page.
-    m_view->setClipJobFactory([tiles](const ClipMarks &marks, int language) {
+    m_view->setClipJobFactory([this, tiles](const ClipMarks &marks, int language) {
         if (!marks.complete())
             return ClipExportDlg::Job();
+        // The drive is found among the card's recordings as listed: events may sit in other folders.
+        QStringList listed;
+        for (int i = 0; i < int(m_controller->recordings().size()); ++i)
+            listed << m_controller->recordingPath(i);
         return ClipExportJob::make({marks.start()->recording, marks.start()->second},
-                                   {marks.end()->recording, marks.end()->second}, language, tiles);
+                                   {marks.end()->recording, marks.end()->second}, listed, language, tiles);
     });
 }
 

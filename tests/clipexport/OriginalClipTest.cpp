@@ -203,6 +203,19 @@ TEST_F(OriginalClip, PlannerFollowsTheDriveAndRefusesBadSpans)
     QString why;
     EXPECT_FALSE(ClipPlanner::fromMarks(m_second, 1, m_afterPause, 1, &why).has_value()) << "a pause between";
     EXPECT_FALSE(ClipPlanner::fromMarks(m_second, 1, m_first, 1, &why).has_value()) << "end before start";
+
+    // A drive whose middle recording the camera keeps in another folder (an event): found among
+    // the recordings the viewer listed, not in the start mark's folder alone.
+    const QString events = m_dir.filePath(QStringLiteral("card/EVENT"));
+    QDir().mkpath(events);
+    const QString next = makeRecording(m_cardFolder, 18, 6);
+    const QString event = makeRecording(events, 12, 6, {320, 180}, u'E');
+    EXPECT_FALSE(ClipPlanner::fromMarks(m_second, 1, next, 2, &why).has_value()) << "the folder alone has a gap";
+    const auto acrossFolders = ClipPlanner::fromMarks(m_second, 1, next, 2, &why, {m_first, m_second, event, next});
+    ASSERT_TRUE(acrossFolders.has_value()) << qPrintable(why);
+    ASSERT_EQ(acrossFolders->pieces.size(), 3u);
+    EXPECT_EQ(acrossFolders->pieces[1].path, QFileInfo(event).absoluteFilePath());
+    EXPECT_NEAR(acrossFolders->seconds(), 5 + 6 + 2, 0.05);
 }
 
 TEST_F(OriginalClip, StartBetweenKeyFramesPresentsThePictureAtTheMark)

@@ -25,38 +25,40 @@ QString memoOf(const QString &recording)
 }
 }  // namespace
 
-ClipExportDlg::Job ClipExportJob::make(const Mark &start, const Mark &end, int languageIndex, MapTileSettings tiles)
+ClipExportDlg::Job ClipExportJob::make(const Mark &start, const Mark &end, const QStringList &recordings,
+                                       int languageIndex, MapTileSettings tiles)
 {
-    return [start, end, languageIndex, tiles](const ClipExportChoice &choice, const ClipProgress &progress) {
-        QString why;
-        const std::optional<ClipSpan> span =
-            ClipPlanner::fromMarks(start.recording, start.second, end.recording, end.second, &why);
-        if (!span)
-            return ClipResult::failed(ClipError::BadSpan, why);
-        ClipExportTask::Request request;
-        request.span = *span;
-        request.outFolder = choice.outFolder;
-        request.forSharing = choice.forSharing;
-        request.evidencePack = choice.evidencePack;
-        request.languageIndex = languageIndex;
-        const std::atomic<bool> *cancel = progress.cancel;
-        request.reportPdf = [tiles, languageIndex, cancel](const QString &recording, int second,
-                                                           const QString &pdfPath) {
-            const QString memo = memoOf(recording);
-            auto made = std::make_shared<std::promise<bool>>();
-            std::future<bool> result = made->get_future();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [made, tiles, recording, second, pdfPath, languageIndex, memo] {
-                    made->set_value(ClipReportPdf(tiles).make(recording, second, pdfPath, languageIndex, memo));
-                },
-                Qt::QueuedConnection);
-            while (result.wait_for(kCancelLook) != std::future_status::ready) {
-                if (cancel && cancel->load())
-                    return false;
-            }
-            return result.get();
+    return
+        [start, end, recordings, languageIndex, tiles](const ClipExportChoice &choice, const ClipProgress &progress) {
+            QString why;
+            const std::optional<ClipSpan> span =
+                ClipPlanner::fromMarks(start.recording, start.second, end.recording, end.second, &why, recordings);
+            if (!span)
+                return ClipResult::failed(ClipError::BadSpan, why);
+            ClipExportTask::Request request;
+            request.span = *span;
+            request.outFolder = choice.outFolder;
+            request.forSharing = choice.forSharing;
+            request.evidencePack = choice.evidencePack;
+            request.languageIndex = languageIndex;
+            const std::atomic<bool> *cancel = progress.cancel;
+            request.reportPdf = [tiles, languageIndex, cancel](const QString &recording, int second,
+                                                               const QString &pdfPath) {
+                const QString memo = memoOf(recording);
+                auto made = std::make_shared<std::promise<bool>>();
+                std::future<bool> result = made->get_future();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [made, tiles, recording, second, pdfPath, languageIndex, memo] {
+                        made->set_value(ClipReportPdf(tiles).make(recording, second, pdfPath, languageIndex, memo));
+                    },
+                    Qt::QueuedConnection);
+                while (result.wait_for(kCancelLook) != std::future_status::ready) {
+                    if (cancel && cancel->load())
+                        return false;
+                }
+                return result.get();
+            };
+            return ClipExportTask::run(request, progress);
         };
-        return ClipExportTask::run(request, progress);
-    };
 }

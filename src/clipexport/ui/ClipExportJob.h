@@ -17,5 +17,7 @@ public:
         double second = 0;
     };
 
-    static ClipExportDlg::Job make(const Mark &start, const Mark &end, int languageIndex, MapTileSettings tiles);
+    // `recordings`: the card's recordings as the viewer listed them, among which the drive is found.
+    static ClipExportDlg::Job make(const Mark &start, const Mark &end, const QStringList &recordings, int languageIndex,
+                                   MapTileSettings tiles);
 };

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ClipExportJobTest, MarksInTwoRecordingsGiveTheClipAndItsCheckedPack)
 {
-    const ClipExportDlg::Job job = ClipExportJob::make({m_first, 2.5}, {m_second, 1.5}, 1, m_tiles);
+    const ClipExportDlg::Job job = ClipExportJob::make({m_first, 2.5}, {m_second, 1.5}, {}, 1, m_tiles);
     ClipExportChoice choice;
     choice.outFolder = m_dir.filePath(QStringLiteral("clips"));
     choice.evidencePack = true;
@@ -68,14 +68,14 @@ TEST_F(ClipExportJobTest, MarksInTwoRecordingsGiveTheClipAndItsCheckedPack)
 
     // Marks the planner refuses (the end before the start) come back as a bad span with the reason.
     const ClipResult reversed =
-        runOnWorker(ClipExportJob::make({m_second, 1}, {m_first, 1}, 1, m_tiles), choice, cancel);
+        runOnWorker(ClipExportJob::make({m_second, 1}, {m_first, 1}, {}, 1, m_tiles), choice, cancel);
     EXPECT_EQ(reversed.error, ClipError::BadSpan);
     EXPECT_FALSE(reversed.detail.isEmpty());
 }
 
 TEST_F(ClipExportJobTest, ACancelWhileThePageIsMadeLeavesNoPack)
 {
-    const ClipExportDlg::Job job = ClipExportJob::make({m_first, 1}, {m_second, 2}, 0, m_tiles);
+    const ClipExportDlg::Job job = ClipExportJob::make({m_first, 1}, {m_second, 2}, {}, 0, m_tiles);
     ClipExportChoice choice;
     choice.outFolder = m_dir.filePath(QStringLiteral("cancelled"));
     choice.evidencePack = true;
