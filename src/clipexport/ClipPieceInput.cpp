@@ -1,18 +1,11 @@
 #include "ClipPieceInput.h"
 
+#include "LibavHandles.h"
+
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
-
-namespace {
-QString avError(int code)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
-}  // namespace
 
 ClipPieceInput::~ClipPieceInput()
 {
@@ -28,7 +21,7 @@ bool ClipPieceInput::open(const QString &path, QString *why)
     if (rc >= 0)
         rc = avformat_find_stream_info(m_fmt, nullptr);
     if (rc < 0) {
-        *why = path + QStringLiteral(": ") + avError(rc);
+        *why = path + QStringLiteral(": ") + LibavHandles::errorText(rc);
         return false;
     }
     for (unsigned i = 0; i < m_fmt->nb_streams; ++i) {
@@ -43,7 +36,7 @@ bool ClipPieceInput::open(const QString &path, QString *why)
         if (role < 0)
             continue;
         const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-        CodecPtr c(codec ? avcodec_alloc_context3(codec) : nullptr);
+        LibavHandles::Codec c(codec ? avcodec_alloc_context3(codec) : nullptr);
         if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0)
             continue;
         c->pkt_timebase = st->time_base;
@@ -99,7 +92,7 @@ AVPacket *ClipPieceInput::nextPacket(Role role)
 {
     std::deque<AVPacket *> &queue = m_queues[role];
     while (queue.empty() && !m_ended) {
-        std::unique_ptr<AVPacket, void (*)(AVPacket *)> p(av_packet_alloc(), [](AVPacket *q) { av_packet_free(&q); });
+        LibavHandles::Packet p(av_packet_alloc());
         const int rc = av_read_frame(m_fmt, p.get());
         if (rc < 0) {
             m_ended = true;

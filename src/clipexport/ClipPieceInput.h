@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibavHandles.h"
+
 #include <QString>
 
 extern "C" {
@@ -40,17 +42,12 @@ public:
     int nextFrame(Role role, AVFrame *frame);
 
 private:
-    struct CodecFree {
-        void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-    };
-    using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
-
     // The next packet of `role`, or null once at the end (the decoder's drain).
     AVPacket *nextPacket(Role role);
 
     AVFormatContext *m_fmt = nullptr;
     int m_index[RoleCount] = {-1, -1, -1};
-    CodecPtr m_codec[RoleCount];
+    LibavHandles::Codec m_codec[RoleCount];
     std::deque<AVPacket *> m_queues[RoleCount];
     bool m_ended = false;
     bool m_readError = false;

@@ -23,4 +23,6 @@ struct ClipResult {
 
     bool ok() const { return error == ClipError::None; }
     static ClipResult failed(ClipError error, const QString &detail = {}) { return {error, detail, {}}; }
+    // A libav write that failed with `code` on `path`: a full disk told apart from the rest.
+    static ClipResult writeFailed(int code, const QString &path);
 };

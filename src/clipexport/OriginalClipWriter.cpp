@@ -1,5 +1,6 @@
 #include "OriginalClipWriter.h"
 
+#include "LibavHandles.h"
 #include "MediaTimeBase.h"
 
 #include <QFile>
@@ -29,19 +30,6 @@ constexpr int64_t kMaxSnapUs = 200000;
 constexpr int64_t kReadPastEndUs = 2000000;
 // A source ending this much before its piece's end was cut short.
 constexpr int64_t kShortEndUs = 500000;
-
-QString avText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-ClipResult writeFailure(int error, const QString &path)
-{
-    return ClipResult::failed(error == AVERROR(ENOSPC) ? ClipError::DiskFull : ClipError::CannotWrite,
-                              path + QStringLiteral(": ") + avText(error));
-}
 
 qint64 fileSize(const QString &path)
 {
@@ -195,9 +183,9 @@ public:
             offsetUs += toUs - fromUs;
         }
         if (const int error = av_write_trailer(m_out); error < 0)
-            return writeFailure(error, m_outPath);
+            return ClipResult::writeFailed(error, m_outPath);
         if (const int error = avio_closep(&m_out->pb); error < 0)
-            return writeFailure(error, m_outPath);
+            return ClipResult::writeFailed(error, m_outPath);
         m_progress.report(1.0);
         ClipResult result;
         result.path = m_outPath;
@@ -214,7 +202,8 @@ private:
             AVFormatContext *format = nullptr;
             const int error = avformat_open_input(&format, QFile::encodeName(piece.path).constData(), nullptr, nullptr);
             if (error < 0)
-                return ClipResult::failed(ClipError::CannotRead, piece.path + QStringLiteral(": ") + avText(error));
+                return ClipResult::failed(ClipError::CannotRead,
+                                          piece.path + QStringLiteral(": ") + LibavHandles::errorText(error));
             source.format.reset(format);
             source.startUs = MediaTimeBase::fromHeader(format).startUs;
             if (!m_sources.empty()) {
@@ -256,9 +245,9 @@ private:
         }
         m_lastDts.assign(m_out->nb_streams, AV_NOPTS_VALUE);
         if (const int error = avio_open2(&m_out->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
-            return writeFailure(error, m_outPath);
+            return ClipResult::writeFailed(error, m_outPath);
         if (const int error = avformat_write_header(m_out, nullptr); error < 0)
-            return writeFailure(error, m_outPath);
+            return ClipResult::writeFailed(error, m_outPath);
         return {};
     }
 
@@ -299,7 +288,8 @@ private:
             const int read = av_read_frame(in, m_packet);
             if (read < 0) {
                 if (read != AVERROR_EOF && !sourceChanged(source))
-                    return ClipResult::failed(ClipError::CannotRead, source.path + QStringLiteral(": ") + avText(read));
+                    return ClipResult::failed(ClipError::CannotRead,
+                                              source.path + QStringLiteral(": ") + LibavHandles::errorText(read));
                 break;
             }
             AVPacket *pkt = m_packet;
@@ -394,7 +384,7 @@ private:
             av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts, outBase, kMicroseconds);
         if (const int error = av_write_frame(m_out, pkt); error < 0) {
             av_packet_unref(pkt);
-            return writeFailure(error, m_outPath);
+            return ClipResult::writeFailed(error, m_outPath);
         }
         av_packet_unref(pkt);
         reportProgress(writtenUs);

@@ -2,6 +2,7 @@
 
 #include "CaptionBand.h"
 #include "ClipPieceInput.h"
+#include "LibavHandles.h"
 
 #include "RecordingName.h"
 #include "TelemetryTrack.h"
@@ -36,36 +37,14 @@ constexpr AVRational kVideoTimeBase{1, 90000};
 // A piece whose pictures end this much before its end mark was cut short.
 constexpr double kShortTolerance = 0.25;
 
-QString avError(int code)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
-
-ClipResult writeFailure(int code, const QString &path)
-{
-    return ClipResult::failed(code == AVERROR(ENOSPC) ? ClipError::DiskFull : ClipError::CannotWrite,
-                              path + QStringLiteral(": ") + avError(code));
-}
-
 int even(double v)
 {
     return std::max(2, int(v) & ~1);
 }
 
-struct FrameFree {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct CodecFree {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+using FramePtr = LibavHandles::Frame;
+using PacketPtr = LibavHandles::Packet;
+using CodecPtr = LibavHandles::Codec;
 
 // The whole export: the encoders and the muxer, the composed picture, and the clocks that keep
 // the pieces joined.
@@ -131,7 +110,7 @@ private:
     }
     bool failWrite(int code)
     {
-        m_failure = writeFailure(code, m_outPath);
+        m_failure = ClipResult::writeFailed(code, m_outPath);
         return false;
     }
 
@@ -189,7 +168,7 @@ private:
         rc = avcodec_open2(v, h264, &opts);
         av_dict_free(&opts);
         if (rc < 0)
-            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + avError(rc));
+            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + LibavHandles::errorText(rc));
         m_videoStream = avformat_new_stream(m_out, nullptr);
         avcodec_parameters_from_context(m_videoStream->codecpar, v);
         m_videoStream->time_base = kVideoTimeBase;
@@ -209,7 +188,7 @@ private:
             a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
             rc = avcodec_open2(a, aac, nullptr);
             if (rc < 0)
-                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + avError(rc));
+                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + LibavHandles::errorText(rc));
             m_audioStream = avformat_new_stream(m_out, nullptr);
             avcodec_parameters_from_context(m_audioStream->codecpar, a);
             m_audioStream->time_base = a->time_base;
@@ -388,7 +367,7 @@ private:
     {
         const int rc = avcodec_send_frame(m_video.get(), f);
         if (rc < 0)
-            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + avError(rc));
+            return fail(ClipError::CannotWrite, QStringLiteral("libx264: ") + LibavHandles::errorText(rc));
         return drain(m_video.get(), m_videoStream);
     }
 
@@ -399,7 +378,7 @@ private:
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
                 return true;
             if (rc < 0)
-                return fail(ClipError::CannotWrite, avError(rc));
+                return fail(ClipError::CannotWrite, LibavHandles::errorText(rc));
             av_packet_rescale_ts(m_packet.get(), c->time_base, st->time_base);
             m_packet->stream_index = st->index;
             rc = av_interleaved_write_frame(m_out, m_packet.get());
@@ -509,7 +488,7 @@ private:
             m_soundPts += f->nb_samples;
             const int rc = avcodec_send_frame(m_audio.get(), f);
             if (rc < 0)
-                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + avError(rc));
+                return fail(ClipError::CannotWrite, QStringLiteral("aac: ") + LibavHandles::errorText(rc));
             if (!drain(m_audio.get(), m_audioStream))
                 return false;
         }

@@ -1,6 +1,8 @@
 #include "CSkinDialog.h"
 
+#include "CSkinStatic.h"
 #include "Skin.h"
+#include "SkinFonts.h"
 #include "SkinPainter.h"
 #include "WindowDragger.h"
 
@@ -96,4 +98,18 @@ void CSkinDialog::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_dragger->start(this, event->globalPosition());
     QDialog::mousePressEvent(event);
+}
+
+CSkinStatic *CSkinDialog::panelLabel(const QString &text, const QRect &geometry, const QColor &colour)
+{
+    auto *s = new CSkinStatic(this);
+    s->setGeometry(geometry);
+    s->setText(text);
+    s->setTextColour(colour);
+    s->setBackgroundColour(SkinPainter::kPanel);
+    s->setTransparent(true);
+    s->setSkinFont(SkinFonts::arial(13, true));
+    s->setFormat(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(s, &CSkinStatic::dragRequested, this, [this, s](int, QPointF at) { dragger()->start(s, at); });
+    return s;
 }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class CSkinStatic;
 class WindowDragger;
 
 // Common ground of the skinned modal boxes: a frameless box of the size of its background
@@ -43,6 +44,9 @@ protected:
     void disableOwner();
     void restoreOwner();
     WindowDragger *dragger() const { return m_dragger; }
+    // A caption on the panel (13 px bold, left and centred in height) that drags the box like
+    // the rest of its surface.
+    CSkinStatic *panelLabel(const QString &text, const QRect &geometry, const QColor &colour);
 
 private:
     QPointer<QWidget> m_owner;

@@ -6,6 +6,7 @@
 #include "ClipTexts.h"
 #include "FrameBarcode.h"
 #include "IndexFile.h"
+#include "MediaFile.h"
 #include "OriginalClipWriter.h"
 #include "ProcessRun.h"
 #include "RecordingIndex.h"
@@ -51,21 +52,8 @@ QString makeRecording(const QString &folder, int startSecond, int seconds, QSize
     return path;
 }
 
-struct FormatCloser {
-    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
-};
-using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
-
-Format openMedia(const QString &path)
-{
-    AVFormatContext *f = nullptr;
-    if (avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return nullptr;
-    Format format(f);
-    if (avformat_find_stream_info(f, nullptr) < 0)
-        return nullptr;
-    return format;
-}
+using testsupport::Format;
+using testsupport::openMedia;
 
 int videoStream(AVFormatContext *f, int channel)
 {
@@ -87,39 +75,14 @@ std::vector<int> presentedFrames(const QString &path, int channel, int most = 10
     const int stream = videoStream(f.get(), channel);
     if (stream < 0)
         return frames;
-    AVStream *st = f->streams[stream];
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(c, st->codecpar);
-    avcodec_open2(c, codec, nullptr);
-    AVPacket *pkt = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    auto take = [&] {
-        while (int(frames.size()) < most && avcodec_receive_frame(c, frame) == 0) {
-            if (frame->best_effort_timestamp != AV_NOPTS_VALUE && frame->best_effort_timestamp < 0)
-                continue;
-            QImage image(frame->width, frame->height, QImage::Format_RGB32);
-            SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                             frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-            uint8_t *dst[1] = {image.bits()};
-            const int stride[1] = {int(image.bytesPerLine())};
-            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
-            sws_freeContext(sws);
+    testsupport::decodePictures(f.get(), stream, [&](const AVFrame &frame, const QImage &image) {
+        // Before time 0 the edit list hides the picture.
+        if (frame.best_effort_timestamp == AV_NOPTS_VALUE || frame.best_effort_timestamp >= 0) {
             const auto code = FrameBarcode::read(image);
             frames.push_back(code ? code->frame : -1);
         }
-    };
-    while (int(frames.size()) < most && av_read_frame(f.get(), pkt) >= 0) {
-        if (pkt->stream_index == stream)
-            avcodec_send_packet(c, pkt);
-        av_packet_unref(pkt);
-        take();
-    }
-    avcodec_send_packet(c, nullptr);
-    take();
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&c);
+        return int(frames.size()) < most;
+    });
     return frames;
 }
 

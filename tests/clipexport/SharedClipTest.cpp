@@ -3,6 +3,7 @@
 #include "CaptionBand.h"
 #include "ClipTexts.h"
 #include "FrameBarcode.h"
+#include "MediaFile.h"
 #include "SampleRecordingWriter.h"
 #include "SharedClipWriter.h"
 #include "TelemetryTrack.h"
@@ -84,10 +85,8 @@ Decoded decode(const QString &path, const QRect &area)
     AVStream *st = fmt->streams[video];
     out.profile = st->codecpar->profile;
     out.pixelFormat = st->codecpar->format;
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(c, st->codecpar);
-    avcodec_open2(c, codec, nullptr);
+    const LibavHandles::Codec decoder = testsupport::openDecoder(st);
+    AVCodecContext *c = decoder.get();
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     SwsContext *sws = nullptr;
@@ -120,7 +119,6 @@ Decoded decode(const QString &path, const QRect &area)
     sws_freeContext(sws);
     av_frame_free(&frame);
     av_packet_free(&pkt);
-    avcodec_free_context(&c);
     avformat_close_input(&fmt);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "SampleCard.h"
 #include "DeviceSettingsFiles.h"
 #include "FrameBarcode.h"
+#include "MediaFile.h"
 #include "SampleRecordingWriter.h"
 
 #include <gtest/gtest.h>
@@ -25,36 +26,11 @@ namespace {
 
 const QString kCard = QStringLiteral(NORVANE_BINARY_DIR "/testdata/card");
 
-struct FormatCloser {
-    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
-};
-using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+using testsupport::Format;
+using testsupport::openMedia;
 
-Format openMedia(const QString &path)
-{
-    AVFormatContext *f = nullptr;
-    if (avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return nullptr;
-    Format format(f);
-    if (avformat_find_stream_info(f, nullptr) < 0)
-        return nullptr;
-    return format;
-}
-
-struct CodecCloser {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
-
-// An opened decoder for one stream; null when the stream cannot be decoded.
-Codec openDecoder(const AVStream *st)
-{
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    Codec c(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!c || avcodec_parameters_to_context(c.get(), st->codecpar) < 0 || avcodec_open2(c.get(), codec, nullptr) < 0)
-        return nullptr;
-    return c;
-}
+using Codec = LibavHandles::Codec;
+using testsupport::openDecoder;
 
 struct DecodedFrame {
     int index = 0;  // from the frame's time stamp, at 30 frames a second
@@ -69,43 +45,16 @@ std::vector<DecodedFrame> decodeFrames(const QString &path, int stream, int firs
     Format f = openMedia(path);
     if (!f)
         return out;
-    AVStream *st = f->streams[stream];
-    const Codec codec = openDecoder(st);
-    if (!codec)
-        return out;
-    AVCodecContext *c = codec.get();
-    AVPacket *pkt = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
+    const AVStream *st = f->streams[stream];
     int index = 0;
-    auto take = [&] {
-        while (avcodec_receive_frame(c, frame) == 0) {
-            if (index >= first && index <= last) {
-                QImage img(frame->width, frame->height, QImage::Format_RGB32);
-                SwsContext *sws =
-                    sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                   frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                uint8_t *dst[1] = {img.bits()};
-                const int stride[1] = {int(img.bytesPerLine())};
-                sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
-                sws_freeContext(sws);
-                const int64_t pts =
-                    frame->best_effort_timestamp - (st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time);
-                out.push_back(
-                    {int(av_rescale_q_rnd(pts, st->time_base, AVRational{1, 30}, AVRounding(AV_ROUND_NEAR_INF))), img});
-            }
-            ++index;
+    testsupport::decodePictures(f.get(), stream, [&](const AVFrame &frame, const QImage &image) {
+        if (index >= first && index <= last) {
+            const int64_t pts = frame.best_effort_timestamp - (st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time);
+            out.push_back(
+                {int(av_rescale_q_rnd(pts, st->time_base, AVRational{1, 30}, AVRounding(AV_ROUND_NEAR_INF))), image});
         }
-    };
-    while (index <= last && av_read_frame(f.get(), pkt) >= 0) {
-        if (pkt->stream_index == stream)
-            avcodec_send_packet(c, pkt);
-        av_packet_unref(pkt);
-        take();
-    }
-    avcodec_send_packet(c, nullptr);
-    take();
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
+        return ++index <= last;
+    });
     return out;
 }
 

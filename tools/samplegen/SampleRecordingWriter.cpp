@@ -1,5 +1,6 @@
 #include "SampleRecordingWriter.h"
 
+#include "LibavHandles.h"
 #include "SampleScene.h"
 #include "SampleSound.h"
 
@@ -65,25 +66,9 @@ void toYuv420(const QImage &img, AVFrame *frame)
                   frame->data[2] + ptrdiff_t(y) * frame->linesize[2], w / 2);
 }
 
-QString avError(int code)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
-
-struct CodecCtxDeleter {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-using CodecCtx = std::unique_ptr<AVCodecContext, CodecCtxDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+using CodecCtx = LibavHandles::Codec;
+using Frame = LibavHandles::Frame;
+using Packet = LibavHandles::Packet;
 
 struct Output {
     AVFormatContext *fmt = nullptr;
@@ -125,7 +110,7 @@ public:
 private:
     bool fail(const QString &what, int code = 0)
     {
-        m_error = code ? what + ": " + avError(code) : what;
+        m_error = code ? what + ": " + LibavHandles::errorText(code) : what;
         return false;
     }
 

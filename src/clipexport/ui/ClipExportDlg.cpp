@@ -136,16 +136,7 @@ CxSkinButton *ClipExportDlg::plateButton(int id, const QString &text, QRect geom
 
 CSkinStatic *ClipExportDlg::label(const QString &text, QRect geometry)
 {
-    auto *s = new CSkinStatic(this);
-    s->setGeometry(geometry);
-    s->setText(text);
-    s->setTextColour(kGrey);
-    s->setBackgroundColour(SkinPainter::kPanel);
-    s->setTransparent(true);
-    s->setSkinFont(SkinFonts::arial(13, true));
-    s->setFormat(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(s, &CSkinStatic::dragRequested, this, [this, s](int, QPointF at) { dragger()->start(s, at); });
-    return s;
+    return panelLabel(text, geometry, kGrey);
 }
 
 QString ClipExportDlg::defaultFolder(const AppSettings &settings)

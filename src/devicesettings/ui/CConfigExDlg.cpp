@@ -75,16 +75,7 @@ QString CConfigExDlg::label(int which) const
 
 CSkinStatic *CConfigExDlg::title(const QString &text, int y, int x, int width)
 {
-    auto *s = new CSkinStatic(this);
-    s->setGeometry(x, y, width, 22);
-    s->setText(text);
-    s->setTextColour(kGrey);
-    s->setBackgroundColour(SkinPainter::kPanel);
-    s->setTransparent(true);
-    s->setSkinFont(SkinFonts::arial(13, true));
-    s->setFormat(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(s, &CSkinStatic::dragRequested, this, [this, s](int, QPointF at) { dragger()->start(s, at); });
-    return s;
+    return panelLabel(text, QRect(x, y, width, 22), kGrey);
 }
 
 CxSkinButton *CConfigExDlg::pushButton(int id, const QString &text, QRect geometry)

@@ -1,0 +1,12 @@
+#include "LibavHandles.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+QString LibavHandles::errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
