@@ -27,7 +27,7 @@ constexpr qint64 kMaxSecond = (qint64(1) << kSecondBits) - 1;
 constexpr double kMetresPerDegree = 111320.0;
 
 const char *const kSchema = "CREATE TABLE recordings(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
-                            " size INTEGER NOT NULL, mtime INTEGER NOT NULL, start INTEGER, seconds INTEGER NOT NULL,"
+                            " size INTEGER NOT NULL, mtime INTEGER NOT NULL, start INTEGER, seconds REAL NOT NULL,"
                             " meters REAL NOT NULL, clock_offset INTEGER);"
                             "CREATE INDEX recordings_start ON recordings(start);"
                             // The box is kept in 32-bit floats (rounded outwards); the exact fix
@@ -111,12 +111,14 @@ struct Known {
     qint64 id = 0;
     qint64 size = 0;
     qint64 mtime = 0;
-    qint64 seconds = -1;
+    double seconds = -1;
 };
 
-bool removePoints(Statement &deletePoint, qint64 id, qint64 seconds)
+bool removePoints(Statement &deletePoint, qint64 id, double seconds)
 {
-    for (qint64 s = 0; s <= std::min(seconds, kMaxSecond); ++s) {
+    // The track has a slot for every whole second up to the length, and one more.
+    const qint64 last = std::min(qint64(seconds) + 1, kMaxSecond);
+    for (qint64 s = 0; s <= last; ++s) {
         if (!deletePoint.bind(1, (id << kSecondBits) | s).run())
             return false;
     }
@@ -225,7 +227,7 @@ bool PlaceCache::update(const QString &cardFolder, const std::vector<RecordingRe
     {
         Statement all(m_db, "SELECT path, id, size, mtime, seconds FROM recordings");
         while (all.step())
-            known.insert(all.text(0), Known{all.integer(1), all.integer(2), all.integer(3), all.integer(4)});
+            known.insert(all.text(0), Known{all.integer(1), all.integer(2), all.integer(3), all.real(4)});
     }
 
     struct Work {
@@ -291,7 +293,7 @@ bool PlaceCache::update(const QString &cardFolder, const std::vector<RecordingRe
         // Tracks are read outside the transaction, so a slow file keeps the database free.
         struct Entry {
             const Work *work = nullptr;
-            qint64 seconds = -1;
+            double seconds = -1;
             double meters = -1;
             std::optional<qint64> clockOffset;
             std::vector<std::pair<GeoPoint, int>> points;  // by second
@@ -303,8 +305,9 @@ bool PlaceCache::update(const QString &cardFolder, const std::vector<RecordingRe
             const Work &w = work[size_t(i)];
             Entry entry;
             entry.work = &w;
-            if (TrackFileLoader::load(card.filePath(w.path), track)) {
-                entry.seconds = track.durationSeconds();
+            qint64 ms = 0;
+            if (TrackFileLoader::load(card.filePath(w.path), track, nullptr, &ms)) {
+                entry.seconds = ms > 0 ? double(ms) / 1000.0 : -1.0;
                 entry.clockOffset = track.clockOffsetSeconds();
                 bool anyFix = false;
                 for (int s = 0; s < track.slotCount() && s <= kMaxSecond; ++s) {
@@ -444,7 +447,7 @@ std::optional<PlaceCache::TimeHit> PlaceCache::at(const QDateTime &cameraTime) c
     {
         Statement s(m_db, "SELECT max(seconds) FROM recordings WHERE start IS NOT NULL");
         if (s.step())
-            longest = s.integer(0);
+            longest = qint64(std::ceil(s.real(0)));
     }
     std::optional<TimeHit> earlier;
     std::optional<qint64> latestStart;
@@ -461,13 +464,15 @@ std::optional<PlaceCache::TimeHit> PlaceCache::at(const QDateTime &cameraTime) c
         s.bind(1, *latestStart - longest).bind(2, t);
         qint64 bestEnd = std::numeric_limits<qint64>::min();
         while (s.step()) {
+            // A recording holds the whole seconds that begin before its end; the latest start
+            // wins where two overlap.
             const qint64 start = s.integer(1);
-            const qint64 seconds = s.integer(2);
-            if (t <= start + seconds)  // the latest start wins at a boundary
+            const qint64 held = std::max<qint64>(qint64(std::ceil(s.real(2))), 1);
+            if (t < start + held)
                 return TimeHit{s.text(0), int(t - start), 0};
-            if (start + seconds > bestEnd) {
-                bestEnd = start + seconds;
-                earlier = TimeHit{s.text(0), int(seconds), bestEnd - t};
+            if (start + held - 1 > bestEnd) {
+                bestEnd = start + held - 1;
+                earlier = TimeHit{s.text(0), int(held - 1), bestEnd - t};
             }
         }
     }
@@ -480,7 +485,7 @@ std::optional<PlaceCache::TimeHit> PlaceCache::at(const QDateTime &cameraTime) c
             later = TimeHit{s.text(0), 0, s.integer(1) - t};
     }
     if (earlier && later)
-        return -earlier->gapSeconds < later->gapSeconds ? earlier : later;
+        return -earlier->gapSeconds < later->gapSeconds ? earlier : later;  // a tie goes forward
     return earlier ? earlier : later;
 }
 
@@ -495,7 +500,7 @@ std::vector<PlaceCache::RecordingFacts> PlaceCache::recordings() const
         f.recording = s.text(0);
         if (!s.isNull(1))
             f.start = fromSeconds(s.integer(1));
-        f.seconds = int(s.integer(2));
+        f.seconds = s.real(2);
         f.meters = s.real(3);
         if (!s.isNull(4))
             f.clockOffsetSeconds = s.integer(4);
