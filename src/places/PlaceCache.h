@@ -42,8 +42,8 @@ public:
     struct RecordingFacts {
         QString recording;
         QDateTime start;
-        int seconds = -1;    // negative when its length is unknown (unreadable file)
-        double meters = -1;  // negative when its track has no position
+        double seconds = -1;  // its length; negative when unknown (unreadable file)
+        double meters = -1;   // negative when its track has no position
         std::optional<qint64> clockOffsetSeconds;
     };
 

@@ -20,9 +20,8 @@
 namespace {
 const QDateTime kDay(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);
 constexpr int kSeconds = 6;
-// What the engine makes of a kSeconds recording from the sample writer: its last second ends
-// the file, so the file's length is one second less.
-constexpr double kEngineSeconds = kSeconds - 1;
+// The engine's length of a kSeconds recording at 10 pictures a second: its last picture's time.
+constexpr double kEngineSeconds = kSeconds - 0.1;
 
 struct Made {
     QString name;
@@ -111,12 +110,13 @@ TEST_F(Places, DrivesSplitAtGapsLongerThanTwoSecondsWhateverTheKind)
         const char *first;
         const char *last;
         const char *start;
-        const char *end;
+        const char *end;  // whole seconds shown
+        double seconds;
         int normal, event, parking;
     };
-    const Expected expected[] = {{"A", "D", "2026-05-01 10:00:00", "2026-05-01 10:00:24", 3, 1, 0},
-                                 {"P1", "P1", "2026-05-01 10:10:25", "2026-05-01 10:10:30", 0, 0, 1},
-                                 {"P2", "N", "2026-05-01 10:20:40", "2026-05-01 10:20:51", 1, 0, 1}};
+    const Expected expected[] = {{"A", "D", "2026-05-01 10:00:00", "2026-05-01 10:00:24", 24.9, 3, 1, 0},
+                                 {"P1", "P1", "2026-05-01 10:10:25", "2026-05-01 10:10:30", 5.9, 0, 0, 1},
+                                 {"P2", "N", "2026-05-01 10:20:40", "2026-05-01 10:20:51", 11.9, 1, 0, 1}};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject d = drives[i].toObject();
         const Expected &e = expected[i];
@@ -124,10 +124,7 @@ TEST_F(Places, DrivesSplitAtGapsLongerThanTwoSecondsWhateverTheKind)
         EXPECT_EQ(d[QLatin1String("last")].toString(), m_names[QLatin1String(e.last)]) << i;
         EXPECT_EQ(d[QLatin1String("start")].toString(), QLatin1String(e.start)) << i;
         EXPECT_EQ(d[QLatin1String("end")].toString(), QLatin1String(e.end)) << i;
-        EXPECT_EQ(d[QLatin1String("seconds")].toDouble(),
-                  QDateTime::fromString(QLatin1String(e.start), Qt::ISODate)
-                      .secsTo(QDateTime::fromString(QLatin1String(e.end), Qt::ISODate)))
-            << i;
+        EXPECT_DOUBLE_EQ(d[QLatin1String("seconds")].toDouble(), e.seconds) << i;
         const QJsonObject counts = d[QLatin1String("counts")].toObject();
         EXPECT_EQ(counts[QLatin1String("normal")].toInt(), e.normal) << i;
         EXPECT_EQ(counts[QLatin1String("event")].toInt(), e.event) << i;
@@ -196,17 +193,17 @@ TEST_F(Places, AtGivesTheRecordingAndSecondOrTheNearestMoment)
     PlaceCache cache(cacheRoot());
     ASSERT_TRUE(update(cache));
     for (const auto &f : cache.recordings())
-        ASSERT_EQ(f.seconds, kEngineSeconds) << qPrintable(f.recording);
+        ASSERT_DOUBLE_EQ(f.seconds, kEngineSeconds) << qPrintable(f.recording);
     struct Case {
         int second;  // from 10:00:00
         const char *recording;
         int at;
         qint64 gap;
     } cases[] = {
-        {0, "A", 0, 0},      {4, "A", 4, 0},      {5, "B", 0, 1},   // A ends at 5: a tie goes forward
-        {6, "B", 0, 0},      {12, "C", 0, 1},     {13, "C", 0, 0},  // the gap before the event file
-        {300, "D", 4, -277}, {500, "P1", 0, 125},                   // a 10 min gap: the nearer side
-        {-60, "A", 0, 60},   {1300, "N", 4, -50},                   // before and after the card
+        {0, "A", 0, 0},      {5, "A", 5, 0},      {6, "B", 0, 0},  // a boundary: the next file's first second
+        {12, "C", 0, 1},     {13, "C", 0, 0},                      // the 1 s gap: a tie goes forward
+        {300, "D", 5, -276}, {500, "P1", 0, 125},                  // a 10 min gap: the nearer side
+        {-60, "A", 0, 60},   {1300, "N", 5, -49},                  // before and after the card
     };
     for (const Case &c : cases) {
         const auto hit = cache.at(kDay.addSecs(c.second));
@@ -244,7 +241,7 @@ TEST_F(Places, TheCacheFollowsTheCardAndIsRebuiltWhenLostOrDamaged)
         for (const auto &f : cache.recordings()) {
             EXPECT_NE(f.recording, m_names[QStringLiteral("D")]);
             if (f.recording == m_names[QStringLiteral("B")]) {
-                EXPECT_EQ(f.seconds, kEngineSeconds - 2);
+                EXPECT_DOUBLE_EQ(f.seconds, kEngineSeconds - 2);
             }
         }
         const RoutePoint d = m_routes[QStringLiteral("D")][3];
