@@ -29,7 +29,7 @@ private:
 };
 }  // namespace
 
-bool TrackFileLoader::load(const QString &path, TelemetryTrack &track, QString *error)
+bool TrackFileLoader::load(const QString &path, TelemetryTrack &track, QString *error, qint64 *durationMs)
 {
     track.clear();
     if (!QFileInfo(path).isFile()) {
@@ -43,6 +43,8 @@ bool TrackFileLoader::load(const QString &path, TelemetryTrack &track, QString *
             *error = QStringLiteral("not a media file: %1").arg(path);
         return false;
     }
+    if (durationMs)
+        *durationMs = reader.durationMs();
     ReaderLineSource source(reader);
     track.build(TelemetryTrack::durationSecondsFromMs(reader.durationMs()), source);
     reader.close();

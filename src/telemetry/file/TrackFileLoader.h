@@ -10,6 +10,7 @@ class TelemetryTrack;
 class TrackFileLoader {
 public:
     // False with `error` set when the file is not a readable media file; the track is
-    // cleared then.
-    static bool load(const QString &path, TelemetryTrack &track, QString *error = nullptr);
+    // cleared then. `durationMs`, when given, receives the engine's duration (0 when unknown).
+    static bool load(const QString &path, TelemetryTrack &track, QString *error = nullptr,
+                     qint64 *durationMs = nullptr);
 };

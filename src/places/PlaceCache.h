@@ -1,0 +1,96 @@
+#pragma once
+
+#include "RecordingRecord.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+// The per-second positions of every recording of one card, kept in a cache database in the
+// user's cache folder (one file per card folder, named by a hash of its absolute path; nothing
+// is ever written to the card). Recordings enter it once and again only when their size or
+// modification time changes; a damaged or missing database is rebuilt without complaint.
+// Thread contract: one thread at a time (the viewer's worker); the cancel flag may be set from
+// any thread, the progress callback is called on the updating thread.
+class PlaceCache {
+public:
+    // One moment the car was near a point: the closest second of one pass.
+    struct Moment {
+        QString recording;     // relative to the card folder
+        int second = 0;        // from the recording's start
+        QDateTime cameraTime;  // the camera's clock (UTC-based, like RecordingName::startTime)
+        int speedKmh = 0;
+        double distanceMeters = 0;
+    };
+
+    // Where a moment of the camera's clock lies.
+    struct TimeHit {
+        QString recording;
+        int second = 0;
+        // 0 when a recording holds the moment; else the seconds from the asked moment to the
+        // nearest recorded one (negative: that one is earlier).
+        qint64 gapSeconds = 0;
+    };
+
+    // What the cache knows of one recording.
+    struct RecordingFacts {
+        QString recording;
+        QDateTime start;
+        double seconds = -1;  // its length; negative when unknown (unreadable file)
+        double meters = -1;   // negative when its track has no position
+        std::optional<qint64> clockOffsetSeconds;
+    };
+
+    struct UpdateResult {
+        int entered = 0;  // new or changed recordings read
+        int removed = 0;  // gone from the card
+        int kept = 0;     // unchanged
+        bool cancelled = false;
+        bool rebuilt = false;  // the database was missing, damaged or outdated and made anew
+    };
+
+    using Progress = std::function<void(int done, int total)>;
+
+    // `cacheRoot` empty: "<generic cache folder>/Norvane Viewer/places".
+    explicit PlaceCache(const QString &cacheRoot = QString());
+    ~PlaceCache();
+    PlaceCache(const PlaceCache &) = delete;
+    PlaceCache &operator=(const PlaceCache &) = delete;
+
+    // The database file that belongs to `cardFolder`.
+    QString databasePath(const QString &cardFolder) const;
+
+    // Opens the card's database (rebuilding it when needed) and brings it in step with
+    // `recordings` (as the folder scan lists them). False when the database cannot be made at
+    // all (`error` says why). A cancelled update keeps what whole batches entered.
+    bool update(const QString &cardFolder, const std::vector<RecordingRecord> &recordings,
+                const Progress &progress = {}, const std::atomic<bool> *cancel = nullptr,
+                UpdateResult *result = nullptr, QString *error = nullptr);
+
+    // The passes within `radiusMeters` of a point, in time order (after update()).
+    std::vector<Moment> near(double latitude, double longitude, double radiusMeters) const;
+    // The recording and second holding `cameraTime`, or the nearest recorded moment; nothing
+    // when the card has no recording of known length.
+    std::optional<TimeHit> at(const QDateTime &cameraTime) const;
+    // Every recording the cache holds, in path order.
+    std::vector<RecordingFacts> recordings() const;
+
+    // Recordings entered per transaction.
+    static constexpr int kBatchSize = 16;
+
+private:
+    bool open(const QString &path, QString *error);
+    bool openChecked(const QString &path);
+    void close();
+
+    QString m_cacheRoot;
+    QString m_openPath;
+    sqlite3 *m_db = nullptr;
+    bool m_rebuilt = false;
+};
