@@ -24,53 +24,50 @@ QChar kindLetter(RecordingKind kind)
     return u'N';
 }
 
-QString folderPathOf(const QString &file)
-{
-    return QFileInfo(file).absolutePath() + u'/';
-}
+// The notes the clip takes over: the start recording's memo and the source bookmarks inside the
+// span, as clip seconds; each source's index read once.
+struct SpanNotes {
+    QString memo;
+    std::set<int> bookmarks;
+};
 
-// The source bookmarks inside the span, as clip seconds.
-std::set<int> bookmarksInSpan(const ClipSpan &span)
+SpanNotes notesOfSpan(const ClipSpan &span)
 {
-    std::set<int> seconds;
+    SpanNotes notes;
     double offset = 0;
     for (const ClipPiece &piece : span.pieces) {
-        const auto parsed = RecordingName::parse(QFileInfo(piece.path).fileName());
-        if (parsed) {
-            const IndexFile::Notes notes = IndexFile::read(folderPathOf(piece.path), parsed->recId, 2000);
-            for (int second : notes.bookmarkSeconds) {
-                // A bookmark names a whole second: it is inside when that second meets the span.
-                if (second + 1 > piece.from && second < piece.to)
-                    seconds.insert(int(std::floor(std::max(0.0, offset + second - piece.from))));
-            }
+        const IndexFile::Notes source = IndexFile::readFor(piece.path, 2000);
+        if (&piece == &span.pieces.front())
+            notes.memo = source.memo;
+        for (int second : source.bookmarkSeconds) {
+            // A bookmark names a whole second: it is inside when that second meets the span.
+            if (second + 1 > piece.from && second < piece.to)
+                notes.bookmarks.insert(int(std::floor(std::max(0.0, offset + second - piece.from))));
         }
         offset += piece.to - piece.from;
     }
-    return seconds;
+    return notes;
 }
 
 // The clip's bookmarks and memo in the destination's index file. The clip is written by then:
 // a failure here loses the notes, not the clip, so it is not an export failure.
 void writeNotes(const ClipSpan &span, const QString &folderPath, const QString &clipName)
 {
-    const QString &first = span.pieces.front().path;
-    const auto source = RecordingName::parse(QFileInfo(first).fileName());
     const auto clip = RecordingName::parse(clipName);
-    if (!source || !clip)
+    if (!clip)
         return;
-    const QString memo = IndexFile::read(folderPathOf(first), source->recId, 2000).memo;
-    const std::set<int> bookmarks = bookmarksInSpan(span);
+    const SpanNotes notes = notesOfSpan(span);
     RecordingIndex index(2000);
     const RecordingIndex::LoadResult loaded = index.load(folderPath, clip->recId);
     if (loaded.recoveryFailed)
         return;
-    for (int second : bookmarks) {
+    for (int second : notes.bookmarks) {
         if (std::find(loaded.bookmarkSeconds.begin(), loaded.bookmarkSeconds.end(), second)
             == loaded.bookmarkSeconds.end())
             index.addBookmark(second);
     }
-    if (!memo.isEmpty())
-        index.saveMemo(memo);
+    if (!notes.memo.isEmpty())
+        index.saveMemo(notes.memo);
     index.close();
 }
 }  // namespace

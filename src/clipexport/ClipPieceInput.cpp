@@ -1,6 +1,7 @@
 #include "ClipPieceInput.h"
 
 #include "LibavHandles.h"
+#include "MediaTimeBase.h"
 
 #include <QFile>
 #include <QThread>
@@ -18,8 +19,11 @@ ClipPieceInput::~ClipPieceInput()
 bool ClipPieceInput::open(const QString &path, QString *why)
 {
     int rc = avformat_open_input(&m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
-    if (rc >= 0)
+    if (rc >= 0) {
+        // From the header, before probing, as the engine and the track read it.
+        m_startSeconds = double(MediaTimeBase::fromHeader(m_fmt).startUs) / 1e6;
         rc = avformat_find_stream_info(m_fmt, nullptr);
+    }
     if (rc < 0) {
         *why = path + QStringLiteral(": ") + LibavHandles::errorText(rc);
         return false;
@@ -70,7 +74,7 @@ void ClipPieceInput::seek(double second)
 {
     if (second <= 0)
         return;
-    const int64_t ts = int64_t(second / av_q2d(stream(Front)->time_base));
+    const int64_t ts = int64_t((second + m_startSeconds) / av_q2d(stream(Front)->time_base));
     av_seek_frame(m_fmt, m_index[Front], ts, AVSEEK_FLAG_BACKWARD);
 }
 

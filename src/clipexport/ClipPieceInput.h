@@ -30,13 +30,18 @@ public:
     bool has(Role role) const { return m_index[role] >= 0; }
     AVStream *stream(Role role) const { return m_fmt->streams[m_index[role]]; }
     AVCodecContext *codec(Role role) const { return m_codec[role].get(); }
-    double seconds(Role role, int64_t ts) const { return double(ts) * av_q2d(stream(role)->time_base); }
+    // Seconds from the recording's time 0 (MediaTimeBase: the container's start subtracted), the
+    // player's and the track's seconds.
+    double seconds(Role role, int64_t ts) const
+    {
+        return double(ts) * av_q2d(stream(role)->time_base) - m_startSeconds;
+    }
     // The front's pictures a second (30 when the file does not say).
     double frameRate() const;
     // A read error other than the end (the file cut or gone under us).
     bool readFailed() const { return m_readError; }
 
-    // To the front's key frame at or before `second`.
+    // To the front's key frame at or before `second` (from time 0).
     void seek(double second);
     // The next decoded frame of `role`: 0, AVERROR_EOF at its end (or at a read error).
     int nextFrame(Role role, AVFrame *frame);
@@ -49,6 +54,7 @@ private:
     int m_index[RoleCount] = {-1, -1, -1};
     LibavHandles::Codec m_codec[RoleCount];
     std::deque<AVPacket *> m_queues[RoleCount];
+    double m_startSeconds = 0;
     bool m_ended = false;
     bool m_readError = false;
 };

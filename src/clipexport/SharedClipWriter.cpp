@@ -72,27 +72,31 @@ public:
     {
         if (m_span.isEmpty())
             return ClipResult::failed(ClipError::BadSpan);
-        // Every piece must open before anything is written; one that stops opening later changed.
+        // Every piece must open before anything is written; each stays open for its turn.
         bool anyRear = false;
+        std::vector<std::unique_ptr<ClipPieceInput>> inputs;
         for (size_t i = 0; i < m_span.pieces.size(); ++i) {
-            ClipPieceInput in;
+            auto in = std::make_unique<ClipPieceInput>();
             QString why;
-            if (!in.open(m_span.pieces[i].path, &why))
+            if (!in->open(m_span.pieces[i].path, &why))
                 return ClipResult::failed(ClipError::CannotRead, why);
             const ClipPiece &piece = m_span.pieces[i];
-            m_due += std::max<int64_t>(1, std::llround((piece.to - piece.from) * in.frameRate()));
-            anyRear = anyRear || in.has(ClipPieceInput::Rear);
-            if (i == 0 && !setUp(in))
+            m_due += std::max<int64_t>(1, std::llround((piece.to - piece.from) * in->frameRate()));
+            anyRear = anyRear || in->has(ClipPieceInput::Rear);
+            if (i == 0 && !setUp(*in))
                 return m_failure;
+            inputs.push_back(std::move(in));
         }
         if (!anyRear)
             m_insetSize = QSize();
         if (!openOutput())
             return m_failure;
         double offset = 0;
-        for (const ClipPiece &piece : m_span.pieces) {
-            if (!writePiece(piece, offset))
+        for (size_t i = 0; i < m_span.pieces.size(); ++i) {
+            const ClipPiece &piece = m_span.pieces[i];
+            if (!writePiece(piece, *inputs[i], offset))
                 return m_failure;
+            inputs[i].reset();  // its decoders' pictures are not needed again
             offset += piece.to - piece.from;
         }
         if (!finish())
@@ -235,12 +239,11 @@ private:
         }
     }
 
-    bool writePiece(const ClipPiece &piece, double offset)
+    bool writePiece(const ClipPiece &piece, ClipPieceInput &in, double offset)
     {
-        ClipPieceInput in;
-        QString why;
-        if (!QFileInfo::exists(piece.path) || !in.open(piece.path, &why))
-            return fail(ClipError::SourceChanged, why.isEmpty() ? piece.path : why);
+        // An open file reads on after its name is gone: only the name tells it was removed.
+        if (!QFileInfo::exists(piece.path))
+            return fail(ClipError::SourceChanged, piece.path);
         TelemetryTrack track;
         TrackFileLoader::load(piece.path, track);
         const QDateTime start = RecordingName::startTime(QFileInfo(piece.path).fileName());

@@ -100,6 +100,13 @@ bool IndexFile::purgeUnseen(const QString &folderPath, qint32 scanStamp, int bus
     });
 }
 
+IndexFile::Notes IndexFile::readFor(const QString &recordingPath, int busyTimeoutMs)
+{
+    const QFileInfo file(recordingPath);
+    const auto parsed = RecordingName::parse(file.fileName());
+    return parsed ? read(file.absolutePath() + QLatin1Char('/'), parsed->recId, busyTimeoutMs) : Notes();
+}
+
 IndexFile::Notes IndexFile::read(const QString &folderPath, double recId, int busyTimeoutMs)
 {
     Notes notes;

@@ -33,6 +33,9 @@ public:
         std::vector<int> bookmarkSeconds;
     };
     static Notes read(const QString &folderPath, double recId, int busyTimeoutMs);
+    // The same for a recording file: its folder's index, keyed by the RecId its name gives
+    // (empty for a name that is not a recording's).
+    static Notes readFor(const QString &recordingPath, int busyTimeoutMs);
     // Deletes the rows whose ReadId is not this scan's stamp (NULL ReadIds survive).
     static bool purgeUnseen(const QString &folderPath, qint32 scanStamp, int busyTimeoutMs);
 };

@@ -6,13 +6,10 @@
 #include "ClipPlanner.h"
 #include "ClipTexts.h"
 #include "IndexFile.h"
-#include "RecordingName.h"
 #include "StartupEnvironment.h"
 #ifdef NORVANE_CLI_WINDOWS
 #include "ClipReportPdf.h"
 #endif
-
-#include <QFileInfo>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -54,10 +51,7 @@ std::function<bool(const QString &, int, const QString &)> reportPdf(int languag
     MapTileSettings tiles;
     tiles.load([&ini](const QString &key) { return ini.readString(QLatin1String(MapTileSettings::kSection), key); });
     return [tiles, languageIndex](const QString &recording, int second, const QString &pdfPath) {
-        const QFileInfo file(recording);
-        const auto parsed = RecordingName::parse(file.fileName());
-        const QString memo =
-            parsed ? IndexFile::read(file.absolutePath() + QLatin1Char('/'), parsed->recId, 5000).memo : QString();
+        const QString memo = IndexFile::readFor(recording, 5000).memo;
         QString error;
         if (!ClipReportPdf(tiles).make(recording, second, pdfPath, languageIndex, memo, &error)) {
             std::fprintf(stderr, "norvane-cli: %s\n", error.toUtf8().constData());

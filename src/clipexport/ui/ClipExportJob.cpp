@@ -4,10 +4,8 @@
 #include "ClipPlanner.h"
 #include "ClipReportPdf.h"
 #include "IndexFile.h"
-#include "RecordingName.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <chrono>
 #include <future>
@@ -17,12 +15,6 @@ namespace {
 // How long the worker looks away between its looks at the Cancel flag while the page is made.
 constexpr std::chrono::milliseconds kCancelLook{100};
 
-QString memoOf(const QString &recording)
-{
-    const QFileInfo file(recording);
-    const auto parsed = RecordingName::parse(file.fileName());
-    return parsed ? IndexFile::read(file.absolutePath() + QLatin1Char('/'), parsed->recId, 5000).memo : QString();
-}
 }  // namespace
 
 ClipExportDlg::Job ClipExportJob::make(const Mark &start, const Mark &end, const QStringList &recordings,
@@ -44,7 +36,7 @@ ClipExportDlg::Job ClipExportJob::make(const Mark &start, const Mark &end, const
             const std::atomic<bool> *cancel = progress.cancel;
             request.reportPdf = [tiles, languageIndex, cancel](const QString &recording, int second,
                                                                const QString &pdfPath) {
-                const QString memo = memoOf(recording);
+                const QString memo = IndexFile::readFor(recording, 5000).memo;
                 auto made = std::make_shared<std::promise<bool>>();
                 std::future<bool> result = made->get_future();
                 QMetaObject::invokeMethod(
