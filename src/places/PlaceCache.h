@@ -19,8 +19,9 @@ struct sqlite3;
 // modification time changes; a damaged or missing database is rebuilt without complaint.
 // Thread contract: each instance is used by one thread at a time, with its own connection; one
 // instance updates (the viewer's worker) while others, on other threads, read what its batches
-// have committed. The cancel flag may be set from any thread, the progress callback is called on
-// the updating thread.
+// have committed (a reader opens again after an update that was `rebuilt`: the old file is gone).
+// The cancel flag may be set from any thread, the progress callback is called on the updating
+// thread.
 class PlaceCache {
 public:
     // One moment the car was near a point: the closest second of one pass.
@@ -101,7 +102,8 @@ public:
     // Enters recordings in one transaction (after open()), replacing those of the same path.
     bool enter(const std::vector<Entry> &entries, QString *error = nullptr);
 
-    // The passes within `radiusMeters` of a point, in time order (after update()).
+    // The passes within `radiusMeters` of a point, in time order (after update() or an open):
+    // one moment per pass, its closest second. Longitudes wrap at +-180 degrees.
     std::vector<Moment> near(double latitude, double longitude, double radiusMeters) const;
     // The recording and second holding `cameraTime`, or the nearest recorded moment; nothing
     // when the card has no recording of known length.
