@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeoPoint.h"
 #include "RecordingRecord.h"
 
 #include <QDateTime>
@@ -16,8 +17,11 @@ struct sqlite3;
 // user's cache folder (one file per card folder, named by a hash of its absolute path; nothing
 // is ever written to the card). Recordings enter it once and again only when their size or
 // modification time changes; a damaged or missing database is rebuilt without complaint.
-// Thread contract: one thread at a time (the viewer's worker); the cancel flag may be set from
-// any thread, the progress callback is called on the updating thread.
+// Thread contract: each instance is used by one thread at a time, with its own connection; one
+// instance updates (the viewer's worker) while others, on other threads, read what its batches
+// have committed (a reader opens again after an update that was `rebuilt`: the old file is gone).
+// The cancel flag may be set from any thread, the progress callback is called on the updating
+// thread.
 class PlaceCache {
 public:
     // One moment the car was near a point: the closest second of one pass.
@@ -55,6 +59,23 @@ public:
         bool rebuilt = false;  // the database was missing, damaged or outdated and made anew
     };
 
+    // One second of a recording's track.
+    struct Second {
+        GeoPoint position;  // no fix: 0, 0
+        int speedKmh = 0;
+    };
+
+    // Everything the cache keeps of one recording, as update() reads it from the file.
+    struct Entry {
+        QString recording;  // relative to the card folder; its name gives the start
+        qint64 size = 0;
+        qint64 mtime = 0;  // ms since 1970
+        double seconds = -1;
+        double meters = -1;
+        std::optional<qint64> clockOffsetSeconds;
+        std::vector<Second> track;  // index = second from the start
+    };
+
     using Progress = std::function<void(int done, int total)>;
 
     // `cacheRoot` empty: "<generic cache folder>/Norvane Viewer/places".
@@ -73,7 +94,16 @@ public:
                 const Progress &progress = {}, const std::atomic<bool> *cancel = nullptr,
                 UpdateResult *result = nullptr, QString *error = nullptr);
 
-    // The passes within `radiusMeters` of a point, in time order (after update()).
+    // Opens the card's database for update() and enter(), making it (anew when it is damaged).
+    bool open(const QString &cardFolder, QString *error = nullptr);
+    // Opens the card's database only to read it (near, at, recordings), e.g. while another
+    // instance updates it; false when there is none yet. Nothing is written.
+    bool openForReading(const QString &cardFolder);
+    // Enters recordings in one transaction (after open()), replacing those of the same path.
+    bool enter(const std::vector<Entry> &entries, QString *error = nullptr);
+
+    // The passes within `radiusMeters` of a point, in time order (after update() or an open):
+    // one moment per pass, its closest second. Longitudes wrap at +-180 degrees.
     std::vector<Moment> near(double latitude, double longitude, double radiusMeters) const;
     // The recording and second holding `cameraTime`, or the nearest recorded moment; nothing
     // when the card has no recording of known length.
@@ -82,11 +112,18 @@ public:
     std::vector<RecordingFacts> recordings() const;
 
     // Recordings entered per transaction.
-    static constexpr int kBatchSize = 16;
+    static constexpr int kBatchSize = 64;
+    // Seconds of a track under one R*Tree box at most.
+    static constexpr int kStretchSeconds = 20;
 
 private:
-    bool open(const QString &path, QString *error);
-    bool openChecked(const QString &path);
+    enum class Outcome { Done, Failed, Damaged };
+    bool openFile(const QString &path, bool writing);
+    Outcome enterBatch(const std::vector<Entry> &entries);
+    Outcome bringInStep(const QString &cardFolder, const std::vector<RecordingRecord> &recordings,
+                        const Progress &progress, const std::atomic<bool> *cancel, UpdateResult &r);
+    // Notes a failed call: when it says the file is damaged, the next update makes it anew.
+    bool noteDamage(int rc) const;
     void close();
 
     QString m_cacheRoot;

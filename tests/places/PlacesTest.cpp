@@ -1,6 +1,8 @@
 // The place cache on a card of three drives made on the spot: the drives as norvane-cli lists
 // them, the passes near a point known from the recordings' own GPS lines, the recording and second
-// of a moment, and the cache kept in step with the card and rebuilt when deleted or damaged.
+// of a moment, and the cache kept in step with the card and rebuilt when deleted or damaged; a
+// reader on another thread while it fills; passes over tracks entered directly (stretch
+// boundaries, the date line).
 #include "FolderScanner.h"
 #include "Geodesic.h"
 #include "PlaceCache.h"
@@ -10,12 +12,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 const QDateTime kDay(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);
@@ -251,11 +261,11 @@ TEST_F(Places, TheCacheFollowsTheCardAndIsRebuiltWhenLostOrDamaged)
     }
 
     const QString file = PlaceCache(cacheRoot()).databasePath(m_card);
-    auto damage = [&](qint64 offset) {
+    auto damage = [&](qint64 offset, qint64 bytes = 4096) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek(offset);
-        f.write(QByteArray(4096, '\x5a'));
+        f.write(QByteArray(bytes, '\x5a'));
     };
     struct Loss {
         const char *what;
@@ -263,7 +273,8 @@ TEST_F(Places, TheCacheFollowsTheCardAndIsRebuiltWhenLostOrDamaged)
         bool rebuilt;
     } losses[] = {{"deleted", [&] { QFile::remove(file); }, false},
                   {"header overwritten", [&] { damage(0); }, true},
-                  {"pages overwritten", [&] { damage(4096); }, true}};
+                  {"pages overwritten", [&] { damage(4096); }, true},
+                  {"cut to half", [&] { QFile::resize(file, QFileInfo(file).size() / 2); }, true}};
     for (const Loss &loss : losses) {
         loss.doIt();
         PlaceCache cache(cacheRoot());
@@ -272,6 +283,163 @@ TEST_F(Places, TheCacheFollowsTheCardAndIsRebuiltWhenLostOrDamaged)
         EXPECT_EQ(r.rebuilt, loss.rebuilt) << loss.what;
         const RoutePoint b = m_routes[QStringLiteral("B")][2];
         EXPECT_EQ(of(cache.near(b.latitude, b.longitude, 1), m_names[QStringLiteral("B")]).size(), 1u) << loss.what;
+    }
+
+    // The R*Tree's pages (after the first four: the schema, the recordings and their two indexes)
+    // damaged: an update that changes nothing does not read them, a search meets the damage and
+    // the next update makes the file anew.
+    damage(4 * 4096, QFileInfo(file).size() - 4 * 4096);
+    const RoutePoint b = m_routes[QStringLiteral("B")][2];
+    {
+        PlaceCache reader(cacheRoot());
+        ASSERT_TRUE(reader.openForReading(m_card));
+        EXPECT_TRUE(reader.near(b.latitude, b.longitude, 1).empty());
+    }
+    PlaceCache cache(cacheRoot());
+    ASSERT_TRUE(update(cache, &r));
+    EXPECT_TRUE(r.rebuilt);
+    EXPECT_EQ(r.entered, 6);
+    EXPECT_EQ(of(cache.near(b.latitude, b.longitude, 1), m_names[QStringLiteral("B")]).size(), 1u);
+}
+
+TEST_F(Places, AReaderOnAnotherThreadSeesEachBatchAsTheUpdateCommitsIt)
+{
+    // Three batches: the card's recordings and A's file under more names, an hour later.
+    const QByteArray a = QFile::encodeName(QDir(m_card).filePath(m_names[QStringLiteral("A")]));
+    const int total = 2 * PlaceCache::kBatchSize + 10;
+    QSet<QString> copies{m_names[QStringLiteral("A")]};
+    for (int i = int(std::size(kPlan)); i < total; ++i) {
+        const QString name =
+            kDay.addSecs(3600 + i * 6).toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral("_N0.mp4");
+        ASSERT_EQ(::link(a.constData(), QFile::encodeName(QDir(m_card).filePath(name)).constData()), 0);
+        copies.insert(name);
+    }
+    FolderScanner::Options reading;
+    reading.upkeep = false;
+    const auto scan = FolderScanner::scanRecordingFolder(m_card + u'/', reading);
+    ASSERT_EQ(int(scan.recordings.size()), total);
+
+    PlaceCache reader(cacheRoot());
+    EXPECT_FALSE(reader.openForReading(m_card));  // nothing to read yet
+
+    // The worker stops while reading the second batch, until the reader has looked.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool paused = false;
+    bool looked = false;
+    PlaceCache::UpdateResult result;
+    bool updated = false;
+    std::thread worker([&] {
+        PlaceCache writer(cacheRoot());
+        updated = writer.update(
+            m_card, scan.recordings,
+            [&](int done, int) {
+                if (done != PlaceCache::kBatchSize + 1)
+                    return;
+                std::unique_lock<std::mutex> lock(mutex);
+                paused = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return looked; });
+            },
+            nullptr, &result);
+    });
+    const RoutePoint on = m_routes[QStringLiteral("A")][3];
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return paused; });
+        EXPECT_TRUE(reader.openForReading(m_card));
+        EXPECT_EQ(int(reader.recordings().size()), PlaceCache::kBatchSize);
+        EXPECT_FALSE(reader.near(on.latitude, on.longitude, 1).empty());
+        looked = true;
+        changed.notify_all();
+    }
+    worker.join();
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(result.entered, total);
+    EXPECT_EQ(int(reader.recordings().size()), total);
+    // A's spot, passed once in A and in each of its copies.
+    QStringList passed;
+    for (const auto &m : reader.near(on.latitude, on.longitude, 1)) {
+        if (copies.contains(m.recording))
+            passed.append(m.recording);
+    }
+    passed.removeDuplicates();
+    EXPECT_EQ(passed.size(), copies.size());
+}
+
+// Tracks entered directly: a second's position from metres east and north of a point.
+PlaceCache::Second offset(double lat, double lon, double east, double north)
+{
+    const double degLat = north / 111320.0;
+    const double degLon = east / (111320.0 * std::cos(lat * M_PI / 180.0));
+    double l = lon + degLon;
+    if (l > 180.0)
+        l -= 360.0;
+    else if (l < -180.0)
+        l += 360.0;
+    return PlaceCache::Second{GeoPoint{lat + degLat, l}, 18};
+}
+
+TEST_F(Places, NearOverStretchesAndTheDateLine)
+{
+    struct Track {
+        const char *name;
+        double lat, lon;
+        std::function<double(int)> east;  // metres east of (lat, lon) at each of 60 seconds
+    };
+    const Track tracks[] = {
+        // East along a road at 5 m/s: seconds 14 to 26 lie within 30 m of second 20's spot,
+        // across the boundary of two stretches.
+        {"20260601_100000_N0.mp4", 37.5, 127.0, [](int s) { return 5.0 * s; }},
+        // There and back: second 10's spot passed again at second 49.
+        {"20260601_110000_N0.mp4", 36.5, 127.0, [](int s) { return s < 30 ? 5.0 * s : 5.0 * (59 - s); }},
+        // Across the date line eastwards, 10 m a second: at 180 degrees in second 30.
+        {"20260601_120000_N0.mp4", 0.5, 180.0, [](int s) { return 10.0 * (s - 30); }},
+        // East of the date line only (up to 60 m short of it), and west of it only.
+        {"20260601_130000_N0.mp4", 10.0, 180.0, [](int s) { return -60.0 - 5.0 * (59 - s); }},
+        {"20260601_140000_N0.mp4", -20.0, -180.0, [](int s) { return 60.0 + 5.0 * s; }},
+    };
+    std::vector<PlaceCache::Entry> entries;
+    for (const Track &t : tracks) {
+        PlaceCache::Entry e;
+        e.recording = QLatin1String(t.name);
+        e.seconds = 60;
+        for (int s = 0; s < 60; ++s)
+            e.track.push_back(offset(t.lat, t.lon, t.east(s), 0));
+        entries.push_back(e);
+    }
+    PlaceCache cache(cacheRoot());
+    QString error;
+    ASSERT_TRUE(cache.open(m_card, &error)) << qPrintable(error);
+    ASSERT_TRUE(cache.enter(entries, &error)) << qPrintable(error);
+
+    struct Case {
+        const char *what;
+        double lat, lon, radius;
+        std::vector<std::pair<int, int>> moments;  // track, second
+    } cases[] = {
+        {"one pass over two stretches", 37.5, offset(37.5, 127.0, 100, 0).position.longitude, 30, {{0, 20}}},
+        {"a place passed twice", 36.5, offset(36.5, 127.0, 50, 0).position.longitude, 10, {{1, 10}, {1, 49}}},
+        {"on the date line", 0.5, 180.0, 50, {{2, 30}}},
+        {"on the date line, from the west", 0.5, -180.0, 50, {{2, 30}}},
+        {"west of the line, the track east of it", 10.0, offset(10.0, 180.0, 20, 0).position.longitude, 100, {{3, 59}}},
+        {"east of the line, the track west of it",
+         -20.0,
+         offset(-20.0, -180.0, -20, 0).position.longitude,
+         100,
+         {{4, 0}}},
+        {"a longitude past 180", 10.0, 180.0 + 20 / 109600.0, 100, {{3, 59}}},
+        {"150 m off the road", 37.5 + 150 / 111320.0, offset(37.5, 127.0, 100, 0).position.longitude, 100, {}},
+    };
+    for (const Case &c : cases) {
+        const auto found = cache.near(c.lat, c.lon, c.radius);
+        EXPECT_EQ(found.size(), c.moments.size()) << c.what;
+        for (size_t i = 0; i < std::min(found.size(), c.moments.size()); ++i) {
+            EXPECT_EQ(found[i].recording, QLatin1String(tracks[c.moments[i].first].name)) << c.what;
+            EXPECT_EQ(found[i].second, c.moments[i].second) << c.what;
+            EXPECT_LE(found[i].distanceMeters, c.radius) << c.what;
+            EXPECT_EQ(found[i].speedKmh, 18) << c.what;
+        }
     }
 }
 }  // namespace
