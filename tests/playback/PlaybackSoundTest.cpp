@@ -126,4 +126,30 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
     EXPECT_NEAR(double(m_engine.PositionMs()), 2000.0, 300.0);
 }
 
+// A recording cued to follow plays on in the same sound device: the device never runs dry
+// (for longer than one frame) across the end of the first, and the clock keeps to the sound.
+TEST_F(PlaybackSoundTest, ACuedRecordingsSoundFollowsWithoutAGap)
+{
+    const QString next = m_dir.filePath("next.mp4");
+    ASSERT_TRUE(SampleRecordingWriter::writeSmall(next, 3, 2));
+    ASSERT_TRUE(m_engine.Open(m_path));
+    m_engine.Seek(4000);
+    bool started = false;
+    m_engine.SetNextStartedCallback([&] { started = true; });
+    m_engine.Run();
+    ASSERT_TRUE(m_engine.Graph()->soundActive());
+    ASSERT_TRUE(m_engine.PrepareNext(next));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started; }, 8000));
+    spin(1500);
+    const int64_t position = m_engine.PositionMs();
+    MediaGraph *graph = m_engine.Graph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->path(), next);
+    EXPECT_TRUE(graph->soundActive());
+    EXPECT_LE(graph->longestSoundStarveUs(), 1000000 / 30) << "the sound ran dry across the switch";
+    m_engine.Pause();
+    EXPECT_GT(position, 1000);
+    EXPECT_LT(position, 2500);
+}
+
 }  // namespace
