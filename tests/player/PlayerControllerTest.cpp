@@ -78,7 +78,8 @@ protected:
     {
         std::vector<RecordingRecord> recs;
         for (int i = 0; i < count; ++i) {
-            const auto parsed = RecordingName::parse(QStringLiteral("240521_09%1_I0.mp4").arg(i * 100, 4, 10, QLatin1Char('0')));
+            const auto parsed =
+                RecordingName::parse(QStringLiteral("240521_09%1_I0.mp4").arg(i * 100, 4, 10, QLatin1Char('0')));
             ASSERT_TRUE(parsed);
             RecordingRecord r;
             r.baseName = parsed->baseName;
@@ -931,16 +932,14 @@ TEST_F(PlayerControllerTest, AGapOrTheUsersCommandLeavesTheNextFileToCloseAndOpe
     };
     const std::vector<Case> cases = {
         {"a gap of ten seconds", [this] { m_main.duration = 50000; }, [] {}, false},
-        {"a seek takes the cue back",
-         [] {},
+        {"a seek takes the cue back", [] {},
          [this] {
              EXPECT_FALSE(m_main.cued.isEmpty());
              m_player->seekAndPause(59);
              m_player->play();
          },
          true},
-        {"full screen",
-         [] {},
+        {"full screen", [] {},
          [this] {
              EXPECT_FALSE(m_main.cued.isEmpty());
              m_player->fullScreenCommand();

@@ -2,10 +2,10 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "DriveFinder.h"
 #include "MemoText.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
-#include "DriveFinder.h"
 #include "PlayerViewPort.h"
 #include "RecordingName.h"
 #include "StorageCheck.h"
@@ -240,7 +240,9 @@ bool PlayerController::openRecording(bool cued)
         TelemetryTrack track;
         RecordingIndex::LoadResult index;
     };
-    auto reading = m_reader.post([load = cued ? decltype(m_ports.loadTrack)() : m_ports.loadTrack, path, &notes = m_notes,
+    // A cued recording's track was built while it was cued.
+    const auto loadTrack = cued ? decltype(m_ports.loadTrack)() : m_ports.loadTrack;
+    auto reading = m_reader.post([load = loadTrack, path, &notes = m_notes,
                                   folder = m_list.folder() + record.folderPrefix, recId = record.recId] {
         Read read;
         read.index = notes.load(folder, recId);
@@ -711,7 +713,8 @@ int PlayerController::nextLineInDrive()
         return RecordingName::startTime(r.baseName + QLatin1Char('.') + r.extension);
     };
     // The open recording's length as the engine knows it (the list's may be an estimate).
-    const DriveFinder::Recording current{start(records[size_t(playing)]), double(m_engines.main().durationMs()) / 1000.0};
+    const DriveFinder::Recording current{start(records[size_t(playing)]),
+                                         double(m_engines.main().durationMs()) / 1000.0};
     return DriveFinder::follows(current, {start(records[size_t(next)]), -1}) ? line : -1;
 }
 

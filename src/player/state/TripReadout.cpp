@@ -73,7 +73,8 @@ void TripReadout::showStatistics(const TelemetryTrack &track)
     }
     // The drive up to this recording's end: its average weighs each recording by its length.
     const int seconds = m_driveBefore.seconds + (track.isEmpty() ? 0 : m_durationSeconds);
-    const double speedSeconds = m_driveBefore.speedSeconds + double(track.averageSpeedKmh()) * (track.isEmpty() ? 0 : m_durationSeconds);
+    const double speedSeconds =
+        m_driveBefore.speedSeconds + double(track.averageSpeedKmh()) * (track.isEmpty() ? 0 : m_durationSeconds);
     const int average = seconds > 0 ? int(std::lround(speedSeconds / seconds)) : 0;
     const int top = std::max(m_driveBefore.maxKmh, track.maxSpeedKmh());
     m_view.setText(Text::Drive, m_texts.text(TextTables::DriveFigures)
