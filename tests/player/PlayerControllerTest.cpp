@@ -884,6 +884,7 @@ TEST_F(PlayerControllerTest, WithinADriveTheNextRecordingIsCuedAndFollowedWithou
     m_main.posMs = 60000;
     tick();
     EXPECT_EQ(m_player->currentRecording(), 0) << "at the end the engine, not the tick, moves on";
+    tick();
 
     const int opens = m_main.opens;
     m_main.playOnIntoCue(40);
@@ -916,6 +917,19 @@ TEST_F(PlayerControllerTest, WithinADriveTheNextRecordingIsCuedAndFollowedWithou
     // A recording chosen from the list starts a drive afresh.
     m_player->playListItem(1);
     EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive), QString());
+
+    // A cue the engine does not move on to (it stays at the end) gives way to the next file
+    // after a few ticks.
+    m_main.posMs = 57000;
+    tick();
+    ASSERT_EQ(m_main.cued, m_player->recordingPath(2));
+    m_main.posMs = 60000;
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    tick();
+    EXPECT_EQ(m_player->currentRecording(), 2);
+    EXPECT_EQ(m_main.path, m_player->recordingPath(2));
 }
 
 // Without a cue the next recording is closed and opened as always: across a gap between

@@ -684,7 +684,11 @@ void PlayerController::mainTick()
     if (!engineOpen())
         return;
     m_currentSecond = positionMs() / 1000;
-    if (m_currentSecond >= m_durationSeconds && !m_engines.nextCued()) {
+    // With a cue the engine moves on by itself at the very end; should it not within a few
+    // ticks, the next file opens as without one.
+    m_endTicks = m_currentSecond >= m_durationSeconds ? m_endTicks + 1 : 0;
+    if (m_endTicks > 0 && (!m_engines.nextCued() || m_endTicks > 3)) {
+        m_endTicks = 0;
         m_readout.playedOut(m_track, m_durationSeconds, nextLineInDrive() >= 0);
         nextFile();
         return;

@@ -261,6 +261,7 @@ private:
     std::future<TelemetryTrack> m_cuedTrack;
     int m_cuedLine = -1;  // the line cued to follow, or -1
     QString m_cuedPath;   // its file, whose track m_cuedTrack holds
+    int m_endTicks = 0;   // main ticks in a row that found the recording at its end
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.
     WorkerThread m_reader;
