@@ -502,8 +502,9 @@ void MediaGraph::scheduleTick()
         if (m_video[size_t(c)]->frames().peek(next))
             nextUs = std::min(nextUs, next.ptsUs);
     }
+    // The end is where a cued recording takes over: be on time for it.
     if (nextUs == INT64_MAX && m_atEnd && m_durationUs > now)
-        nextUs = m_durationUs;  // the end is where the next recording takes over: be on time
+        nextUs = m_durationUs;
     int waitMs = 10;  // nothing queued yet: look again soon
     if (nextUs != INT64_MAX)
         waitMs = int(std::clamp<int64_t>(int64_t(double(nextUs - now) / m_clock.rate() / 1000.0), 1, 20));
