@@ -7,6 +7,10 @@
 // 3. map_ui_gap_ms: the longest such gap while the HD sample plays with the small map shown and
 //    following the car (tiles from a local tile server); total_rss_mb: the resident memory of
 //    the viewer plus its web engine helper processes at that moment (their PSS is printed too).
+// 4. next_gap_ms: from the last picture of one recording to the first of the next, as the player
+//    window's video view is given them (read by the pictures' barcodes), when the next continues
+//    the drive (cued in the engine); next_gap_baseline_ms the same across a 10-s gap between the
+//    two recordings, where the player closes one and opens the next. Median of 3 each.
 // The 60 s two-channel HD sample (1920x1080 + 1280x720) is written into a temporary folder, or
 // into FILE when --sample names a file that does not exist yet.
 #include "CIconListBox.h"
@@ -15,6 +19,7 @@
 #include "CRecListDlg.h"
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
+#include "FrameBarcode.h"
 #include "MainWindowControls.h"
 #include "MapWindows.h"
 #include "PlaybackEngine.h"
@@ -115,6 +120,41 @@ std::pair<long, long> processTreeMemoryKb()
     return {rss, pss};
 }
 
+// Plays the first recording of `folder` from 4 s before its end into the next, and returns the
+// time between the last picture of the first and the first of the next in the video view
+// (by the pictures' barcodes; each picture timed when it first shows); -1 when none came.
+double gapIntoNext(CTallisDlg &player, PlayerController &c, const QString &folder)
+{
+    c.openFolder(folder);
+    c.playListItem(0);
+    if (c.mode() != PlayerController::Mode::Playing)
+        return -1;
+    c.seekAndPause(std::max(c.durationSeconds() - 4, 0));
+    c.play();
+    const COstrelVideoView *view = player.videoView();
+    qint64 key = view->currentFrame().cacheKey();
+    int lastFrame = -1;
+    qint64 lastAtNs = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const QImage &image = view->currentFrame();
+        if (image.cacheKey() == key)
+            continue;
+        key = image.cacheKey();
+        const qint64 now = t.nsecsElapsed();
+        const auto code = image.isNull() ? std::nullopt : FrameBarcode::read(image);
+        if (!code || code->frame == lastFrame)
+            continue;  // unreadable, or the same picture given again (rescaled)
+        if (lastFrame >= 0 && code->frame < lastFrame)
+            return double(now - lastAtNs) / 1e6;  // the next recording's frames count from 0
+        lastFrame = code->frame;
+        lastAtNs = now;
+    }
+    return -1;
+}
+
 bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer t;
@@ -160,6 +200,17 @@ int main(int argc, char **argv)
     const QString recording = card + QStringLiteral("/240521_090000_I0.mp4");
     if (!QFile::link(sample, recording) && !QFile::copy(sample, recording))
         return 1;
+    // Two recordings of one drive (the second starts as the first ends), and two with 10 s between.
+    const QString drive = dir.filePath("drive");
+    const QString gapped = dir.filePath("gapped");
+    for (const auto &[folder, second] : {std::pair{drive, QStringLiteral("240521_090100_I0.mp4")},
+                                         std::pair{gapped, QStringLiteral("240521_090110_I0.mp4")}}) {
+        QDir().mkpath(folder);
+        for (const QString &name : {QStringLiteral("240521_090000_I0.mp4"), second})
+            if (!QFile::link(sample, folder + QLatin1Char('/') + name)
+                && !QFile::copy(sample, folder + QLatin1Char('/') + name))
+                return 1;
+    }
     for (int i = 0; i < 400; ++i) {
         const QString name = QStringLiteral("%1/2405%2_%3%4%5_I0.mp4")
                                  .arg(big)
@@ -281,8 +332,25 @@ int main(int argc, char **argv)
     std::printf(
         "ui gaps: playing %.1f ms, seeking %.1f ms (10 slider clicks), scanning %zu recordings in %.0f ms %.1f ms\n",
         playGap, seekGap, c.recordings().size(), scanMs, scanGap);
-    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f map_ui_gap_ms=%.1f total_rss_mb=%ld\n", openRatio,
-                monitor.overallMs(), mapGap, rssKb / 1024);
+
+    // -- Into the next recording: within a drive (cued), and across a gap (closed and opened).
+    std::vector<double> cuedMs;
+    std::vector<double> reopenedMs;
+    for (int run = 0; run < 3; ++run) {
+        cuedMs.push_back(gapIntoNext(player, c, drive));
+        reopenedMs.push_back(gapIntoNext(player, c, gapped));
+    }
+    c.stop();
+    const double nextGap = median(cuedMs);
+    const double nextGapBaseline = median(reopenedMs);
+    std::printf("next recording: %.1f ms within a drive, %.1f ms closed and opened (runs:", nextGap, nextGapBaseline);
+    for (int run = 0; run < 3; ++run)
+        std::printf(" %.1f/%.1f", cuedMs[size_t(run)], reopenedMs[size_t(run)]);
+    std::printf(")\n");
+
+    std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f map_ui_gap_ms=%.1f total_rss_mb=%ld next_gap_ms=%.1f "
+                "next_gap_baseline_ms=%.1f\n",
+                openRatio, monitor.overallMs(), mapGap, rssKb / 1024, nextGap, nextGapBaseline);
     player.releaseTemporaryFiles();
     return 0;
 }

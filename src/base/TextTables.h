@@ -88,6 +88,7 @@ public:
         BookmarkNotRemoved,
         PdfFailed,
         CaptureFolderAt,  // over the capture folder's path
+        DriveFigures,     // "Drive : %1 %2", the drive's distance and average/top speed texts
         MsgCount
     };
 

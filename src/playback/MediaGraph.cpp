@@ -27,6 +27,13 @@ constexpr int kMaxVideoSide = 8192;
 // The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
 constexpr double kSlowestRate = 0.125;
 constexpr double kFastestRate = 8.0;
+// A following recording's sound decoded ahead of its turn: as much as the device's own ring.
+constexpr qint64 kSoundLeadBytes = qint64(AudioDecoder::kOutputRate) * AudioDecoder::kBytesPerFrame;
+
+int64_t soundBytesUs(qint64 bytes)
+{
+    return bytes / AudioDecoder::kBytesPerFrame * 1000000 / AudioDecoder::kOutputRate;
+}
 }  // namespace
 
 MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent)
@@ -125,8 +132,87 @@ bool MediaGraph::openFile(const QString &path)
     return true;
 }
 
+void MediaGraph::prepare(const QString &path, double rate, bool soundFollows)
+{
+    teardown();
+    m_path = path;
+    m_rate = rate;
+    m_quiet = true;
+    m_soundFollows = soundFollows;
+    const uint64_t attempt = m_openAttempt;
+    // Opening reads and probes the file: off the UI thread, which is presenting the other graph.
+    m_opener = std::thread([this, path, attempt] {
+        const bool ok = openFile(path);
+        QMetaObject::invokeMethod(
+            this, [this, attempt, ok] { onOpened(attempt, ok); }, Qt::QueuedConnection);
+    });
+}
+
+void MediaGraph::onOpened(uint64_t attempt, bool ok)
+{
+    if (attempt != m_openAttempt)
+        return;
+    if (m_opener.joinable())
+        m_opener.join();
+    if (!ok) {
+        teardown();
+        m_prepareFailed = true;
+        return;
+    }
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        m_video[size_t(c)]->setBrightness(m_brightness[size_t(c)]);
+        m_video[size_t(c)]->setMirror(m_mirror[size_t(c)]);
+    }
+    m_state = EngineState::Stopped;
+    startSession(0);
+    setQueueDepth(VideoDecoder::kPlayingFrameQueue);  // enough pictures to start on without a wait
+    m_loaded = true;
+    duration();
+    m_prepared = true;
+}
+
+void MediaGraph::takeOver(MediaGraph &previous, int64_t pastEndUs)
+{
+    m_quiet = false;
+    if (m_soundFollows) {
+        m_soundFollows = false;
+        if (m_sessionSound && previous.m_sessionSound && previous.m_audioOut) {
+            // The device keeps running: this sound is written on after the previous recording's.
+            m_audioOut = std::move(previous.m_audioOut);
+            previous.m_sessionSound = false;
+            m_audioOut->setVolume(m_volume);
+            m_soundBaseUs = soundBytesUs(m_audioOut->ring().writtenBytes());
+            m_soundLead->forwardTo(&m_audioOut->ring());
+        } else if (m_sessionSound) {
+            startSession(0);  // no device to follow on: the sound starts with a session of its own
+        }
+    }
+    m_clock.set(std::max<int64_t>(pastEndUs, 0));
+    run();
+}
+
+bool MediaGraph::playedToEnd() const
+{
+    if (m_state != EngineState::Running || !m_demuxDone || m_clock.now() < m_durationUs)
+        return false;
+    for (int c = 0; c < m_videoChannelCount; ++c)
+        if (!m_video[size_t(c)]->frames().ended())
+            return false;
+    return true;
+}
+
+int64_t MediaGraph::longestSoundStarveUs() const
+{
+    return m_audioOut ? m_audioOut->ring().longestStarveUs() : 0;
+}
+
 void MediaGraph::teardown()
 {
+    ++m_openAttempt;
+    if (m_opener.joinable())
+        m_opener.join();
+    m_prepared = false;
+    m_prepareFailed = false;
     m_timer.stop();
     stopSession();
     m_audioOut.reset();
@@ -157,13 +243,21 @@ void MediaGraph::startSession(int64_t targetUs)
     if (!m_format)
         return;
     m_sessionSound = wantSound();
-    if (m_sessionSound) {
+    m_soundRing = nullptr;
+    m_soundBaseUs = 0;
+    if (m_sessionSound && m_soundFollows) {
+        if (!m_soundLead)
+            m_soundLead = std::make_unique<AudioRing>(kSoundLeadBytes);
+        m_soundRing = m_soundLead.get();
+    } else if (m_sessionSound) {
         if (!m_audioOut) {
             m_audioOut = std::make_unique<AudioOutput>();
             m_audioOut->setVolume(m_volume);
         }
         if (!m_audioOut->open())
             m_sessionSound = false;
+        else
+            m_soundRing = &m_audioOut->ring();
     }
     // Seek back to the keyframe at or before the target; the decoders then drop the pictures
     // before it, so what shows first is exactly the frame at or just after the target.
@@ -185,6 +279,7 @@ void MediaGraph::startSession(int64_t targetUs)
     m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
     ++m_session;
     m_stopDemux = false;
+    m_demuxDone = false;
     m_demux = std::thread([this] { demuxLoop(); });
     m_sessionActive = true;
     m_clock.set(targetUs);
@@ -198,6 +293,8 @@ void MediaGraph::stopSession()
             v->packets().abort();
     if (m_audioOut)
         m_audioOut->ring().abort();
+    if (m_soundLead)
+        m_soundLead->abort();
     if (m_demux.joinable())
         m_demux.join();
     if (m_format && m_format->pb) {
@@ -214,6 +311,8 @@ void MediaGraph::stopSession()
         m_audioOut->stop();
         m_audioOut->ring().clear();
     }
+    if (m_soundLead)
+        m_soundLead->clear();
 }
 
 void MediaGraph::demuxLoop()
@@ -221,8 +320,8 @@ void MediaGraph::demuxLoop()
     AVPacket *packet = av_packet_alloc();
     if (!packet)
         return;
-    const bool sound = m_sessionSound && m_audioOut;
-    AudioRing *ring = sound ? &m_audioOut->ring() : nullptr;
+    AudioRing *ring = m_sessionSound ? m_soundRing : nullptr;
+    const bool sound = ring != nullptr;
     bool aborted = false;
     while (!m_stopDemux && !aborted) {
         const int rc = av_read_frame(m_format, packet);
@@ -250,6 +349,7 @@ void MediaGraph::demuxLoop()
     for (auto &v : m_video)
         if (v)
             v->packets().push(nullptr);
+    m_demuxDone = true;
 }
 
 VideoSink *MediaGraph::sinkFor(int channel) const
@@ -311,7 +411,7 @@ void MediaGraph::presentFirstFrames()
 
 void MediaGraph::onFirstFrame(uint64_t session)
 {
-    if (session != m_session.load() || !m_sessionActive)
+    if (session != m_session.load() || !m_sessionActive || m_quiet)
         return;
     // Shows what has arrived; a channel still decoding sends its own news.
     for (int c = 0; c < m_videoChannelCount; ++c) {
@@ -337,7 +437,7 @@ void MediaGraph::onTick()
         const int64_t first = m_audio ? m_audio->firstSampleUs() : -1;
         if (played >= 0 && first >= 0) {
             updateSoundSteadiness(played);
-            const int64_t soundNow = first + played;
+            const int64_t soundNow = first + played - m_soundBaseUs;
             if (m_soundSteady && std::llabs(soundNow - now) > kAudioSyncToleranceUs) {
                 m_clock.syncTo(soundNow);
                 now = soundNow;
@@ -356,6 +456,11 @@ void MediaGraph::onTick()
         }
         if (got)
             present(c, due);
+    }
+    if (m_atEnd && playedToEnd()) {
+        const auto atEnd = m_atEnd;  // the callee may drop this graph's callback
+        if (atEnd(now - m_durationUs))
+            return;
     }
     scheduleTick();
 }
@@ -397,6 +502,9 @@ void MediaGraph::scheduleTick()
         if (m_video[size_t(c)]->frames().peek(next))
             nextUs = std::min(nextUs, next.ptsUs);
     }
+    // The end is where a cued recording takes over: be on time for it.
+    if (nextUs == INT64_MAX && m_atEnd && m_durationUs > now)
+        nextUs = m_durationUs;
     int waitMs = 10;  // nothing queued yet: look again soon
     if (nextUs != INT64_MAX)
         waitMs = int(std::clamp<int64_t>(int64_t(double(nextUs - now) / m_clock.rate() / 1000.0), 1, 20));
@@ -516,8 +624,11 @@ int64_t MediaGraph::duration()
 void MediaGraph::setBrightness(VideoChannel channel, int value)
 {
     const int index = videoStreamIndex(channel);
-    if (index < 0 || index > 1 || !m_video[size_t(index)])
+    if (index < 0 || index > 1)
         return;
+    m_brightness[size_t(index)] = value;
+    if (m_opener.joinable() || !m_video[size_t(index)])
+        return;  // an opening graph takes it once its decoders exist
     VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.brightness() == value)
         return;  // the picture on show is already right; converting it again costs a frame
@@ -528,13 +639,28 @@ void MediaGraph::setBrightness(VideoChannel channel, int value)
 void MediaGraph::setMirror(VideoChannel channel, bool on)
 {
     const int index = videoStreamIndex(channel);
-    if (index < 0 || index > 1 || !m_video[size_t(index)])
+    if (index < 0 || index > 1)
+        return;
+    m_mirror[size_t(index)] = on;
+    if (m_opener.joinable() || !m_video[size_t(index)])
         return;
     VideoDecoder &decoder = *m_video[size_t(index)];
     if (decoder.mirror() == on)
         return;
     decoder.setMirror(on);
     reconvert(index);
+}
+
+int MediaGraph::brightness(VideoChannel channel) const
+{
+    const int index = videoStreamIndex(channel);
+    return index >= 0 && index <= 1 ? m_brightness[size_t(index)] : 0;
+}
+
+bool MediaGraph::mirror(VideoChannel channel) const
+{
+    const int index = videoStreamIndex(channel);
+    return index >= 0 && index <= 1 && m_mirror[size_t(index)];
 }
 
 void MediaGraph::repaintVideo()

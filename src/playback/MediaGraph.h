@@ -16,12 +16,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
 struct AVFormatContext;
 class AudioDecoder;
 class AudioOutput;
+class AudioRing;
 class VideoDecoder;
 class VideoSink;
 
@@ -29,6 +31,9 @@ class VideoSink;
 // video channel (and decoding sound into the sound device's ring), bounded queues between
 // them, and presentation of each channel's pictures on the UI thread at their time.
 // Every public method is called on the UI thread (the thread that created the graph).
+// A graph can also be cued quietly to follow another (prepare, takeOver): its file is opened on
+// a helper thread of its own, its first pictures are decoded but not shown, and at the other's
+// end it plays on with that graph's sound device.
 class MediaGraph : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +45,26 @@ public:
     bool build(const QString &path);
     // UI thread. Stops the threads and closes the file; Stopped.
     void teardown();
+
+    // UI thread. Cues `path` to follow another graph without showing anything: the file is
+    // opened on a helper thread, then (back on the UI thread) its first pictures are decoded
+    // and held. `rate` is the playing graph's; with `soundFollows` its sound is decoded ahead
+    // and goes on in the playing graph's sound device at takeOver.
+    void prepare(const QString &path, double rate, bool soundFollows);
+    // UI thread. The cued pictures are on their way (takeOver may be called).
+    bool prepared() const { return m_prepared; }
+    // UI thread. The cued file could not be played.
+    bool prepareFailed() const { return m_prepareFailed; }
+    // UI thread. `previous` played to its end `pastEndUs` ago: this prepared graph shows its
+    // pictures and runs from there, taking over previous's sound device when its sound follows.
+    void takeOver(MediaGraph &previous, int64_t pastEndUs);
+    // UI thread. Called from the presenter (UI thread) once the graph, running, has shown every
+    // picture and its clock reached the duration; true when the callee took over (the graph
+    // then does nothing more). Called again on each tick until it returns true.
+    void setEndCallback(std::function<bool(int64_t pastEndUs)> callback) { m_atEnd = std::move(callback); }
+    // UI thread. The longest sound gap (the device found no sound) since the session's start,
+    // in microseconds; 0 without sound.
+    int64_t longestSoundStarveUs() const;
 
     // UI thread. Control operations; results as documented on PlaybackEngine.
     EngineResult run();
@@ -55,6 +80,9 @@ public:
     int videoChannelCount() const { return m_videoChannelCount; }
     void setBrightness(VideoChannel channel, int value);
     void setMirror(VideoChannel channel, bool on);
+    // The values last set for the channel.
+    int brightness(VideoChannel channel) const;
+    bool mirror(VideoChannel channel) const;
     void repaintVideo();
     bool snapshot(VideoChannel channel, QImage &image);
 
@@ -74,7 +102,10 @@ public:
     int64_t decodedFrames() const;
 
 private:
+    // Any one thread at a time: the UI thread, or prepare()'s helper while nothing else runs.
     bool openFile(const QString &path);
+    void onOpened(uint64_t attempt, bool ok);
+    bool playedToEnd() const;
     void startSession(int64_t targetUs);
     void stopSession();
     void demuxLoop();
@@ -112,6 +143,10 @@ private:
     //    ring is its own shared part (AudioOutput).
     bool m_sessionSound = false;
     std::unique_ptr<AudioOutput> m_audioOut;
+    // Where the demux thread writes sound: m_audioOut's ring, or m_soundLead while the graph
+    // is cued to follow (the lead is forwarded to the device's ring at takeOver).
+    AudioRing *m_soundRing = nullptr;
+    std::unique_ptr<AudioRing> m_soundLead;
 
     // -- UI thread only
     QString m_path;
@@ -134,11 +169,26 @@ private:
     QElapsedTimer m_soundWall;
     int64_t m_soundLastPlayed = -1;
     bool m_soundSteady = false;
+    // The device's played position where this graph's sound starts (after a takeOver).
+    int64_t m_soundBaseUs = 0;
+    std::array<int, 2> m_brightness{{0, 0}};
+    std::array<bool, 2> m_mirror{{false, false}};
+    // Cued to follow: nothing is shown until takeOver.
+    bool m_quiet = false;
+    bool m_soundFollows = false;
+    bool m_prepared = false;
+    bool m_prepareFailed = false;
+    uint64_t m_openAttempt = 0;  // a late answer from an opener torn down since is ignored
+    std::function<bool(int64_t)> m_atEnd;
+    // prepare()'s helper: started by prepare, joined by onOpened or teardown (UI thread).
+    std::thread m_opener;
 
     // -- shared with the demux thread (m_stopDemux) and the decode threads' first-picture news
     //    (m_session); written on the UI thread
     std::atomic<bool> m_stopDemux{false};
     std::atomic<uint64_t> m_session{0};  // counts sessions, so late news of an old one is ignored
+    // Set by the demux thread when it has read and handed on the whole file; cleared by startSession.
+    std::atomic<bool> m_demuxDone{false};
     // UI thread: started by startSession, joined by stopSession
     std::thread m_demux;
 };

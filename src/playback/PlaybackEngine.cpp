@@ -27,6 +27,7 @@ void PlaybackEngine::AttachWindows(VideoSink *window1, VideoSink *window2)
 
 bool PlaybackEngine::Open(const QString &path)
 {
+    CancelNext();
     if (!m_windowsAttached || path.isEmpty())
         return false;
     // The old graph is discarded next, so rewinding it first would only cost a decode.
@@ -43,6 +44,7 @@ bool PlaybackEngine::Open(const QString &path)
 
 void PlaybackEngine::CloseMedia()
 {
+    CancelNext();
     if (m_graph)
         m_graph->teardown();
     m_graph.reset();
@@ -55,29 +57,34 @@ EngineResult PlaybackEngine::Run()
 
 void PlaybackEngine::Pause()
 {
+    CancelNext();
     if (m_graph)
         m_graph->pause();
 }
 
 EngineResult PlaybackEngine::Stop()
 {
+    CancelNext();
     return m_graph ? m_graph->stop() : EngineResult::Ok;
 }
 
 void PlaybackEngine::StopWhenReady()
 {
+    CancelNext();
     if (m_graph)
         m_graph->stopWhenReady();
 }
 
 void PlaybackEngine::SetRate(double rate)
 {
+    CancelNext();
     if (m_graph)
         m_graph->setRate(rate);
 }
 
 void PlaybackEngine::Seek(int ms)
 {
+    CancelNext();
     if (m_graph)
         m_graph->seek(ms);
 }
@@ -99,14 +106,16 @@ int PlaybackEngine::VideoChannelCount() const
 
 void PlaybackEngine::SetBrightness(VideoChannel channel, int value)
 {
-    if (m_graph)
-        m_graph->setBrightness(channel, value);
+    for (MediaGraph *graph : {m_graph.get(), m_next.get()})
+        if (graph)
+            graph->setBrightness(channel, value);
 }
 
 void PlaybackEngine::SetMirror(VideoChannel channel, bool on)
 {
-    if (m_graph)
-        m_graph->setMirror(channel, on);
+    for (MediaGraph *graph : {m_graph.get(), m_next.get()})
+        if (graph)
+            graph->setMirror(channel, on);
 }
 
 void PlaybackEngine::RepaintVideo()
@@ -142,6 +151,57 @@ void PlaybackEngine::SetSoundEnabled(bool on)
 void PlaybackEngine::SetVolume(double volume)
 {
     m_volume = volume;
+    for (MediaGraph *graph : {m_graph.get(), m_next.get()})
+        if (graph)
+            graph->setVolume(volume);
+}
+
+bool PlaybackEngine::PrepareNext(const QString &path)
+{
+    CancelNext();
+    if (!m_graph || !m_graph->loaded() || path.isEmpty())
+        return false;
+    m_next = std::make_unique<MediaGraph>(m_window1, m_window2);
+    m_next->setSoundEnabled(m_soundEnabled);
+    m_next->setVolume(m_volume);
+    for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear}) {
+        m_next->setBrightness(channel, m_graph->brightness(channel));
+        m_next->setMirror(channel, m_graph->mirror(channel));
+    }
+    m_next->prepare(path, m_graph->rate(), m_graph->soundActive());
+    m_graph->setEndCallback([this](int64_t pastEndUs) { return followOn(pastEndUs); });
+    return true;
+}
+
+void PlaybackEngine::CancelNext()
+{
     if (m_graph)
-        m_graph->setVolume(volume);
+        m_graph->setEndCallback({});
+    m_next.reset();
+}
+
+bool PlaybackEngine::NextCued() const
+{
+    return m_next && !m_next->prepareFailed();
+}
+
+bool PlaybackEngine::NextReady() const
+{
+    return m_next && m_next->prepared();
+}
+
+bool PlaybackEngine::followOn(int64_t pastEndUs)
+{
+    if (!m_next || !m_next->prepared())
+        return false;  // still opening (the end is looked at again), or failed: the player moves on
+    std::unique_ptr<MediaGraph> previous = std::move(m_graph);
+    m_graph = std::move(m_next);
+    previous->setEndCallback({});
+    m_graph->takeOver(*previous, pastEndUs);
+    // Called from inside the previous graph's presenter: it goes once that has returned.
+    previous->stop();
+    previous.release()->deleteLater();
+    if (m_nextStarted)
+        m_nextStarted();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class MediaGraph;
@@ -16,6 +17,11 @@ class VideoSink;
 // Plays one recording into two video surfaces (VideoChannel::Front = the first video stream,
 // Rear = the second) and the sound device. Every method is called on the UI thread; the engine runs
 // its own threads inside its graph.
+// A next recording can be cued while one plays (PrepareNext): a second graph opens it on a
+// helper thread and decodes its first pictures unseen; when the playing one has shown its last
+// picture and its clock reaches its end, the second graph plays on at once with the same sound
+// device, and the first is dropped. Any command of the user's (open, close, seek, pause, stop,
+// rate) cancels the cue.
 class PlaybackEngine {
 public:
     PlaybackEngine();
@@ -48,6 +54,20 @@ public:
     // False, image untouched, when there is no recording or the channel has no picture.
     bool Snapshot(VideoChannel channel, QImage &image);
 
+    // UI thread. Cues `path` to follow the open recording at its end (see above). False, nothing
+    // cued, without an open recording. The cue's file is opened after this returns; a file that
+    // cannot be played leaves the engine as it was (NextCued() turns false).
+    bool PrepareNext(const QString &path);
+    // UI thread. Drops the cue, if any.
+    void CancelNext();
+    // UI thread. A next recording is cued and not known to be unplayable.
+    bool NextCued() const;
+    // UI thread. The cue's first pictures are decoded (or on their way): it can take over.
+    bool NextReady() const;
+    // UI thread. Called on the UI thread right after the cued recording took over (the engine
+    // now holds and plays it).
+    void SetNextStartedCallback(std::function<void()> callback) { m_nextStarted = std::move(callback); }
+
     // UI thread. The graph's state; NoGraph without one.
     EngineState State() const;
     double Rate() const;
@@ -60,6 +80,8 @@ public:
 
 private:
     void makeGraph();
+    // The playing graph reached its end: the cue takes over when it is ready.
+    bool followOn(int64_t pastEndUs);
 
     bool m_windowsAttached = false;
     VideoSink *m_window1 = nullptr;
@@ -67,4 +89,6 @@ private:
     bool m_soundEnabled = true;
     double m_volume = 1.0;
     std::unique_ptr<MediaGraph> m_graph;
+    std::unique_ptr<MediaGraph> m_next;  // the cued recording, or null
+    std::function<void()> m_nextStarted;
 };

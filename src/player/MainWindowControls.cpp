@@ -79,6 +79,7 @@ MainWindowControls::MainWindowControls(QWidget *window, const TextTables &texts,
     makeText(L::AverageText, L::Bold13, kValue, Qt::AlignRight | Qt::AlignVCenter);
     makeText(L::TimeText, L::Bold13, kValue, Qt::AlignCenter);
     makeText(L::TitleText, L::Normal12, kAccent, Qt::AlignLeft | Qt::AlignVCenter);
+    makeText(L::DriveText, L::Normal12, kLabel, Qt::AlignRight | Qt::AlignVCenter);
 
     m_memoDisplay = new CSkinEdit(window, L::MemoDisplayId, 12, false);
     m_memoDisplay->setGeometry(L::area(L::MemoDisplay, screenClass));

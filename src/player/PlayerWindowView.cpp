@@ -42,6 +42,7 @@ L::Area textArea(PlayerViewPort::Text field)
            : field == Text::Title    ? L::TitleText
            : field == Text::Speed    ? L::SpeedText
            : field == Text::Distance ? L::DistanceText
+           : field == Text::Drive    ? L::DriveText
                                      : L::AverageText;
 }
 }  // namespace

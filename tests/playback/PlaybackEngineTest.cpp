@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(s_dir->isValid());
         ASSERT_TRUE(makeSample(twoChannel(), 14, 2));
         ASSERT_TRUE(makeSample(oneChannel(), 3, 1));
+        ASSERT_TRUE(makeSample(driveFirst(), 3, 2));
+        ASSERT_TRUE(makeSample(driveSecond(), 3, 2));
     }
     static void TearDownTestSuite()
     {
@@ -50,6 +52,9 @@ protected:
     }
     static QString twoChannel() { return s_dir->filePath("two.mp4"); }
     static QString oneChannel() { return s_dir->filePath("one.mp4"); }
+    // Two 3-s recordings played one after the other (each counts its frames from 0).
+    static QString driveFirst() { return s_dir->filePath("drive1.mp4"); }
+    static QString driveSecond() { return s_dir->filePath("drive2.mp4"); }
 
     void SetUp() override
     {
@@ -455,6 +460,121 @@ TEST_F(PlaybackEngineTest, RecordingInfoDescribesTheStreams)
     EXPECT_NEAR(double(two.durationMs), 14000.0, 50.0);
     EXPECT_EQ(RecordingInfo::probe(oneChannel()).channels.size(), 1u);
     EXPECT_FALSE(RecordingInfo::probe(s_dir->filePath("none.mp4")).ok);
+}
+
+// ---- a next recording cued to follow the one playing ----------------------------------------------
+
+// The frames a surface showed across the end of one 3-s recording into the next: the first's
+// frames up to its last (89), then the next's from 0, each exactly once and in order.
+void expectFramesRunOnAcrossTheEnd(const TestSink &sink, int framesIntoNext)
+{
+    const std::vector<TestSink::Shown> &log = sink.log();
+    std::vector<int> frames;
+    for (const TestSink::Shown &shown : log)
+        frames.push_back(shown.frame);
+    const auto wrap = std::adjacent_find(frames.begin(), frames.end(), [](int a, int b) { return b < a; });
+    ASSERT_NE(wrap, frames.end()) << "the next recording never showed";
+    const size_t last = size_t(wrap - frames.begin());
+    EXPECT_EQ(frames[last], 3 * 30 - 1) << "the first recording's last picture";
+    EXPECT_EQ(frames[last + 1], 0) << "the next recording's first picture";
+    // Around the switch (half a second either side) every picture shows once, in order.
+    const size_t from = last >= 15 ? last - 15 : 0;
+    const size_t to = std::min(frames.size(), last + 1 + size_t(framesIntoNext));
+    for (size_t i = from + 1; i < to; ++i) {
+        if (i == last + 1)
+            continue;
+        EXPECT_EQ(frames[i], frames[i - 1] + 1) << "at " << i << " after frame " << frames[i - 1];
+    }
+}
+
+TEST_F(PlaybackEngineTest, ACuedRecordingPlaysOnFromItsFirstPictureWithoutARepeatOrASkip)
+{
+    ASSERT_TRUE(m_engine.Open(driveFirst()));
+    int started = 0;
+    m_engine.SetNextStartedCallback([&] { ++started; });
+    ASSERT_TRUE(seekAndShow(1500));
+    ASSERT_TRUE(m_engine.PrepareNext(driveSecond()));
+    EXPECT_TRUE(m_engine.NextCued());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine.NextReady(); }, 5000));
+    // Cued unseen: the surfaces still show the first recording's picture.
+    EXPECT_EQ(m_front.frameIndex(), frameAtOrAfter(1500));
+    EXPECT_EQ(m_rear.frameIndex(), frameAtOrAfter(1500));
+    m_front.logPresentations(&m_wall);
+    m_rear.logPresentations(&m_wall);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1 && m_front.frameIndex() >= 15; }, 8000));
+    m_engine.Pause();
+    m_front.logPresentations(nullptr);
+    m_rear.logPresentations(nullptr);
+    expectFramesRunOnAcrossTheEnd(m_front, 15);
+    expectFramesRunOnAcrossTheEnd(m_rear, 15);
+    // The engine holds the next recording now, at its own time.
+    ASSERT_TRUE(m_engine.Graph());
+    EXPECT_EQ(m_engine.Graph()->path(), driveSecond());
+    EXPECT_FALSE(m_engine.NextCued());
+    EXPECT_NEAR(double(m_engine.Duration()), 3000.0, 50.0);
+    EXPECT_GE(m_engine.PositionMs(), frameMs(15) - 1);
+    EXPECT_LT(m_engine.PositionMs(), 3000);
+}
+
+// The user's commands cancel a cue, also while its file is still being opened; the recording
+// playing then ends as without a cue (its last picture held at the duration).
+TEST_F(PlaybackEngineTest, AnyCommandCancelsTheCueAndTheRecordingEndsAsWithoutOne)
+{
+    const std::vector<std::pair<const char *, std::function<void(PlaybackEngine &)>>> commands = {
+        {"seek", [](PlaybackEngine &e) { e.Seek(2000); }},
+        {"pause", [](PlaybackEngine &e) { e.Pause(); }},
+        {"stop", [](PlaybackEngine &e) { e.Stop(); }},
+        {"rate", [](PlaybackEngine &e) { e.SetRate(2.0); }},
+    };
+    for (const bool waitForCue : {false, true}) {
+        for (const auto &[name, command] : commands) {
+            SCOPED_TRACE(std::string(name) + (waitForCue ? " after the cue was ready" : " while the cue opens"));
+            ASSERT_TRUE(m_engine.Open(driveFirst()));
+            ASSERT_TRUE(seekAndShow(2000));
+            ASSERT_TRUE(m_engine.PrepareNext(driveSecond()));
+            if (waitForCue) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine.NextReady(); }, 5000));
+            }
+            command(m_engine);
+            EXPECT_FALSE(m_engine.NextCued());
+            EXPECT_FALSE(m_engine.NextReady());
+            m_engine.SetRate(1.0);
+            m_engine.Run();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 5000));
+            spin(200);
+            EXPECT_EQ(m_engine.Graph()->path(), driveFirst());
+            EXPECT_EQ(m_front.frameIndex(), 3 * 30 - 1);
+            EXPECT_EQ(m_engine.State(), EngineState::Running);
+        }
+    }
+}
+
+// A cue whose file cannot be played changes nothing: the recording playing ends as without one.
+TEST_F(PlaybackEngineTest, AnUnplayableCueLeavesTheRecordingPlayingToItsEnd)
+{
+    const QString broken = s_dir->filePath("broken.mp4");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a recording at all");
+    }
+    for (const QString &cue : {broken, s_dir->filePath("missing.mp4")}) {
+        SCOPED_TRACE(cue.toStdString());
+        ASSERT_TRUE(m_engine.Open(driveFirst()));
+        ASSERT_TRUE(seekAndShow(2500));
+        ASSERT_TRUE(m_engine.PrepareNext(cue));
+        m_engine.Run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_engine.NextCued(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 5000));
+        spin(100);
+        EXPECT_EQ(m_engine.Graph()->path(), driveFirst());
+        EXPECT_EQ(m_front.frameIndex(), 3 * 30 - 1);
+    }
+    // Nothing is cued without an open recording.
+    m_engine.CloseMedia();
+    EXPECT_FALSE(m_engine.PrepareNext(driveSecond()));
+    EXPECT_FALSE(m_engine.NextCued());
 }
 
 }  // namespace

@@ -126,4 +126,60 @@ TEST_F(PlaybackSoundTest, RateOnePlaysSoundAndOtherRatesAreSilent)
     EXPECT_NEAR(double(m_engine.PositionMs()), 2000.0, 300.0);
 }
 
+// The longest run of silent sample frames (both channels below `level`) between the first and
+// the last sound in 16-bit stereo `pcm`.
+qsizetype longestSilence(const QByteArray &pcm, int level)
+{
+    const auto *s = reinterpret_cast<const int16_t *>(pcm.constData());
+    const qsizetype frames = pcm.size() / 4;
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    bool heard = false;
+    for (qsizetype i = 0; i < frames; ++i) {
+        if (std::abs(int(s[2 * i])) < level && std::abs(int(s[2 * i + 1])) < level) {
+            ++run;
+            continue;
+        }
+        if (heard)
+            longest = std::max(longest, run);
+        heard = true;
+        run = 0;
+    }
+    return longest;
+}
+
+// A recording cued to follow plays on in the same sound device: what the device played across
+// the end of the first has no silence longer than one frame, the device's ring never ran dry
+// for longer, and the clock keeps to the sound.
+TEST_F(PlaybackSoundTest, ACuedRecordingsSoundFollowsWithoutAGap)
+{
+    const QString next = m_dir.filePath("next.mp4");
+    ASSERT_TRUE(SampleRecordingWriter::writeSmall(next, 3, 2));
+    ASSERT_TRUE(m_engine.Open(m_path));
+    m_engine.Seek(4500);
+    bool started = false;
+    m_engine.SetNextStartedCallback([&] { started = true; });
+    int64_t position = 0;
+    int64_t starveUs = -1;
+    const QByteArray played = recordMonitor(m_dir.filePath("across.pcm"), [&] {
+        m_engine.Run();
+        ASSERT_TRUE(m_engine.Graph()->soundActive());
+        ASSERT_TRUE(m_engine.PrepareNext(next));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started; }, 8000));
+        spin(1000);
+        position = m_engine.PositionMs();
+        starveUs = m_engine.Graph()->longestSoundStarveUs();
+        m_engine.Pause();
+    });
+    MediaGraph *graph = m_engine.Graph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->path(), next);
+    EXPECT_TRUE(graph->soundActive());
+    EXPECT_LE(starveUs, 1000000 / 30) << "the device's ring ran dry across the switch";
+    ASSERT_GT(played.size(), 48000 * 4);
+    EXPECT_LE(longestSilence(played, 20), 48000 / 30) << "a silence in what was played";
+    EXPECT_GT(position, 500);
+    EXPECT_LT(position, 2000);
+}
+
 }  // namespace

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
-// An engine that keeps a clock the test moves by hand.
+// An engine that keeps a clock the test moves by hand. With `cueing` it takes a next recording
+// cued to follow (any command cancels it, as the engine's do) and the test plays on into it.
 struct FakeEngine : PlayerEnginePort {
     QString path;
     int channels = 2;
@@ -30,6 +32,10 @@ struct FakeEngine : PlayerEnginePort {
     QMap<VideoChannel, bool> mirror;
     std::vector<int> seeks;
     bool failOpen = false;
+    int opens = 0;
+    bool cueing = false;
+    QString cued;
+    std::function<void()> nextStarted;
 
     bool loaded() const { return st != EngineState::NoGraph; }
 
@@ -37,13 +43,16 @@ struct FakeEngine : PlayerEnginePort {
     {
         if (failOpen || !QFile::exists(p))
             return false;
+        cued.clear();
         path = p;
         posMs = 0;
         st = EngineState::Stopped;
+        ++opens;
         return true;
     }
     void closeMedia() override
     {
+        cued.clear();
         path.clear();
         st = EngineState::NoGraph;
         posMs = 0;
@@ -55,16 +64,19 @@ struct FakeEngine : PlayerEnginePort {
     }
     void pause() override
     {
+        cued.clear();
         if (loaded())
             st = EngineState::Paused;
     }
     void stop() override
     {
+        cued.clear();
         if (loaded())
             st = EngineState::Stopped;
     }
     void seek(int ms) override
     {
+        cued.clear();
         if (loaded()) {
             posMs = ms;
             seeks.push_back(ms);
@@ -73,7 +85,12 @@ struct FakeEngine : PlayerEnginePort {
     std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
-    void setRate(double f) override { rate = f; }
+    void setRate(double f) override
+    {
+        if (f != rate)
+            cued.clear();
+        rate = f;
+    }
     void setBrightness(VideoChannel c, int v) override { brightness[c] = v; }
     void setMirror(VideoChannel c, bool on) override { mirror[c] = on; }
     EngineState state() const override { return st; }
@@ -88,6 +105,24 @@ struct FakeEngine : PlayerEnginePort {
         image = QImage(pictureSize[index], QImage::Format_RGB32);
         image.fill(Qt::darkGray);
         return true;
+    }
+    bool prepareNext(const QString &p) override
+    {
+        cued = cueing && loaded() ? p : QString();
+        return !cued.isEmpty();
+    }
+    void cancelNext() override { cued.clear(); }
+    bool nextCued() const override { return !cued.isEmpty(); }
+    void setNextStartedCallback(std::function<void()> callback) override { nextStarted = std::move(callback); }
+    // The cued recording took over, `ms` into it, as the engine does at the end.
+    void playOnIntoCue(int ms)
+    {
+        ASSERT_FALSE(cued.isEmpty());
+        path = cued;
+        cued.clear();
+        posMs = ms;
+        st = EngineState::Running;
+        nextStarted();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "FakePorts.h"
 #include "MemoryLineSource.h"
+#include "RecordingName.h"
 #include "ReportBuilder.h"
 #include "TelemetryTrack.h"
 #include "TextTables.h"
@@ -44,6 +45,8 @@ protected:
         ports.loadTrack = [this](const QString &, TelemetryTrack &track) {
             MemoryLineSource lines;
             lines.add(m_trackLine, 1000);
+            if (!m_trackLine2.empty())
+                lines.add(m_trackLine2, 2000);
             track.build(60, lines);
             track.setCameraStart(QDateTime(QDate(2014, 5, 21), QTime(9, 0, 0), Qt::UTC).toSecsSinceEpoch());
             return true;
@@ -69,11 +72,34 @@ protected:
         m_player->openFolder(m_folder);
     }
 
+    // A folder of recordings named as a camera names them, a minute apart: one drive of
+    // 60-s recordings.
+    void listDrive(int count)
+    {
+        std::vector<RecordingRecord> recs;
+        for (int i = 0; i < count; ++i) {
+            const auto parsed =
+                RecordingName::parse(QStringLiteral("240521_09%1_I0.mp4").arg(i * 100, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(parsed);
+            RecordingRecord r;
+            r.baseName = parsed->baseName;
+            r.extension = parsed->extension;
+            r.recId = parsed->recId;
+            r.kind = parsed->kind;
+            QFile f(m_folder + QLatin1Char('/') + r.relativePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            recs.push_back(r);
+        }
+        m_view.loadAnswer = recs;
+        m_player->openFolder(m_folder);
+    }
+
     void tick() { m_player->onTimer(PlayerController::MainTick); }
 
     QTemporaryDir m_dir;
     QString m_folder;
-    std::string m_trackLine;  // the one metadata line of every recording, at second 1
+    std::string m_trackLine;   // the one metadata line of every recording, at second 1
+    std::string m_trackLine2;  // and a second one at second 2, when set
     TextTables m_texts{1};
     AppSettings m_settings;
     FakeView m_view;
@@ -834,6 +860,132 @@ TEST_F(PlayerControllerTest, PositionMenuOffersAndRunsTheClipCommands)
     m_player->positionMenu();
     EXPECT_TRUE(m_player->clipMarks().isEmpty());
     EXPECT_EQ(m_view.band, std::make_pair(-1, -1));
+}
+
+// ---- a drive plays on from one recording into the next -----------------------------------------
+
+// listDrive's recordings start a minute apart and last 60 s: one drive. In its last seconds the
+// next is cued in the engine; once the engine played on into it, the player shows it as after a
+// next file (line, title, time, bar, notes, track), without closing or opening the engine.
+TEST_F(PlayerControllerTest, WithinADriveTheNextRecordingIsCuedAndFollowedWithoutReopening)
+{
+    m_trackLine = "$GPRMC,000001.00,A,3730.0982,N,12647.3600,E,10.5,0.0,200514,,,A*00";
+    m_trackLine2 = "$GPRMC,000002.00,A,3730.0982,N,12647.4200,E,10.5,0.0,200514,,,A*00";
+    m_main.cueing = true;
+    listDrive(3);
+    m_player->playListItem(0);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive), QString()) << "the drive so far is this recording";
+    m_main.posMs = 54000;
+    tick();
+    EXPECT_TRUE(m_main.cued.isEmpty()) << "six seconds before the end is too early";
+    m_main.posMs = 56000;
+    tick();
+    ASSERT_EQ(m_main.cued, m_player->recordingPath(1));
+    m_main.posMs = 60000;
+    tick();
+    EXPECT_EQ(m_player->currentRecording(), 0) << "at the end the engine, not the tick, moves on";
+    tick();
+
+    const int opens = m_main.opens;
+    m_main.playOnIntoCue(40);
+    EXPECT_EQ(m_main.opens, opens);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    EXPECT_EQ(m_player->playlistPosition(), 1);
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    EXPECT_EQ(m_player->openPath(), m_player->recordingPath(1));
+    EXPECT_EQ(m_view.playingLine, 1);
+    EXPECT_EQ(m_view.selected, 1);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Title), QStringLiteral("240521_090100_I0.mp4"));
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Time), QStringLiteral("00:00 / 01:00"));
+    EXPECT_EQ(m_player->sliderThumbPixel(), 0);
+    EXPECT_TRUE(m_view.mainVideo);
+    EXPECT_TRUE(m_view.enabled.value(PlayerIds::Memo));
+    EXPECT_TRUE(m_clock.isActive(PlayerController::MainTick));
+    EXPECT_FALSE(m_player->track().isEmpty());
+    // The recording's own figures, and beside them the drive's: two recordings' distance.
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Distance), QStringLiteral("0.09 km "));
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive), QStringLiteral("Drive : 0.18 km  19 / 19 km/h "));
+
+    // And on into the third: the drive counts three.
+    m_main.posMs = 57000;
+    tick();
+    ASSERT_EQ(m_main.cued, m_player->recordingPath(2));
+    m_main.playOnIntoCue(0);
+    EXPECT_EQ(m_player->currentRecording(), 2);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive), QStringLiteral("Drive : 0.27 km  19 / 19 km/h "));
+
+    // A recording chosen from the list starts a drive afresh.
+    m_player->playListItem(1);
+    EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive), QString());
+
+    // A cue the engine does not move on to (it stays at the end) gives way to the next file
+    // after a few ticks.
+    m_main.posMs = 57000;
+    tick();
+    ASSERT_EQ(m_main.cued, m_player->recordingPath(2));
+    m_main.posMs = 60000;
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    tick();
+    EXPECT_EQ(m_player->currentRecording(), 2);
+    EXPECT_EQ(m_main.path, m_player->recordingPath(2));
+}
+
+// Without a cue the next recording is closed and opened as always: across a gap between
+// recordings (a new drive), after the user's seek took the cue back, in full screen, and in the
+// newest-first order (the next line is the drive's earlier recording). The drive's figures go
+// on where the next continues the drive.
+TEST_F(PlayerControllerTest, AGapOrTheUsersCommandLeavesTheNextFileToCloseAndOpen)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> setUp;       // before the first recording opens
+        std::function<void()> nearTheEnd;  // three seconds before its end, after a main tick
+        bool driveGoesOn;
+    };
+    const std::vector<Case> cases = {
+        {"a gap of ten seconds", [this] { m_main.duration = 50000; }, [] {}, false},
+        {"a seek takes the cue back", [] {},
+         [this] {
+             EXPECT_FALSE(m_main.cued.isEmpty());
+             m_player->seekAndPause(59);
+             m_player->play();
+         },
+         true},
+        {"full screen", [] {},
+         [this] {
+             EXPECT_FALSE(m_main.cued.isEmpty());
+             m_player->fullScreenCommand();
+         },
+         true},
+        {"newest first", [this] { m_player->sortCommand(); }, [] {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_main = FakeEngine();
+        m_full = FakeEngine();
+        m_main.cueing = m_full.cueing = true;
+        listDrive(3);
+        c.setUp();
+        m_player->playListItem(0);
+        const int first = m_player->currentRecording();
+        m_main.posMs = m_full.posMs = int(m_main.duration) - 3000;
+        tick();
+        c.nearTheEnd();
+        EXPECT_TRUE(m_main.cued.isEmpty());
+        EXPECT_TRUE(m_full.cued.isEmpty());
+        const int opens = m_main.opens + m_full.opens;
+        m_main.posMs = m_full.posMs = int(m_main.duration);
+        tick();
+        EXPECT_EQ(m_player->playlistPosition(), 1);
+        EXPECT_NE(m_player->currentRecording(), first);
+        EXPECT_GT(m_main.opens + m_full.opens, opens) << "the next file is opened";
+        EXPECT_EQ(m_view.text(PlayerViewPort::Text::Drive).isEmpty(), !c.driveGoesOn);
+        if (m_view.full)
+            m_player->fullScreenCommand();
+        m_player->stop();
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "MainWindowControls.h"
 #include "MapTileSettings.h"
 #include "MapWindows.h"
+#include "MediaGraph.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
@@ -229,6 +230,49 @@ TEST_F(PlayerEndToEnd, SliderStepsAndFilesMoveBothEngines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().mode() == Mode::Listing; }, 3500));
     EXPECT_EQ(lineWithData(1), -1);
     EXPECT_EQ(c().playlistPosition(), -1);
+}
+
+// The sample card's first two recordings make one drive: the next is made ready in the
+// window's engine before the end, the window plays on from the first's last picture to the
+// next's first (no empty or other picture between), and the title, time and the drive's
+// figures follow.
+TEST_F(PlayerEndToEnd, WithinADriveTheWindowPlaysOnIntoTheNextRecording)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().durationSeconds(), 60);
+    EXPECT_EQ(text(L::DriveText), QString());
+    c().seekAndPause(55);
+    c().play();
+    const COstrelVideoView *view = m_player->videoView();
+    std::vector<int> frames;  // each picture the view was given, by its barcode; -1 unreadable
+    bool cued = false;        // the next recording was made ready in the engine before the end
+    qint64 key = view->currentFrame().cacheKey();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000
+           && !(c().currentRecording() == 1 && !frames.empty() && frames.back() >= 0 && frames.back() < 100
+                && frames.back() >= 15)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        cued = cued || m_player->engine().NextReady();
+        if (view->currentFrame().cacheKey() == key)
+            continue;
+        key = view->currentFrame().cacheKey();
+        const auto code = view->currentFrame().isNull() ? std::nullopt : FrameBarcode::read(view->currentFrame());
+        frames.push_back(code ? code->frame : -1);
+    }
+    ASSERT_EQ(c().currentRecording(), 1);
+    EXPECT_TRUE(cued);
+    EXPECT_EQ(c().mode(), Mode::Playing);
+    const auto wrap = std::adjacent_find(frames.begin(), frames.end(), [](int a, int b) { return b < a; });
+    ASSERT_NE(wrap, frames.end());
+    EXPECT_EQ(*wrap, 60 * 30 - 1);
+    EXPECT_EQ(*(wrap + 1), 0);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), -1), 0);
+    EXPECT_EQ(text(L::TitleText), QStringLiteral("240521_090100_I0.mp4"));
+    EXPECT_EQ(text(L::TimeText), PlayerRules::timeText(c().currentSecond(), 60));
+    EXPECT_TRUE(text(L::DriveText).startsWith(QStringLiteral("Drive : "))) << text(L::DriveText).toStdString();
+    EXPECT_EQ(m_player->engine().Graph()->path(), c().recordingPath(1));
 }
 
 // I and O mark the playing recording; the position bar draws the span, and its right-click menu

@@ -64,6 +64,7 @@ constexpr QRect kAreas[MainWindowLayout::AreaCount] = {
     {294, 571, 250, 20},   // TitleText
     {580, 575, 100, 14},   // BrightnessSlider
     {712, 575, 100, 14},   // VolumeSlider
+    {826, 393, 187, 17},   // DriveText
 };
 
 constexpr MainWindowLayout::Font kFonts[MainWindowLayout::FontCount] = {

@@ -56,6 +56,7 @@ public:
         TitleText,
         BrightnessSlider,
         VolumeSlider,
+        DriveText,  // the drive's figures, under the memo
         AreaCount
     };
     static QRect area(Area area, int screenClass = 0);

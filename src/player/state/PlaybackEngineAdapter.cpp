@@ -35,3 +35,19 @@ bool PlaybackEngineAdapter::snapshot(VideoChannel channel, QImage &image)
 {
     return m_engine.Snapshot(channel, image);
 }
+bool PlaybackEngineAdapter::prepareNext(const QString &path)
+{
+    return m_engine.PrepareNext(path);
+}
+void PlaybackEngineAdapter::cancelNext()
+{
+    m_engine.CancelNext();
+}
+bool PlaybackEngineAdapter::nextCued() const
+{
+    return m_engine.NextCued();
+}
+void PlaybackEngineAdapter::setNextStartedCallback(std::function<void()> callback)
+{
+    m_engine.SetNextStartedCallback(std::move(callback));
+}

@@ -24,6 +24,10 @@ public:
     EngineState state() const override;
     void setOutputLevel(int level) override;
     bool snapshot(VideoChannel channel, QImage &image) override;
+    bool prepareNext(const QString &path) override;
+    void cancelNext() override;
+    bool nextCued() const override;
+    void setNextStartedCallback(std::function<void()> callback) override;
 
     PlaybackEngine &engine() { return m_engine; }
 

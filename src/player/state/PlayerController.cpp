@@ -2,10 +2,12 @@
 
 #include "AppSettings.h"
 #include "CIniFile.h"
+#include "DriveFinder.h"
 #include "MemoText.h"
 #include "PlayerClockPort.h"
 #include "PlayerEnginePort.h"
 #include "PlayerViewPort.h"
+#include "RecordingName.h"
 #include "StorageCheck.h"
 #include "TripReadout.h"
 #include "VideoChannel.h"
@@ -37,6 +39,7 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_ini(ini),
       m_capturePrint(*ports.view, *ports.clock, *ports.mainEngine, texts)
 {
+    m_engines.setNextStartedHandler([this] { nextRecordingStarted(); });
 }
 
 PlayerController::~PlayerController() = default;
@@ -225,7 +228,7 @@ void PlayerController::enterOnPicture()
         m_view.switchFullScreenCamera();
 }
 
-bool PlayerController::openRecording()
+bool PlayerController::openRecording(bool cued)
 {
     const QString path = m_list.path(m_list.recording());
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -237,7 +240,9 @@ bool PlayerController::openRecording()
         TelemetryTrack track;
         RecordingIndex::LoadResult index;
     };
-    auto reading = m_reader.post([load = m_ports.loadTrack, path, &notes = m_notes,
+    // A cued recording's track was built while it was cued.
+    const auto loadTrack = cued ? decltype(m_ports.loadTrack)() : m_ports.loadTrack;
+    auto reading = m_reader.post([load = loadTrack, path, &notes = m_notes,
                                   folder = m_list.folder() + record.folderPrefix, recId = record.recId] {
         Read read;
         read.index = notes.load(folder, recId);
@@ -245,7 +250,7 @@ bool PlayerController::openRecording()
             read.track.clear();
         return read;
     });
-    if (!m_engines.open(path)) {
+    if (!cued && !m_engines.open(path)) {
         reading.wait();
         m_notes.closeIndex();  // no bookmark or memo belongs to a recording that does not play
         return false;
@@ -257,7 +262,7 @@ bool PlayerController::openRecording()
     if (m_videoChannels > 1)
         m_clock.start(ShowRear, 200);
     Read read = reading.get();
-    m_track = std::move(read.track);
+    m_track = cued ? m_cuedTrack.get() : std::move(read.track);
     m_readout.trackRead(m_track);
     showIndex(read.index);
     m_view.setButtonEnabled(Id::Memo, true);
@@ -679,13 +684,93 @@ void PlayerController::mainTick()
     if (!engineOpen())
         return;
     m_currentSecond = positionMs() / 1000;
-    if (m_currentSecond >= m_durationSeconds) {
+    // With a cue the engine moves on by itself at the very end; should it not within a few
+    // ticks, the next file opens as without one.
+    m_endTicks = m_currentSecond >= m_durationSeconds ? m_endTicks + 1 : 0;
+    if (m_endTicks > 0 && (!m_engines.nextCued() || m_endTicks > 3)) {
+        m_endTicks = 0;
+        m_readout.playedOut(m_track, m_durationSeconds, nextLineInDrive() >= 0);
         nextFile();
         return;
     }
+    cueNextInDrive();
     m_readout.showMoment(m_track, m_currentSecond, m_durationSeconds);
     if (!m_position.dragging()) {
         m_position.thumbTo(m_currentSecond);
         m_view.setSliderValue(View::Slider::Position, m_position.thumb());
     }
+}
+
+// ---- the next recording of the drive, cued ------------------------------------------------------
+
+int PlayerController::nextLineInDrive()
+{
+    const int line = m_list.line() + 1;
+    const int playing = m_list.recording();
+    if (playing < 0 || !m_list.hasLine(line))
+        return -1;
+    const int next = m_list.lines()[size_t(line)];
+    const std::vector<RecordingRecord> &records = m_list.recordings();
+    if (next < 0 || next >= int(records.size()))
+        return -1;
+    const auto start = [](const RecordingRecord &r) {
+        return RecordingName::startTime(r.baseName + QLatin1Char('.') + r.extension);
+    };
+    // The open recording's length as the engine knows it (the list's may be an estimate).
+    const DriveFinder::Recording current{start(records[size_t(playing)]),
+                                         double(m_engines.main().durationMs()) / 1000.0};
+    return DriveFinder::follows(current, {start(records[size_t(next)]), -1}) ? line : -1;
+}
+
+void PlayerController::cueNextInDrive()
+{
+    // Seconds ahead of the end: the cue's open and first pictures take well under one main tick.
+    constexpr int kCueAheadMs = 5000;
+    if (m_mode != Mode::Playing || m_engines.nextCued() || m_engines.fullScreenShown())
+        return;
+    const std::int64_t left = m_engines.main().durationMs() - positionMs();
+    if (left > kCueAheadMs)
+        return;
+    const int line = nextLineInDrive();
+    if (line < 0)
+        return;
+    const QString path = m_list.path(m_list.lines()[size_t(line)]);
+    if (!m_engines.prepareNext(path))
+        return;
+    if (m_cuedPath != path || !m_cuedTrack.valid())
+        m_cuedTrack = m_reader.post([load = m_ports.loadTrack, path] {
+            TelemetryTrack track;
+            if (!load || !load(path, track))
+                track.clear();
+            return track;
+        });
+    m_cuedLine = line;
+    m_cuedPath = path;
+}
+
+void PlayerController::nextRecordingStarted()
+{
+    // As after a next file, without closing or opening: the engine plays the recording already.
+    const int line = m_cuedLine;
+    m_cuedLine = -1;
+    if (line != m_list.line() + 1 || !m_list.hasLine(line) || !m_cuedTrack.valid()
+        || m_list.path(m_list.lines()[size_t(line)]) != m_cuedPath) {
+        nextFile();  // the list changed under the cue: open the next line as always
+        return;
+    }
+    m_readout.playedOut(m_track, m_durationSeconds, true);
+    selectListItem(line);
+    m_view.setPlayingLine(line);
+    m_list.choose(line);
+    m_notes.clearMemo();
+    openRecording(true);
+    if (m_videoChannels < 2)
+        m_view.setRearVisible(false);
+    showStatistics();
+    m_currentSecond = positionMs() / 1000;
+    m_position.thumbTo(m_currentSecond);
+    m_view.setSliderValue(View::Slider::Position, m_position.thumb());
+    m_readout.showMoment(m_track, m_currentSecond, m_durationSeconds);
+    moveMapsTo(m_currentSecond);
+    applyEnabling();
 }

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ class StorageCheck;
 // It talks to engines, windows and timers only through its ports, so it runs without a screen.
 // Every method runs on the UI thread (onTimer too). One job runs beside it: while the engine
 // opens a recording, m_reader loads the notes and builds the track (see the fields' labels).
+// Within a drive the next recording is cued in the engine a few seconds before the end and its
+// track built on m_reader meanwhile; when the engine has played on into it, the player follows
+// as after a next file, without closing or opening anything.
 class PlayerController {
 public:
     using Mode = PlayerRules::Mode;
@@ -195,7 +199,9 @@ private:
     void setMode(Mode mode);
     void applyEnabling();
     void resetTexts();
-    bool openRecording();
+    // `cued`: the engine plays the recording already (it followed the last one); its track was
+    // built ahead into m_cuedTrack.
+    bool openRecording(bool cued = false);
     // Nothing plays and no line is marked: the list waits for a choice.
     void backToListing();
     // The notes and the slider's pixels of the opened recording.
@@ -216,6 +222,12 @@ private:
     void setPauseShown(bool pauseShown);
     // The mark at the position of the open recording.
     ClipMark markHere() const;
+    // The next line when its recording continues the open one's drive; -1 otherwise.
+    int nextLineInDrive();
+    // In the last seconds of a recording: the next of its drive cued in the engine.
+    void cueNextInDrive();
+    // The engine played on into the cued recording.
+    void nextRecordingStarted();
 
     // UI thread only, except where a field says otherwise.
     Ports m_ports;
@@ -245,6 +257,11 @@ private:
     RecordingNotes m_notes{m_view};
     PlayerRules::Enabling m_enabling;
     CaptureAndPrint m_capturePrint;
+    // The cued recording's track, built on m_reader (a copy of the loader; no shared state).
+    std::future<TelemetryTrack> m_cuedTrack;
+    int m_cuedLine = -1;  // the line cued to follow, or -1
+    QString m_cuedPath;   // its file, whose track m_cuedTrack holds
+    int m_endTicks = 0;   // main ticks in a row that found the recording at its end
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.
     WorkerThread m_reader;

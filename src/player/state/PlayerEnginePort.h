@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // What the player asks of a playback engine (the main one or the full-screen window's).
 // Same meanings and units as PlaybackEngine: positions, seek and duration in ms. UI thread only.
@@ -30,4 +31,12 @@ public:
     virtual void setOutputLevel(int level) = 0;
     // The channel's picture now on screen, at the video's own size.
     virtual bool snapshot(VideoChannel /*channel*/, QImage & /*image*/) { return false; }
+    // A next recording cued to follow the open one at its end with no pause (the engine's
+    // PrepareNext): false when nothing was cued. Any other command cancels the cue.
+    virtual bool prepareNext(const QString & /*path*/) { return false; }
+    virtual void cancelNext() {}
+    // A cue is held and not known to be unplayable.
+    virtual bool nextCued() const { return false; }
+    // Called on the UI thread right after a cued recording took over (it is the open one now).
+    virtual void setNextStartedCallback(std::function<void()> /*callback*/) {}
 };

@@ -8,6 +8,33 @@
 PlayerEngines::PlayerEngines(PlayerEnginePort &main, PlayerEnginePort *fullScreen, PlayerViewPort &view)
     : m_main(main), m_full(fullScreen), m_view(view)
 {
+    m_main.setNextStartedCallback([this] {
+        // The rate went over with the cue; the picture settings follow the new channels.
+        m_channels = m_main.videoChannelCount();
+        setBrightness(m_brightness);
+        for (const VideoChannel channel : {VideoChannel::Front, VideoChannel::Rear})
+            m_main.setMirror(channel, m_mirror[videoStreamIndex(channel)]);
+        closeFullScreen();  // it held the previous recording
+        if (m_nextStarted)
+            m_nextStarted();
+    });
+}
+
+bool PlayerEngines::prepareNext(const QString &path)
+{
+    if (fullScreenShown() || m_fullActive)
+        return false;
+    return m_main.prepareNext(path);
+}
+
+void PlayerEngines::cancelNext()
+{
+    m_main.cancelNext();
+}
+
+bool PlayerEngines::nextCued() const
+{
+    return m_main.nextCued();
 }
 
 bool PlayerEngines::fullScreenShown() const
@@ -28,6 +55,7 @@ bool PlayerEngines::open(const QString &path)
 
 void PlayerEngines::openFullScreen(const QString &path)
 {
+    m_main.cancelNext();
     if (!m_full || m_fullOpen)
         return;
     m_fullOpen = m_full->open(path);

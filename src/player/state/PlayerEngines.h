@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class PlayerEnginePort;
 class PlayerViewPort;
 
@@ -11,7 +13,10 @@ class PlayerViewPort;
 // opens the same file only when full screen is first asked for (a second decoder set costs as
 // much as the first and is rarely needed). They keep what the player set (rate, output level,
 // brightness, mirroring) and give it to an engine as it opens. The engine on show holds the
-// position: the full-screen one while its window shows. UI thread only.
+// position: the full-screen one while its window shows.
+// The next recording of a drive can be cued in the main engine to play on at the end without a
+// pause (never while full screen shows: its engine opens the next file as before). UI thread
+// only; the cue's own threads are the engine's.
 class PlayerEngines {
 public:
     // `fullScreen` may be null (no full-screen window).
@@ -39,6 +44,14 @@ public:
     // Of the engine on show; never negative.
     int positionMs() const;
 
+    // Cues `path` to follow the main engine's recording; false, nothing cued, while full screen
+    // shows or when the engine refuses.
+    bool prepareNext(const QString &path);
+    void cancelNext();
+    bool nextCued() const;
+    // Runs after a cued recording took over in the main engine (already given the settings).
+    void setNextStartedHandler(std::function<void()> handler) { m_nextStarted = std::move(handler); }
+
     void setRate(double factor);
     // 0..65535; 0 is silent.
     void setOutputLevel(int level);
@@ -60,4 +73,5 @@ private:
     int m_outputLevel = 0;
     int m_brightness = 0;
     bool m_mirror[2] = {false, false};
+    std::function<void()> m_nextStarted;
 };

@@ -15,7 +15,7 @@
 // Controls are named by their ids (1000 and up). UI thread only.
 class PlayerViewPort {
 public:
-    enum class Text { Time, Title, Speed, Distance, AverageMax, Memo };
+    enum class Text { Time, Title, Speed, Distance, AverageMax, Memo, Drive };
     enum class Slider { Position, Volume, Brightness };
     enum class Cursor { Arrow, Wait, Hand };
 
