@@ -508,3 +508,58 @@ std::vector<PlaceCache::RecordingFacts> PlaceCache::recordings() const
     }
     return facts;
 }
+
+bool PlaceCache::openToRead(const QString &cardFolder)
+{
+    const QString path = databasePath(cardFolder);
+    if (m_db && m_openPath == path)
+        return true;
+    close();
+    if (!QFileInfo::exists(path))
+        return false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 10000);
+    qint64 version = -1;
+    {
+        Statement v(m_db, "PRAGMA user_version");
+        if (v.step())
+            version = v.integer(0);
+    }
+    if (version != kSchemaVersion) {
+        close();
+        return false;
+    }
+    m_openPath = path;
+    return true;
+}
+
+std::vector<PlaceCache::Fix> PlaceCache::fixes(const QString &recording, int step) const
+{
+    std::vector<Fix> found;
+    if (!m_db)
+        return found;
+    step = std::max(step, 1);
+    qint64 id = -1;
+    double seconds = -1;
+    {
+        Statement r(m_db, "SELECT id, seconds FROM recordings WHERE path = ?");
+        r.bind(1, recording);
+        if (!r.step())
+            return found;
+        id = r.integer(0);
+        seconds = r.real(1);
+    }
+    // Looked up one by one: the R*Tree finds an id at once but scans for a range of them.
+    Statement point(m_db, "SELECT lat, lon FROM points WHERE id = ?");
+    const qint64 last = std::min(qint64(std::max(seconds, 0.0)) + 1, kMaxSecond);
+    for (qint64 s = 0; s <= last; s += step) {
+        point.bind(1, (id << kSecondBits) | s);
+        if (point.step())
+            found.push_back(Fix{int(s), point.real(0), point.real(1)});
+        point.reset();
+    }
+    return found;
+}

@@ -84,6 +84,21 @@ public:
     // Recordings entered per transaction.
     static constexpr int kBatchSize = 16;
 
+    // A reading instance beside the one that updates (another thread): opens the card's database
+    // only when it is there and of this make; never creates, checks or changes it. Queries run
+    // while an update commits wait for it (the busy time-out).
+    bool openToRead(const QString &cardFolder);
+
+    // One second of a recording with a fix.
+    struct Fix {
+        int second = 0;
+        double latitude = 0;
+        double longitude = 0;
+    };
+    // The fixes of `recording` (relative to the card folder) at every `step`-th second from 0,
+    // in order; nothing for a recording the cache does not hold.
+    std::vector<Fix> fixes(const QString &recording, int step = 1) const;
+
 private:
     bool open(const QString &path, QString *error);
     bool openChecked(const QString &path);
