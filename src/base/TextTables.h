@@ -88,6 +88,30 @@ public:
         BookmarkNotRemoved,
         PdfFailed,
         CaptureFolderAt,  // over the capture folder's path
+        PlacesIndexing,  // "Indexing places… %1/%2"
+        PlacesStop,
+        FindHere,
+        PointLabel,
+        RadiusLabel,
+        FindButton,
+        PlayButton,
+        ColumnRecording,
+        ColumnSecond,
+        ColumnTime,
+        ColumnSpeed,
+        ResultsIncomplete,
+        NothingNear,
+        FoundMoments,  // "%1 moments found."
+        BadPoint,
+        GoToTitle,
+        DateTimeLabel,
+        CameraClockChoice,
+        UtcChoice,
+        BadDateTime,
+        NoClockOffset,
+        NoPlacesYet,
+        NearestMoment,  // %1 the nearest moment
+        WholeCard,
         MsgCount
     };
 
