@@ -185,15 +185,25 @@ TEST_F(CardPlacesTest, StoppedReplacedOrForgottenFillsTellNothingMore)
     const auto recordings = scan(m_card);
     const auto otherRecordings = scan(second);
 
-    // Stopped: its end is told at once, as not complete, and nothing of it follows.
+    // Stopped at once: what it has is told, then its end, as not complete (unless the thread
+    // managed every file before the stop, which a loaded machine may allow).
     CardPlaces places;
     listen(places);
     places.start(m_card, recordings);
     places.stop();
+    ASSERT_TRUE(runUntil([&] { return ended(); }));
     EXPECT_FALSE(places.filling());
-    EXPECT_EQ(m_news, QStringList{QStringLiteral("e0")});
-    drain();
-    EXPECT_EQ(m_news, QStringList{QStringLiteral("e0")});
+    ASSERT_GE(m_news.size(), 2);
+    if (m_news.last() == QStringLiteral("e0"))
+        EXPECT_NE(m_news[m_news.size() - 2], QStringLiteral("f4"));
+    else
+        EXPECT_EQ(m_news[m_news.size() - 2], QStringLiteral("f4"));
+    // Started again, it reads them all.
+    m_news.clear();
+    places.start(m_card, recordings);
+    ASSERT_TRUE(runUntil([&] { return ended(); }));
+    EXPECT_EQ(m_news.last(), QStringLiteral("e1"));
+    EXPECT_EQ(m_news[m_news.size() - 2], QStringLiteral("f4"));
 
     // A new folder while the first fills: only the new one's news, laid out like its recordings.
     m_news.clear();

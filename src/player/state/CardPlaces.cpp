@@ -78,13 +78,9 @@ void CardPlaces::start(const QString &folder, std::vector<RecordingRecord> recor
 
 void CardPlaces::stop()
 {
-    const bool was = m_filling;
-    join();
-    ++m_generation;
-    m_filling = false;
-    m_reader.reset();  // the next search sees what the fill left
-    if (was && m_callbacks.ended)
-        m_callbacks.ended(false);
+    // Not waited for: the fill ends after the recording it reads, and tells what it entered.
+    if (m_filling)
+        m_cancel = true;
 }
 
 void CardPlaces::forget()

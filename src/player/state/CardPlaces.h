@@ -49,7 +49,8 @@ public:
 
     // A fill for `folder`'s recordings, after stopping the one running (its news is dropped).
     void start(const QString &folder, std::vector<RecordingRecord> recordings);
-    // The fill stops, keeping what it entered; `ended(false)` is told at once when it ran.
+    // The fill stops after the recording it reads, keeping what it entered; its facts and
+    // `ended(false)` follow as usual.
     void stop();
     // Stopped without a word, and no card (the card went).
     void forget();
