@@ -93,7 +93,7 @@ const TextTables::Record kRecords[] = {
     {u8"속도", u8"Speed", u8"Speed", u8"速度", u8""},  // ColumnSpeed
     {u8"장소 색인이 아직 진행 중이라 결과가 모두 나오지 않을 수 있습니다.", u8"The places are still being indexed: the results may be incomplete.", u8"The places are still being indexed: the results may be incomplete.", u8"位置仍在索引中, 结果可能不完整", u8""},  // ResultsIncomplete
     {u8"이 근처를 지난 녹화가 없습니다.", u8"No recording passed near this point.", u8"No recording passed near this point.", u8"没有经过此处附近的录像", u8""},  // NothingNear
-    {u8"%1개의 순간을 찾았습니다.", u8"%1 moments found.", u8"%1 moments found.", u8"找到 %1 个时刻", u8""},  // FoundMoments
+    {u8"찾은 순간: %1", u8"Moments found: %1", u8"Moments found: %1", u8"找到的时刻: %1", u8""},  // FoundMoments
     {u8"위도와 경도, 반경을 확인하십시오.", u8"Please check the latitude, longitude and radius.", u8"Please check the latitude, longitude and radius.", u8"请检查纬度, 经度和半径", u8""},  // BadPoint
     {u8"이동…", u8"Go to…", u8"Go to…", u8"转到…", u8""},  // GoToTitle
     {u8"날짜와 시각", u8"Date and time", u8"Date and time", u8"日期和时间", u8""},  // DateTimeLabel

@@ -101,7 +101,7 @@ public:
         ColumnSpeed,
         ResultsIncomplete,
         NothingNear,
-        FoundMoments,  // "%1 moments found."
+        FoundMoments,  // "Moments found: %1"
         BadPoint,
         GoToTitle,
         DateTimeLabel,

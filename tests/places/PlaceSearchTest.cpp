@@ -1,7 +1,7 @@
 // The search windows' logic without a window: the point, radius and date as typed, the rows of a
 // result, UTC turned into the camera's clock, and what "Go to…" makes of a moment.
-#include "GoToTime.h"
 #include "PlaceSearch.h"
+#include "GoToTime.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(PlaceSearch, ReadsAPointAndARadiusAsTypedAndRefusesNonsense)
     struct Radius {
         const char *text;
         std::optional<double> metres;
-    } radii[] = {{"", 100.0}, {"250", 250.0}, {" 0.5 ", 0.5}, {"0", std::nullopt},
+    } radii[] = {{"", 100.0},          {"250", 250.0},          {" 0.5 ", 0.5},       {"0", std::nullopt},
                  {"-5", std::nullopt}, {"10001", std::nullopt}, {"far", std::nullopt}};
     for (const Radius &r : radii)
         EXPECT_EQ(PlaceSearch::parseRadius(QString::fromUtf8(r.text)), r.metres) << r.text;
@@ -97,7 +97,8 @@ TEST(GoToTime, ResolvesToTheRecordingHoldingTheMomentOrTheNearestOne)
         const qint64 s = kDay.secsTo(t);
         if (s >= 0 && s < 60)
             return PlaceCache::TimeHit{QStringLiteral("a.mp4"), int(s), 0};
-        return s < 0 ? PlaceCache::TimeHit{QStringLiteral("a.mp4"), 0, -s} : PlaceCache::TimeHit{QStringLiteral("a.mp4"), 59, 59 - s};
+        return s < 0 ? PlaceCache::TimeHit{QStringLiteral("a.mp4"), 0, -s}
+                     : PlaceCache::TimeHit{QStringLiteral("a.mp4"), 59, 59 - s};
     };
     using Kind = GoToTime::Outcome::Kind;
     struct Case {

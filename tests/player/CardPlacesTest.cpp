@@ -1,8 +1,8 @@
 // The card's place cache as the viewer keeps it, on a card of two drives made on the spot: the
 // fill on its own thread and its news on the owner's, what a previous fill tells at once, a fill
 // stopped or replaced by another folder, and the routes the controller draws from it.
-#include "AppSettings.h"
 #include "CardPlaces.h"
+#include "AppSettings.h"
 #include "FakePorts.h"
 #include "FolderScanner.h"
 #include "PlayerController.h"

@@ -2,6 +2,7 @@
 #include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
 #include "CExplorer1.h"
+#include "CFindPlacesDlg.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
 #include "CIconListBox.h"
@@ -25,6 +26,7 @@
 #include "MainWindowControls.h"
 #include "MapTileSettings.h"
 #include "MapWindows.h"
+#include "PlacesProgressPanel.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
@@ -39,6 +41,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -843,4 +847,48 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
     const QString shot = m_dir.filePath(QStringLiteral("shot.png"));
     EXPECT_TRUE(m_player->saveScreenshot(shot));
     EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("shot-map.png"))).size(), QSize(500, 600));
+}
+
+TEST_F(PlayerEndToEnd, PlacesAreIndexedThenTheRouteAndTheSearchPlayTheirMoments)
+{
+    MapWindows *maps = m_player->mapWindows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->loadedMapCount() >= 2; }, 60000));
+    chooseCard();
+    PlacesProgressPanel *panel = m_player->view().placesPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Indexing places"))) << qPrintable(panel->text());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().places().filling(); }, 300000));
+    EXPECT_FALSE(panel->isVisible());
+
+    // The first recording's drive on the large map.
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_FALSE(c().route().empty());
+    CLargeMapDlg *large = maps->largeWindow();
+    maps->smallWindow()->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return evaluate(large, "route_google ? route_google.getLayers().length : 0").toInt() > 0; }, 10000));
+
+    // Ctrl+F: the moments near the car, one of them chosen, plays from there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().track().positionAt(c().currentSecond()).hasFix(); }, 10000));
+    int rows = -1;
+    QString chosen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dlg = qobject_cast<CFindPlacesDlg *>(QApplication::activeModalWidget())) {
+            rows = int(dlg->rows().size());
+            if (rows > 0)
+                chosen = dlg->rows().back().recording;
+            if (!dlg->choose(rows - 1))
+                dlg->reject();
+        }
+    });
+    answer.start(50);
+    QTest::keyClick(m_player.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 0; }, 10000));
+    answer.stop();
+    ASSERT_GT(rows, 0) << "the car passed where it is";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().openPath().endsWith(chosen); }, 5000)) << qPrintable(chosen);
+    EXPECT_EQ(c().mode(), Mode::Playing);
 }

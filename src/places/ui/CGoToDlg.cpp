@@ -79,8 +79,8 @@ bool CGoToDlg::play()
     case Kind::NoRecordings: say(TextTables::NoPlacesYet); return false;
     case Kind::Nearest: {
         // The nearest moment on the clock the user typed in.
-        const QDateTime shown = m_clock == GoToTime::Clock::Utc && m_offset ? outcome.nearest.addSecs(-*m_offset)
-                                                                          : outcome.nearest;
+        const QDateTime shown =
+            m_clock == GoToTime::Clock::Utc && m_offset ? outcome.nearest.addSecs(-*m_offset) : outcome.nearest;
         if (!askYesNo(m_texts.text(TextTables::NearestMoment).arg(GoToTime::text(shown))))
             return false;
         break;

@@ -46,7 +46,9 @@ CardPlaces::Facts factsFor(const std::vector<PlaceCache::RecordingFacts> &known,
 }
 }  // namespace
 
-CardPlaces::CardPlaces(const QString &cacheRoot) : m_cacheRoot(cacheRoot), m_context(std::make_unique<QObject>()) {}
+CardPlaces::CardPlaces(const QString &cacheRoot) : m_cacheRoot(cacheRoot), m_context(std::make_unique<QObject>())
+{
+}
 
 CardPlaces::~CardPlaces()
 {
