@@ -88,7 +88,7 @@ public:
         BookmarkNotRemoved,
         PdfFailed,
         CaptureFolderAt,  // over the capture folder's path
-        PlacesIndexing,  // "Indexing places… %1/%2"
+        PlacesIndexing,   // "Indexing places… %1/%2"
         PlacesStop,
         FindHere,
         PointLabel,

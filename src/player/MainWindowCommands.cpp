@@ -97,9 +97,8 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&maps, &MapWindows::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&maps, &MapWindows::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
     // The large map's routes and right button.
-    QObject::connect(&maps, &MapWindows::routeClicked, context, [&c](int recording, int second) {
-        c.playAt(recording, second);
-    });
+    QObject::connect(&maps, &MapWindows::routeClicked, context,
+                     [&c](int recording, int second) { c.playAt(recording, second); });
     QObject::connect(&maps, &MapWindows::findHereRequested, context, [&c](double latitude, double longitude) {
         c.findPlacesCommand(PlaceSearch::Point{latitude, longitude});
     });

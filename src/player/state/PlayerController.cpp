@@ -882,8 +882,8 @@ void PlayerController::goToCommand()
     }
     std::optional<View::PlaceMoment> chosen;
     aroundModalWindow([&] {
-        chosen = m_view.goTo([this](const QDateTime &t) { return m_places.at(t); }, offset, suggested,
-                             m_places.filling());
+        chosen =
+            m_view.goTo([this](const QDateTime &t) { return m_places.at(t); }, offset, suggested, m_places.filling());
     });
     if (chosen)
         playAt(chosen->recording, chosen->second);

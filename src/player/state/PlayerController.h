@@ -276,8 +276,8 @@ private:
     CardPlaces m_places;
     std::vector<int> m_driveOf;  // the drive of each recording (index into the facts' drives), -1: none
     bool m_wholeCard = false;
-    MapRoute m_route;        // as last shown
-    int m_routeDrive = -2;   // the drive it was drawn for (-1: the open recording alone)
+    MapRoute m_route;       // as last shown
+    int m_routeDrive = -2;  // the drive it was drawn for (-1: the open recording alone)
     bool m_routeStale = true;
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.

@@ -444,7 +444,8 @@ TEST_F(MapWindowsTest, TheLargeMapDrawsRoutesAndTellsClicksOnThemAndTheRightButt
     route.lines.push_back({7, false, {{0, 37.5100, 126.7800}}});
     route.lines.push_back({3, true, {{0, 37.5000, 126.7900}, {1, 37.5010, 126.7910}, {2, 37.5020, 126.7920}}});
     maps->showRoute(route.toJson());
-    ASSERT_TRUE(waitFor([&] { return evaluate(large, "route_google ? route_google.getLayers().length : 0").toInt() == 2; }));
+    ASSERT_TRUE(
+        waitFor([&] { return evaluate(large, "route_google ? route_google.getLayers().length : 0").toInt() == 2; }));
     EXPECT_EQ(evaluate(large, "route_daum.getLayers().length").toInt(), 2) << "both services draw it";
 
     // A click near the strong line's middle point: that recording and second.
