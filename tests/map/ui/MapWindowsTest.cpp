@@ -11,6 +11,7 @@
 #include "TileServer.h"
 #include "UiTestHelpers.h"
 
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -477,8 +478,21 @@ TEST_F(MapWindowsTest, TheLargeMapDrawsRoutesAndTellsClicksOnThemAndTheRightButt
     picker.start(50);
     evaluate(large, "map_google.fire('contextmenu', {latlng: L.latLng(37.25, 486.5)})");  // once round the world
     ASSERT_TRUE(waitFor([&] { return finds.size() == 1; }));
+    // A real press of the right button on the page does the same (the web view shows no menu of
+    // its own, yet the page sees the press).
+    maps->setActiveVisible(true);
+    maps->smallWindow()->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
+    QWidget *surface = large->explorer()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QPoint middle = surface->rect().center();
+    QTest::mousePress(surface, Qt::RightButton, {}, middle);
+    QTest::mouseRelease(surface, Qt::RightButton, {}, middle);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, middle, surface->mapToGlobal(middle));
+    QApplication::sendEvent(surface, &menuEvent);
+    EXPECT_TRUE(waitFor([&] { return finds.size() == 2; }));
     picker.stop();
-    EXPECT_EQ(offered, QStringList{QStringLiteral("Find recordings here")});
+    EXPECT_EQ(offered, QStringList(2, QStringLiteral("Find recordings here")));
     EXPECT_DOUBLE_EQ(finds[0][0].toDouble(), 37.25);
     EXPECT_DOUBLE_EQ(finds[0][1].toDouble(), 126.5);
 
