@@ -295,4 +295,5 @@ TEST_F(CardPlacesTest, TheControllerHandsTheFactsOnAndDrawsThePlayingDriveOrTheW
     player.openFolder(m_dir.filePath(QStringLiteral("empty")));
     EXPECT_TRUE(view.route.empty());
     EXPECT_FALSE(view.placesProgress.back().filling);
+    EXPECT_TRUE(player.playList().recordingSeconds().empty());
 }

@@ -851,7 +851,6 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
 TEST_F(PlayerEndToEnd, PlacesAreIndexedThenTheRouteAndTheSearchPlayTheirMoments)
 {
     MapWindows *maps = m_player->mapWindows();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->loadedMapCount() >= 2; }, 60000));
     chooseCard();
     PlacesProgressPanel *panel = m_player->view().placesPanel();
     EXPECT_TRUE(panel->isVisible());
@@ -859,15 +858,12 @@ TEST_F(PlayerEndToEnd, PlacesAreIndexedThenTheRouteAndTheSearchPlayTheirMoments)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c().places().filling(); }, 300000));
     EXPECT_FALSE(panel->isVisible());
 
-    // The first recording's drive on the large map.
+    // The first recording's drive goes to the large map (its page draws it: map_window_test).
     doubleClickLine(0);
     ASSERT_EQ(c().mode(), Mode::Playing);
     ASSERT_FALSE(c().route().empty());
-    CLargeMapDlg *large = maps->largeWindow();
-    maps->smallWindow()->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return large->isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return evaluate(large, "route_google ? route_google.getLayers().length : 0").toInt() > 0; }, 10000));
+    EXPECT_EQ(maps->largeWindow()->route(), c().route().toJson());
+    EXPECT_TRUE(maps->largeWindow()->route().contains("\"r\":" + QByteArray::number(c().currentRecording())));
 
     // Ctrl+F: the moments near the car, one of them chosen, plays from there.
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().track().positionAt(c().currentSecond()).hasFix(); }, 10000));

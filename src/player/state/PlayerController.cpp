@@ -180,6 +180,7 @@ void PlayerController::forgetPlaces()
 {
     m_places.forget();
     m_view.showPlacesProgress(0, 0, false);
+    m_list.setRecordingFacts({}, {});  // lengths of another card's recordings
     m_driveOf.clear();
     m_route = {};
     m_routeDrive = -2;
