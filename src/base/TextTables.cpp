@@ -81,6 +81,30 @@ const TextTables::Record kRecords[] = {
     {u8"PDF 파일을 저장하지 못했습니다.\n저장 위치를 확인하십시오.", u8"The PDF file could not be saved.\nPlease check the folder.", u8"PDF Not Saved.", u8"无法保存PDF文件\n请检查保存位置", u8""},  // PdfFailed
     {u8"캡처 그림은 이 폴더에 있습니다.", u8"The pictures are in this folder:", u8"Pictures:", u8"截图保存在此文件夹:", u8""},  // CaptureFolderAt
     {u8"이번 주행 : %1 %2", u8"Drive : %1 %2", u8"Drive : %1 %2", u8"本次行驶 : %1 %2", u8""},  // DriveFigures
+    {u8"장소 색인 중… %1/%2", u8"Indexing places… %1/%2", u8"Indexing places… %1/%2", u8"正在索引位置… %1/%2", u8""},  // PlacesIndexing
+    {u8"색인 중지", u8"Stop indexing", u8"Stop indexing", u8"停止索引", u8""},  // PlacesStop
+    {u8"이 위치의 녹화 찾기", u8"Find recordings here", u8"Find recordings here", u8"查找此处的录像", u8""},  // FindHere
+    {u8"위도, 경도", u8"Latitude, longitude", u8"Latitude, longitude", u8"纬度, 经度", u8""},  // PointLabel
+    {u8"반경 (m)", u8"Radius (m)", u8"Radius (m)", u8"半径 (m)", u8""},  // RadiusLabel
+    {u8"찾기", u8"Find", u8"Find", u8"查找", u8""},  // FindButton
+    {u8"재생", u8"Play", u8"Play", u8"播放", u8""},  // PlayButton
+    {u8"녹화 파일", u8"Recording", u8"Recording", u8"录像文件", u8""},  // ColumnRecording
+    {u8"위치", u8"Second", u8"Second", u8"位置", u8""},  // ColumnSecond
+    {u8"시각", u8"Time", u8"Time", u8"时间", u8""},  // ColumnTime
+    {u8"속도", u8"Speed", u8"Speed", u8"速度", u8""},  // ColumnSpeed
+    {u8"장소 색인이 아직 진행 중이라 결과가 모두 나오지 않을 수 있습니다.", u8"The places are still being indexed: the results may be incomplete.", u8"The places are still being indexed: the results may be incomplete.", u8"位置仍在索引中, 结果可能不完整", u8""},  // ResultsIncomplete
+    {u8"이 근처를 지난 녹화가 없습니다.", u8"No recording passed near this point.", u8"No recording passed near this point.", u8"没有经过此处附近的录像", u8""},  // NothingNear
+    {u8"찾은 순간: %1", u8"Moments found: %1", u8"Moments found: %1", u8"找到的时刻: %1", u8""},  // FoundMoments
+    {u8"위도와 경도, 반경을 확인하십시오.", u8"Please check the latitude, longitude and radius.", u8"Please check the latitude, longitude and radius.", u8"请检查纬度, 经度和半径", u8""},  // BadPoint
+    {u8"이동…", u8"Go to…", u8"Go to…", u8"转到…", u8""},  // GoToTitle
+    {u8"날짜와 시각", u8"Date and time", u8"Date and time", u8"日期和时间", u8""},  // DateTimeLabel
+    {u8"카메라 시계", u8"Camera clock", u8"Camera clock", u8"摄像头时钟", u8""},  // CameraClockChoice
+    {u8"UTC", u8"UTC", u8"UTC", u8"UTC", u8""},  // UtcChoice
+    {u8"날짜와 시각을 YYYY-MM-DD HH:MM:SS 형식으로 입력하십시오.", u8"Please enter the date and time as YYYY-MM-DD HH:MM:SS.", u8"Please enter the date and time as YYYY-MM-DD HH:MM:SS.", u8"请按 YYYY-MM-DD HH:MM:SS 格式输入日期和时间", u8""},  // BadDateTime
+    {u8"카메라 시계와 UTC의 차이를 알 수 없습니다.\n카메라 시계로 입력하십시오.", u8"The camera clock's offset from UTC is not known.\nPlease enter the time on the camera clock.", u8"The camera clock's offset from UTC is not known.\nPlease enter the time on the camera clock.", u8"不知道摄像头时钟与UTC的差\n请按摄像头时钟输入", u8""},  // NoClockOffset
+    {u8"아직 색인된 녹화가 없습니다.", u8"No recording has been indexed yet.", u8"No recording has been indexed yet.", u8"尚无已索引的录像", u8""},  // NoPlacesYet
+    {u8"그 시각에 녹화된 것이 없습니다.\n가장 가까운 녹화: %1\n재생하겠습니까 ?", u8"Nothing was recorded at that time.\nThe nearest recorded moment: %1\nDo you want to play it?", u8"Nothing was recorded at that time.\nThe nearest recorded moment: %1\nDo you want to play it?", u8"该时间没有录像\n最近的录像时刻: %1\n是否播放?", u8""},  // NearestMoment
+    {u8"카드 전체", u8"Whole card", u8"Whole card", u8"整张卡", u8""},  // WholeCard
 };
 // clang-format on
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");

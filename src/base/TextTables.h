@@ -89,6 +89,30 @@ public:
         PdfFailed,
         CaptureFolderAt,  // over the capture folder's path
         DriveFigures,     // "Drive : %1 %2", the drive's distance and average/top speed texts
+        PlacesIndexing,   // "Indexing places… %1/%2"
+        PlacesStop,
+        FindHere,
+        PointLabel,
+        RadiusLabel,
+        FindButton,
+        PlayButton,
+        ColumnRecording,
+        ColumnSecond,
+        ColumnTime,
+        ColumnSpeed,
+        ResultsIncomplete,
+        NothingNear,
+        FoundMoments,  // "Moments found: %1"
+        BadPoint,
+        GoToTitle,
+        DateTimeLabel,
+        CameraClockChoice,
+        UtcChoice,
+        BadDateTime,
+        NoClockOffset,
+        NoPlacesYet,
+        NearestMoment,  // %1 the nearest moment
+        WholeCard,
         MsgCount
     };
 

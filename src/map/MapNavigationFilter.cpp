@@ -1,7 +1,32 @@
 #include "MapNavigationFilter.h"
 
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace {
 using Action = MapNavigationFilter::Action;
+
+// "a&b" after the callback's name, both numbers (integers when `integers`); nothing else.
+std::optional<std::pair<QString, QString>> numberPair(const QString &arguments, bool integers)
+{
+    const QStringList parts = arguments.split(QLatin1Char('&'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    for (const QString &p : parts) {
+        bool ok = false;
+        if (integers)
+            p.toInt(&ok);
+        else
+            ok = std::isfinite(p.toDouble(&ok)) && ok;
+        if (!ok)
+            return std::nullopt;
+    }
+    return std::make_pair(parts[0], parts[1]);
+}
 
 bool isLocalFile(const QString &url)
 {
@@ -31,6 +56,17 @@ MapNavigationFilter::Decision MapNavigationFilter::decide(const QString &url, Wi
         return {Action::ShowLarge, {}, {}};
     if (window == Window::Large && part == QLatin1String("changesmallmap"))
         return {Action::ShowSmall, {}, {}};
+
+    if (window == Window::Large) {
+        for (const auto &[name, action, integers] :
+             {std::tuple{QLatin1String("routeclick:"), Action::RouteClick, true},
+              std::tuple{QLatin1String("placemenu:"), Action::PlaceMenu, false}}) {
+            if (part.startsWith(name)) {
+                const auto pair = numberPair(part.mid(name.size()), integers);
+                return pair ? Decision{action, pair->first, pair->second} : Decision{};
+            }
+        }
+    }
 
     // The positions are those of the first ':' and '&' of the whole part.
     const int colon = part.indexOf(QLatin1Char(':'));

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Decides every navigation of a map page: the page itself loads, everything else is cancelled,
-// and the page's callbacks ("changeStyle:1", "changeZoom:12&4", "changeLargeMap", ...) are
-// decoded. Pure; used by the map windows' web pages on the UI thread.
+// and the page's callbacks ("changeStyle:1", "changeZoom:12&4", "changeLargeMap",
+// "routeClick:3&41", "placeMenu:37.5&126.9", ...) are decoded; the last two, and numbers only,
+// from the large window alone. Pure; used by the map windows' web pages on the UI thread.
 class MapNavigationFilter {
 public:
     enum class Window { Small, Large, Report };
@@ -19,6 +20,8 @@ public:
         Scroll,
         Style,
         Mode,
+        RouteClick,  // large window: first = the recording's index, second = its second
+        PlaceMenu,   // large window, right button: first = latitude, second = longitude
     };
     struct Decision {
         Action action = Action::Ignore;

@@ -358,6 +358,8 @@ bool PlaceCache::open(const QString &cardFolder, QString *error)
 bool PlaceCache::openForReading(const QString &cardFolder)
 {
     const QString path = databasePath(cardFolder);
+    if (m_db && m_openPath == path)
+        return true;  // queried again and again (a route per recording): opened once
     return QFileInfo::exists(path) && openFile(path, false);
 }
 
@@ -721,4 +723,44 @@ std::vector<PlaceCache::RecordingFacts> PlaceCache::recordings() const
     }
     noteDamage(s.rc());
     return facts;
+}
+
+std::vector<PlaceCache::Fix> PlaceCache::fixes(const QString &recording, int step) const
+{
+    std::vector<Fix> found;
+    if (!m_db)
+        return found;
+    step = std::max(step, 1);
+    qint64 id = -1;
+    qint64 stretches = 0;
+    {
+        Statement r(m_db, "SELECT id, stretches FROM recordings WHERE path = ?");
+        r.bind(1, recording);
+        if (!r.step())
+            return found;
+        id = r.integer(0);
+        stretches = std::clamp<qint64>(r.integer(1), 0, kMaxStretch + 1);
+    }
+    // Looked up one by one: the R*Tree finds an id at once but scans for a range of them.
+    Statement stretch(m_db, "SELECT first, anchor_lat, anchor_lon, seconds FROM stretches WHERE id = ?");
+    for (qint64 n = 0; n < stretches; ++n) {
+        stretch.bind(1, (id << kStretchBits) | n);
+        if (stretch.step()) {
+            const int first = int(stretch.integer(0));
+            const double anchorLat = stretch.real(1);
+            const double anchorLon = stretch.real(2);
+            int bytes = 0;
+            const char *seconds = stretch.blob(3, &bytes);
+            for (int k = 0; seconds && k < bytes / kPackedSize; ++k) {
+                const PackedSecond p = unpack(seconds + k * kPackedSize);
+                if ((first + k) % step != 0 || std::isnan(p.dLat) || std::isnan(p.dLon))
+                    continue;
+                found.push_back(Fix{first + k, anchorLat + double(p.dLat), anchorLon + double(p.dLon)});
+            }
+        } else {
+            noteDamage(stretch.rc());
+        }
+        stretch.reset();
+    }
+    return found;
 }

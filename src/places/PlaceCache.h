@@ -97,7 +97,8 @@ public:
     // Opens the card's database for update() and enter(), making it (anew when it is damaged).
     bool open(const QString &cardFolder, QString *error = nullptr);
     // Opens the card's database only to read it (near, at, recordings), e.g. while another
-    // instance updates it; false when there is none yet. Nothing is written.
+    // instance updates it; false when there is none yet. Nothing is written. Open already: kept
+    // (after an update that was `rebuilt`, a new instance reads the new file).
     bool openForReading(const QString &cardFolder);
     // Enters recordings in one transaction (after open()), replacing those of the same path.
     bool enter(const std::vector<Entry> &entries, QString *error = nullptr);
@@ -115,6 +116,16 @@ public:
     static constexpr int kBatchSize = 64;
     // Seconds of a track under one R*Tree box at most.
     static constexpr int kStretchSeconds = 20;
+
+    // One second of a recording with a fix.
+    struct Fix {
+        int second = 0;
+        double latitude = 0;
+        double longitude = 0;
+    };
+    // The fixes of `recording` (relative to the card folder) at every `step`-th second from 0,
+    // in order; nothing for a recording the cache does not hold.
+    std::vector<Fix> fixes(const QString &recording, int step = 1) const;
 
 private:
     enum class Outcome { Done, Failed, Damaged };

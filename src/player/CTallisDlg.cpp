@@ -154,6 +154,7 @@ void CTallisDlg::buildPlayer()
     MainWindowCommands::connectButtons(*m_controls, *m_controller, this, [this] { closeCommand(); });
     connectSliders();
     MainWindowCommands::connectCompanions(*m_list, *m_rear, *m_full, *m_maps, *m_controller, this);
+    MainWindowCommands::connectPlaces(*m_view->placesPanel(), *m_controller, this);
     connect(m_rear, &CVideo2Dlg::repaintRequested, this, [this] { m_engine->RepaintVideo(); });
     connect(m_rear, &CVideo2Dlg::relocateRequested, this, [this] { placeCompanions(); });
     // a pressed text field moves the window as its background does
@@ -188,6 +189,7 @@ void CTallisDlg::buildMaps()
     m_maps = new MapWindows(this, tempFiles().path(QStringLiteral("_map.html")));
     connect(m_maps, &MapWindows::mapFilesExpired, this, [this] { MapPageWriter::deleteFiles(tempFiles().folder()); });
     connect(m_maps, &MapWindows::relocateRequested, this, [this] { placeCompanions(); });
+    m_maps->setTexts(m_texts.text(TextTables::WholeCard), m_texts.text(TextTables::FindHere));
     // Timer 6: the small map shows as remembered (showing docks it); timer 5: every page counts
     // as loaded.
     QTimer::singleShot(500, this, [this] {
@@ -295,6 +297,20 @@ bool CTallisDlg::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
+    // The search keys work wherever the player window has the keyboard, the list too. The window
+    // opens after the key's own handling: it runs a loop of its own.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (const auto search = PlaybackKeys::searchFromQt(key->key(), int(key->modifiers()))) {
+            QTimer::singleShot(0, this, [this, s = *search] {
+                if (s == PlaybackKeys::Search::FindHere)
+                    m_controller->findPlacesCommand();
+                else
+                    m_controller->goToCommand();
+            });
+            return true;
+        }
+    }
     // The recording list has its own key rules (ENTER plays the selected line).
     const bool inList = m_list && (widget == m_list || m_list->isAncestorOf(widget));
     if (inList && event->type() == QEvent::KeyPress)

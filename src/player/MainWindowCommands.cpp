@@ -7,6 +7,7 @@
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
 #include "MapWindows.h"
+#include "PlacesProgressPanel.h"
 #include "PlayerController.h"
 
 namespace {
@@ -95,4 +96,16 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&maps, &MapWindows::enterPressed, context, [&c] { c.keyPressed(Key::Enter); });
     QObject::connect(&maps, &MapWindows::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&maps, &MapWindows::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });
+    // The large map's routes and right button.
+    QObject::connect(&maps, &MapWindows::routeClicked, context,
+                     [&c](int recording, int second) { c.playAt(recording, second); });
+    QObject::connect(&maps, &MapWindows::findHereRequested, context, [&c](double latitude, double longitude) {
+        c.findPlacesCommand(PlaceSearch::Point{latitude, longitude});
+    });
+    QObject::connect(&maps, &MapWindows::wholeCardToggled, context, [&c](bool on) { c.setWholeCard(on); });
+}
+
+void MainWindowCommands::connectPlaces(PlacesProgressPanel &panel, PlayerController &controller, QObject *context)
+{
+    QObject::connect(&panel, &PlacesProgressPanel::stopRequested, context, [&controller] { controller.stopPlaces(); });
 }

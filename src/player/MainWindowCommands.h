@@ -7,6 +7,7 @@ class CRecListDlg;
 class CVideo2Dlg;
 class MainWindowControls;
 class MapWindows;
+class PlacesProgressPanel;
 class PlayerController;
 class QObject;
 
@@ -20,4 +21,6 @@ public:
                                const std::function<void()> &close);
     static void connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, CFullScreenDlg &full, MapWindows &maps,
                                   PlayerController &controller, QObject *context);
+    // The place cache's progress panel: its button stops the fill.
+    static void connectPlaces(PlacesProgressPanel &panel, PlayerController &controller, QObject *context);
 };

@@ -4,7 +4,9 @@
 #include "CAboutDlg.h"
 #include "CColorToolTip.h"
 #include "CConfigExDlg.h"
+#include "CFindPlacesDlg.h"
 #include "CFullScreenDlg.h"
+#include "CGoToDlg.h"
 #include "CGraphDlg.h"
 #include "CLoadRecDlg.h"
 #include "CMemoDlg.h"
@@ -20,6 +22,7 @@
 #include "MainWindowControls.h"
 #include "MainWindowLayout.h"
 #include "MapWindows.h"
+#include "PlacesProgressPanel.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "ReportPrintWindows.h"
@@ -47,7 +50,13 @@ L::Area textArea(PlayerViewPort::Text field)
 }
 }  // namespace
 
-PlayerWindowView::PlayerWindowView(const Parts &parts) : m_parts(parts), m_texts(parts.texts)
+PlayerWindowView::PlayerWindowView(const Parts &parts)
+    : m_parts(parts),
+      m_texts(parts.texts),
+      m_placesPanel(new PlacesProgressPanel(
+          &parts.window, parts.texts,
+          QRect(MainWindowLayout::area(MainWindowLayout::VideoView, parts.screenClass).topLeft() + QPoint(6, 6),
+                QSize(280, 22))))
 {
 }
 
@@ -442,4 +451,35 @@ void PlayerWindowView::exportClip(const ClipMarks &marks)
         return;
     ClipExportDlg dialog(&m_parts.window, m_texts.languageIndex(), m_parts.settings, &m_parts.iniFile, std::move(job));
     dialog.doModal();
+}
+
+// ---- places ----------------------------------------------------------------------------------------
+
+void PlayerWindowView::showPlacesProgress(int done, int total, bool filling)
+{
+    m_placesPanel->showProgress(done, total, filling);
+}
+
+void PlayerWindowView::showMapRoute(const MapRoute &route)
+{
+    m_parts.maps.showRoute(route.toJson());
+}
+
+std::optional<PlayerViewPort::PlaceMoment> PlayerWindowView::findPlaces(std::optional<PlaceSearch::Point> point,
+                                                                        const PlaceSearch::Near &near, bool incomplete)
+{
+    CFindPlacesDlg dlg(&m_parts.window, m_texts, near, incomplete, point);
+    if (dlg.exec() != QDialog::Accepted || !dlg.chosen())
+        return std::nullopt;
+    return PlaceMoment{dlg.chosen()->recording, dlg.chosen()->second};
+}
+
+std::optional<PlayerViewPort::PlaceMoment> PlayerWindowView::goTo(const GoToTime::At &at,
+                                                                  std::optional<qint64> clockOffsetSeconds,
+                                                                  const QDateTime &suggested, bool incomplete)
+{
+    CGoToDlg dlg(&m_parts.window, m_texts, at, clockOffsetSeconds, suggested, incomplete);
+    if (dlg.exec() != QDialog::Accepted || !dlg.chosen())
+        return std::nullopt;
+    return PlaceMoment{dlg.chosen()->recording, dlg.chosen()->second};
 }

@@ -18,6 +18,7 @@ class CRecListDlg;
 class CVideo2Dlg;
 class MainWindowControls;
 class MapWindows;
+class PlacesProgressPanel;
 class PlaybackEngine;
 class PlayerController;
 class QWidget;
@@ -111,6 +112,14 @@ public:
     std::optional<ClipCommand> positionMenu(const ClipMenu &enabled) override;
     bool canExportClip() const override { return bool(m_clipJobs); }
     void exportClip(const ClipMarks &marks) override;
+    void showPlacesProgress(int done, int total, bool filling) override;
+    void showMapRoute(const MapRoute &route) override;
+    std::optional<PlaceMoment> findPlaces(std::optional<PlaceSearch::Point> point, const PlaceSearch::Near &near,
+                                          bool incomplete) override;
+    std::optional<PlaceMoment> goTo(const GoToTime::At &at, std::optional<qint64> clockOffsetSeconds,
+                                    const QDateTime &suggested, bool incomplete) override;
+    // The fill's progress over the picture (made by the view, a child of the window).
+    PlacesProgressPanel *placesPanel() const { return m_placesPanel; }
 
 private:
     CMySliderCtrl *sliderControl(Slider slider) const;
@@ -121,4 +130,5 @@ private:
     const TextTables &m_texts;
     const PlayerController *m_controller = nullptr;
     ClipJobFactory m_clipJobs;
+    PlacesProgressPanel *m_placesPanel;  // child of the window
 };

@@ -16,3 +16,15 @@ std::optional<PlaybackKeys::Key> PlaybackKeys::fromQt(int qtKey)
     default: return std::nullopt;
     }
 }
+
+std::optional<PlaybackKeys::Search> PlaybackKeys::searchFromQt(int qtKey, int modifiers)
+{
+    // Control alone: Ctrl+Shift and the rest stay free.
+    if ((modifiers & ~int(Qt::KeypadModifier)) != int(Qt::ControlModifier))
+        return std::nullopt;
+    switch (qtKey) {
+    case Qt::Key_F: return Search::FindHere;
+    case Qt::Key_G: return Search::GoTo;
+    default: return std::nullopt;
+    }
+}

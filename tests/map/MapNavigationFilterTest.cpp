@@ -42,6 +42,18 @@ const Case kCases[] = {
     {"about:blank", W::Small, A::Ignore},
     {"", W::Small, A::Ignore},
     {"changecolour:3", W::Small, A::Ignore},
+    // The route and the right button: the large window's, numbers only.
+    {"routeclick:3&41", W::Large, A::RouteClick, "3", "41"},
+    {"routeClick:0&0", W::Large, A::RouteClick, "0", "0"},
+    {"routeclick:3&41", W::Small, A::Ignore},
+    {"routeclick:3", W::Large, A::Ignore},
+    {"routeclick:3&4.5", W::Large, A::Ignore},
+    {"routeclick:x&1", W::Large, A::Ignore},
+    {"placemenu:37.501690&126.789332", W::Large, A::PlaceMenu, "37.501690", "126.789332"},
+    {"placeMenu:-33.9&-0.5", W::Large, A::PlaceMenu, "-33.9", "-0.5"},
+    {"placemenu:37.5&126.9", W::Small, A::Ignore},
+    {"placemenu:37.5&nan", W::Large, A::Ignore},
+    {"placemenu:37.5&1&2", W::Large, A::Ignore},
 };
 
 TEST(MapNavigationFilter, DecidesEveryNavigation)

@@ -287,4 +287,39 @@ struct FakeView : PlayerViewPort {
         if (onExport)
             onExport();
     }
+
+    // Places: the fill's progress as told, the routes, and the search windows' answers.
+    struct Progress {
+        int done, total;
+        bool filling;
+    };
+    std::vector<Progress> placesProgress;
+    MapRoute route;
+    int routesShown = 0;
+    std::optional<PlaceMoment> findAnswer, goToAnswer;
+    std::vector<std::optional<PlaceSearch::Point>> findPoints;
+    std::optional<qint64> goToOffset;
+    QDateTime goToSuggested;
+    void showPlacesProgress(int done, int total, bool filling) override
+    {
+        placesProgress.push_back({done, total, filling});
+    }
+    void showMapRoute(const MapRoute &r) override
+    {
+        route = r;
+        ++routesShown;
+    }
+    std::optional<PlaceMoment> findPlaces(std::optional<PlaceSearch::Point> point, const PlaceSearch::Near &,
+                                          bool) override
+    {
+        findPoints.push_back(point);
+        return findAnswer;
+    }
+    std::optional<PlaceMoment> goTo(const GoToTime::At &, std::optional<qint64> offset, const QDateTime &suggested,
+                                    bool) override
+    {
+        goToOffset = offset;
+        goToSuggested = suggested;
+        return goToAnswer;
+    }
 };

@@ -989,3 +989,72 @@ TEST_F(PlayerControllerTest, AGapOrTheUsersCommandLeavesTheNextFileToCloseAndOpe
 }
 
 }  // namespace
+
+TEST_F(PlayerControllerTest, PlayAtListsTheKindAgainOpensTheRecordingAndSeeks)
+{
+    listFolder(4);  // normal, event, normal, event
+    m_player->kindFilter(RecordingKind::Event, false);
+    ASSERT_EQ(m_player->playlist(), (std::vector<int>{0, 2}));
+
+    struct Case {
+        int recording;
+        int second;
+        bool played;
+        int seekMs;  // where the engine went; -1: nothing opened
+    } cases[] = {
+        {3, 30, true, 30000},   // an event: listed again, then opened and moved
+        {3, 45, true, 45000},   // the open recording: only moved
+        {0, 600, true, 60000},  // beyond its end: its last second
+        {2, -5, true, 0},       // before its start: its first
+        {4, 10, false, -1},     // the folder has no such recording
+        {-1, 10, false, -1},
+    };
+    for (const Case &c : cases) {
+        const QString before = m_main.path;
+        EXPECT_EQ(m_player->playAt(c.recording, c.second), c.played) << c.recording;
+        if (!c.played) {
+            EXPECT_EQ(m_main.path, before) << c.recording;
+            continue;
+        }
+        EXPECT_EQ(m_player->currentRecording(), c.recording);
+        EXPECT_EQ(m_main.path, m_player->recordingPath(c.recording));
+        EXPECT_EQ(m_player->mode(), Mode::Playing);
+        ASSERT_FALSE(m_main.seeks.empty());
+        EXPECT_EQ(m_main.seeks.back(), c.seekMs) << c.recording;
+        EXPECT_EQ(m_player->currentSecond(), c.seekMs / 1000);
+        const int line = m_player->playlistPosition();
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(m_player->playlist()[size_t(line)], c.recording);
+        EXPECT_EQ(m_view.playingLine, line);
+    }
+    EXPECT_TRUE(m_player->filters().event) << "the event kind is listed again";
+    EXPECT_EQ(m_player->playlist(), (std::vector<int>{0, 1, 2, 3}));
+
+    // The search windows' choice plays the same way, named by the recording's path.
+    m_view.findAnswer = PlayerViewPort::PlaceMoment{m_player->recordings()[1].relativePath(), 12};
+    m_player->findPlacesCommand(PlaceSearch::Point{37.5, 127.0});
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    EXPECT_EQ(m_main.seeks.back(), 12000);
+    ASSERT_EQ(m_view.findPoints.size(), 1u);
+    ASSERT_TRUE(m_view.findPoints[0].has_value());
+    EXPECT_DOUBLE_EQ(m_view.findPoints[0]->longitude, 127.0);
+    m_view.goToAnswer = PlayerViewPort::PlaceMoment{m_player->recordings()[2].relativePath(), 7};
+    m_player->goToCommand();
+    EXPECT_EQ(m_player->currentRecording(), 2);
+    EXPECT_EQ(m_main.seeks.back(), 7000);
+    m_view.goToAnswer = PlayerViewPort::PlaceMoment{QStringLiteral("gone.mp4"), 7};
+    m_player->goToCommand();
+    EXPECT_EQ(m_player->currentRecording(), 2) << "a recording the folder lacks changes nothing";
+}
+
+TEST_F(PlayerControllerTest, PlayAtOpensAgainALineLeftMarkedWithNothingOpen)
+{
+    listFolder(2);
+    m_player->playListItem(1);
+    m_player->stop();
+    m_player->nextFile();  // past the end: back to listing, nothing open
+    ASSERT_FALSE(m_player->engineOpen());
+    EXPECT_TRUE(m_player->playAt(1, 20));
+    EXPECT_EQ(m_main.path, m_player->recordingPath(1));
+    EXPECT_EQ(m_main.seeks.back(), 20000);
+}

@@ -2,6 +2,7 @@
 #include "CCaptureMapDlg.h"
 #include "CColorToolTip.h"
 #include "CExplorer1.h"
+#include "CFindPlacesDlg.h"
 #include "CFullScreenDlg.h"
 #include "CGraphDlg.h"
 #include "CIconListBox.h"
@@ -26,6 +27,7 @@
 #include "MapTileSettings.h"
 #include "MapWindows.h"
 #include "MediaGraph.h"
+#include "PlacesProgressPanel.h"
 #include "PlaybackEngine.h"
 #include "PlayerController.h"
 #include "TelemetryTrack.h"
@@ -44,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -887,4 +890,44 @@ TEST_F(PlayerEndToEnd, TheMapFollowsTheCarAndThePlayer)
     const QString shot = m_dir.filePath(QStringLiteral("shot.png"));
     EXPECT_TRUE(m_player->saveScreenshot(shot));
     EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("shot-map.png"))).size(), QSize(500, 600));
+}
+
+TEST_F(PlayerEndToEnd, PlacesAreIndexedThenTheRouteAndTheSearchPlayTheirMoments)
+{
+    MapWindows *maps = m_player->mapWindows();
+    chooseCard();
+    PlacesProgressPanel *panel = m_player->view().placesPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Indexing places"))) << qPrintable(panel->text());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().places().filling(); }, 300000));
+    EXPECT_FALSE(panel->isVisible());
+
+    // The first recording's drive goes to the large map (its page draws it: map_window_test).
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_FALSE(c().route().empty());
+    EXPECT_EQ(maps->largeWindow()->route(), c().route().toJson());
+    EXPECT_TRUE(maps->largeWindow()->route().contains("\"r\":" + QByteArray::number(c().currentRecording())));
+
+    // Ctrl+F: the moments near the car, one of them chosen, plays from there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().track().positionAt(c().currentSecond()).hasFix(); }, 10000));
+    int rows = -1;
+    QString chosen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dlg = qobject_cast<CFindPlacesDlg *>(QApplication::activeModalWidget())) {
+            rows = int(dlg->rows().size());
+            if (rows > 0)
+                chosen = dlg->rows().back().recording;
+            if (!dlg->choose(rows - 1))
+                dlg->reject();
+        }
+    });
+    answer.start(50);
+    QTest::keyClick(m_player.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 0; }, 10000));
+    answer.stop();
+    ASSERT_GT(rows, 0) << "the car passed where it is";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().openPath().endsWith(chosen); }, 5000)) << qPrintable(chosen);
+    EXPECT_EQ(c().mode(), Mode::Playing);
 }

@@ -173,6 +173,24 @@ TEST(PlaybackKeys, QtKeysToTheWindowsCommands)
     EXPECT_EQ(PlaybackKeys::camera(K::One), 1);
     EXPECT_EQ(PlaybackKeys::camera(K::Two), 2);
     EXPECT_EQ(PlaybackKeys::camera(K::Space), 0);
+
+    // The search keys: Control alone with F or G.
+    using S = PlaybackKeys::Search;
+    const int ctrl = Qt::ControlModifier;
+    const struct {
+        int key, modifiers;
+        std::optional<S> search;
+    } searches[] = {
+        {Qt::Key_F, ctrl, S::FindHere},
+        {Qt::Key_G, ctrl, S::GoTo},
+        {Qt::Key_G, ctrl | Qt::KeypadModifier, S::GoTo},
+        {Qt::Key_F, 0, std::nullopt},
+        {Qt::Key_G, ctrl | Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_F, Qt::AltModifier, std::nullopt},
+        {Qt::Key_I, ctrl, std::nullopt},
+    };
+    for (const auto &c : searches)
+        EXPECT_EQ(PlaybackKeys::searchFromQt(c.key, c.modifiers), c.search) << c.key << " " << c.modifiers;
 }
 
 TEST(MaskRegion, RunsOfNonWhitePixels)

@@ -46,6 +46,8 @@ bool CMapDlgBase::filterNavigation(const QUrl &url)
         return true;
     if (d.action == A::ShowLarge || d.action == A::ShowSmall)
         onSwitchDecision();
+    else if (d.action == A::RouteClick || d.action == A::PlaceMenu)
+        onPlaceCallback(d);
     else
         MapNavigationFilter::store(d, m_state);
     return false;

@@ -67,6 +67,8 @@ signals:
 protected:
     // The window's own part of the navigation filter's result (size callbacks).
     virtual void onSwitchDecision() { emit switchRequested(); }
+    // A click on a route or the right button on the map (the large window's).
+    virtual void onPlaceCallback(const MapNavigationFilter::Decision & /*decision*/) {}
     // Where the window goes when shown; the small window always docks. A window that has no
     // room beside the player moves the player when the screen holds both side by side.
     virtual void dockOnShow();

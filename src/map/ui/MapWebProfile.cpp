@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 namespace {
-const char *const kCallbackSchemes[] = {"changezoom", "changescroll", "changestyle", "changemode"};
+const char *const kCallbackSchemes[] = {"changezoom", "changescroll", "changestyle",
+                                        "changemode", "routeclick",   "placemenu"};
 
 // The filter cancels every callback before it is fetched; a request that still arrives
 // fails quietly.

@@ -22,6 +22,19 @@ MapWindows::MapWindows(QWidget *player, const QString &pagePath)
     connect(m_large, &CMapDlgBase::switchRequested, this, &MapWindows::showSmall);
     connect(m_large, &CLargeMapDlg::closeRequested, this, &MapWindows::showSmall);
     connect(m_large, &CLargeMapDlg::relocateRequested, this, &MapWindows::relocateRequested);
+    connect(m_large, &CLargeMapDlg::wholeCardToggled, this, &MapWindows::wholeCardToggled);
+    connect(m_large, &CLargeMapDlg::routeClicked, this, &MapWindows::routeClicked);
+    connect(m_large, &CLargeMapDlg::findHereRequested, this, &MapWindows::findHereRequested);
+}
+
+void MapWindows::showRoute(const QByteArray &json)
+{
+    m_large->showRoute(json);
+}
+
+void MapWindows::setTexts(const QString &wholeCard, const QString &findHere)
+{
+    m_large->setTexts(wholeCard, findHere);
 }
 
 MapWindows::~MapWindows()

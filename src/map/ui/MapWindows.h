@@ -42,6 +42,10 @@ public:
     void folderOpened();
     // The player's parts a map window may cover when it has no room beside the player.
     void setPlayerFace(const ScreenFit::PlayerFace &face);
+    // The large window's routes (MapRoute's JSON; empty lines: none).
+    void showRoute(const QByteArray &json);
+    // The words of the large window's "whole card" toggle and right-button menu.
+    void setTexts(const QString &wholeCard, const QString &findHere);
     // Follows the player's activation: out of use only while a box over the player is open.
     void setEnabledWithPlayer(bool playerActive);
 
@@ -52,6 +56,9 @@ signals:
     void cameraKey(int camera);
     // The large window wants its docked place.
     void relocateRequested();
+    void wholeCardToggled(bool on);
+    void routeClicked(int recording, int second);
+    void findHereRequested(double latitude, double longitude);
 
 private:
     void showSmall();

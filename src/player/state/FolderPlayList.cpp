@@ -107,3 +107,9 @@ QString FolderPlayList::path(int recording) const
         return {};
     return m_folder + m_recordings[size_t(recording)].relativePath();
 }
+
+void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<float> meters)
+{
+    m_seconds = std::move(seconds);
+    m_meters = std::move(meters);
+}

@@ -36,6 +36,10 @@ public:
     // Lists or hides a kind; false, changing nothing, when that would hide the last kind listed.
     bool showKind(RecordingKind kind, bool on);
     void reverseOrder();
+    // What the place cache knows of each recording, indexed like recordings() (negative: unknown).
+    void setRecordingFacts(std::vector<float> seconds, std::vector<float> meters);
+    const std::vector<float> &recordingSeconds() const { return m_seconds; }
+    const std::vector<float> &recordingMeters() const { return m_meters; }
 
     const QString &folder() const { return m_folder; }
     const std::vector<RecordingRecord> &recordings() const { return m_recordings; }
@@ -62,4 +66,6 @@ private:
     int m_recording = -1;
     Filter m_filter;
     bool m_ascending = true;
+    std::vector<float> m_seconds;
+    std::vector<float> m_meters;
 };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 using View = PlayerViewPort;
@@ -23,6 +24,10 @@ constexpr int kFilterButtons[] = {Id::NormalOn,  Id::NormalOff,  Id::EventOn,   
                                   Id::ParkingOn, Id::ParkingOff, Id::SortDescending, Id::SortAscending};
 constexpr int kTransportButtons[] = {Id::Slower, Id::Faster,   Id::PrevFile, Id::Back5,
                                      Id::Pause,  Id::Forward5, Id::NextFile};
+// The whole card's faint lines: every tenth second, and so many recordings at most, so a card of
+// a year of driving still draws at once.
+constexpr int kWholeCardStep = 10;
+constexpr int kWholeCardRecordings = 5000;
 }  // namespace
 
 PlayerController::PlayerController(const Ports &ports, const TextTables &texts, AppSettings &settings, CIniFile *ini)
@@ -40,6 +45,9 @@ PlayerController::PlayerController(const Ports &ports, const TextTables &texts, 
       m_capturePrint(*ports.view, *ports.clock, *ports.mainEngine, texts)
 {
     m_engines.setNextStartedHandler([this] { nextRecordingStarted(); });
+    m_places.setCallbacks({[this](int done, int total) { m_view.showPlacesProgress(done, total, true); },
+                           [this](const CardPlaces::Facts &facts) { placesFacts(facts); },
+                           [this](bool) { m_view.showPlacesProgress(m_places.done(), m_places.total(), false); }});
 }
 
 PlayerController::~PlayerController() = default;
@@ -156,6 +164,7 @@ void PlayerController::openFolder(const QString &chosen)
     if (engineOpen())
         stop();
     m_marking.clear();  // a clip lies in one drive, and this folder holds others
+    forgetPlaces();
     m_list.openFolder(folder);
     setMode(Mode::Empty);
     m_storage->remember(folder);
@@ -164,11 +173,26 @@ void PlayerController::openFolder(const QString &chosen)
         m_list.setRecordings(std::move(*found));
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
+        m_places.start(folder, m_list.recordings());
+        m_view.showPlacesProgress(0, 0, true);
     }
+}
+
+void PlayerController::forgetPlaces()
+{
+    m_places.forget();
+    m_view.showPlacesProgress(0, 0, false);
+    m_list.setRecordingFacts({}, {});  // lengths of another card's recordings
+    m_driveOf.clear();
+    m_route = {};
+    m_routeDrive = -2;
+    m_routeStale = true;
+    m_view.showMapRoute(m_route);
 }
 
 void PlayerController::cardGone()
 {
+    forgetPlaces();
     m_list.clear();
     m_view.warn(TextTables::DiskRemoved);
 }
@@ -205,6 +229,7 @@ void PlayerController::playListItem(int line)
     if (opened) {
         showStatistics();
         play();
+        showRoute();
     }
 }
 
@@ -773,4 +798,178 @@ void PlayerController::nextRecordingStarted()
     m_readout.showMoment(m_track, m_currentSecond, m_durationSeconds);
     moveMapsTo(m_currentSecond);
     applyEnabling();
+}
+
+// ---- places and moments -------------------------------------------------------------------------
+
+int PlayerController::recordingIndex(const QString &relativePath) const
+{
+    const auto &all = m_list.recordings();
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (all[size_t(i)].relativePath() == relativePath)
+            return i;
+    }
+    return -1;
+}
+
+bool PlayerController::playAt(const QString &relativePath, int second)
+{
+    return playAt(recordingIndex(relativePath), second);
+}
+
+bool PlayerController::playAt(int recording, int second)
+{
+    if (busy() || recording < 0 || recording >= int(m_list.recordings().size()))
+        return false;
+    const RecordingKind kind = m_list.recordings()[size_t(recording)].kind;
+    const FolderPlayList::Filter &filter = m_list.filter();
+    const bool listed = kind == RecordingKind::Normal  ? filter.normal
+                        : kind == RecordingKind::Event ? filter.event
+                                                       : filter.parking;
+    if (!listed)
+        m_list.showKind(kind, true);
+    const std::vector<int> &lines = m_list.lines();
+    const auto it = std::find(lines.begin(), lines.end(), recording);
+    if (it == lines.end())
+        return false;
+    const int line = int(it - lines.begin());
+    if (!engineOpen() || m_list.recording() != recording) {
+        if (line == m_list.line())
+            m_list.unchoose();  // the line is marked, but nothing of it is open
+        selectListItem(line);
+        playListItem(line);
+        if (!engineOpen() || m_list.recording() != recording)
+            return false;
+    }
+    second = std::max(second, 0);
+    if (m_durationSeconds >= 1)
+        second = std::min(second, m_durationSeconds);
+    moveTo(second);
+    if (m_mode != Mode::Playing)
+        play();
+    return true;
+}
+
+void PlayerController::stopPlaces()
+{
+    m_places.stop();
+}
+
+void PlayerController::placesFacts(const CardPlaces::Facts &facts)
+{
+    m_list.setRecordingFacts(facts.seconds, facts.meters);
+    m_driveOf.assign(m_list.recordings().size(), -1);
+    for (int d = 0; d < int(facts.drives.size()); ++d) {
+        for (int r : facts.drives[size_t(d)]) {
+            if (r >= 0 && r < int(m_driveOf.size()))
+                m_driveOf[size_t(r)] = d;
+        }
+    }
+    m_routeStale = true;
+    showRoute();
+}
+
+void PlayerController::setWholeCard(bool on)
+{
+    if (m_wholeCard == on)
+        return;
+    m_wholeCard = on;
+    showRoute(true);
+}
+
+void PlayerController::showRoute(bool force)
+{
+    const int playing = engineOpen() ? m_list.recording() : -1;
+    const int drive = playing >= 0 && playing < int(m_driveOf.size()) ? m_driveOf[size_t(playing)] : -1;
+    // What the route is drawn for: a drive, the open recording alone (below -2), or nothing.
+    const int key = drive >= 0 ? drive : playing >= 0 ? -3 - playing : -2;
+    if (!force && !m_routeStale && key == m_routeDrive)
+        return;
+    const auto &recordings = m_list.recordings();
+    const auto &drives = m_places.facts().drives;
+    MapRoute route;
+    auto addLine = [&](int r, bool strong, int step) {
+        MapRoute::Line line;
+        line.recording = r;
+        line.strong = strong;
+        for (const PlaceCache::Fix &f : m_places.fixes(recordings[size_t(r)].relativePath(), step))
+            line.points.push_back({f.second, f.latitude, f.longitude});
+        if (line.points.empty() && r == playing) {
+            // Not in the cache yet: the open recording's own track.
+            for (int s = 0; s < m_track.slotCount(); ++s) {
+                const GeoPoint p = m_track.positionAt(s);
+                if (p.hasFix())
+                    line.points.push_back({s, p.latitude, p.longitude});
+            }
+        }
+        if (!line.points.empty())
+            route.lines.push_back(std::move(line));
+    };
+    if (m_wholeCard) {
+        int drawn = 0;
+        for (int d = 0; d < int(drives.size()) && drawn < kWholeCardRecordings; ++d) {
+            if (d == drive)
+                continue;
+            for (int r : drives[size_t(d)]) {
+                if (r >= 0 && r < int(recordings.size()) && drawn++ < kWholeCardRecordings)
+                    addLine(r, false, kWholeCardStep);
+            }
+        }
+    }
+    if (drive >= 0) {
+        for (int r : drives[size_t(drive)]) {
+            if (r >= 0 && r < int(recordings.size()))
+                addLine(r, true, 1);
+        }
+    } else if (playing >= 0) {
+        addLine(playing, true, 1);
+    }
+    m_route = std::move(route);
+    m_routeDrive = key;
+    m_routeStale = false;
+    m_view.showMapRoute(m_route);
+}
+
+void PlayerController::findPlacesCommand(std::optional<PlaceSearch::Point> point)
+{
+    if (m_mode == Mode::Empty || busy())
+        return;
+    if (!point && engineOpen()) {
+        const GeoPoint here = m_track.positionAt(m_currentSecond);
+        if (here.hasFix())
+            point = PlaceSearch::Point{here.latitude, here.longitude};
+    }
+    std::optional<View::PlaceMoment> chosen;
+    aroundModalWindow([&] {
+        chosen = m_view.findPlaces(
+            point, [this](double lat, double lon, double radius) { return m_places.near(lat, lon, radius); },
+            m_places.filling());
+    });
+    if (chosen)
+        playAt(chosen->recording, chosen->second);
+}
+
+void PlayerController::goToCommand()
+{
+    if (m_mode == Mode::Empty || busy())
+        return;
+    // The open recording's own offset first: the card's median may belong to another trip.
+    std::optional<qint64> offset = engineOpen() ? m_track.clockOffsetSeconds() : std::nullopt;
+    if (!offset)
+        offset = m_places.facts().clockOffsetSeconds;
+    QDateTime suggested;
+    const int shown = engineOpen() ? m_list.recording() : (m_list.recordings().empty() ? -1 : 0);
+    if (shown >= 0) {
+        const RecordingRecord &r = m_list.recordings()[size_t(shown)];
+        suggested = RecordingName::startTime(r.baseName + QLatin1Char('.') + r.extension);
+        if (suggested.isValid() && engineOpen())
+            suggested = suggested.addSecs(m_currentSecond);
+    }
+    std::optional<View::PlaceMoment> chosen;
+    aroundModalWindow([&] {
+        chosen =
+            m_view.goTo([this](const QDateTime &t) { return m_places.at(t); }, offset, suggested, m_places.filling());
+    });
+    if (chosen)
+        playAt(chosen->recording, chosen->second);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CaptureAndPrint.h"
+#include "CardPlaces.h"
 #include "ClipMarking.h"
 #include "FolderPlayList.h"
+#include "MapRoute.h"
 #include "PlaybackKeys.h"
 #include "PlayerEngines.h"
 #include "PlayerIds.h"
@@ -141,6 +143,24 @@ public:
     void positionMenu();
     const ClipMarks &clipMarks() const { return m_marking.marks(); }
 
+    // Places and moments. Plays `recording` (an index into recordings()) from `second`: its line
+    // is chosen (its kind listed again when filtered out) and the engine seeks there. False when
+    // the folder has no such recording or it does not open.
+    bool playAt(int recording, int second);
+    // The same for a recording named relative to the folder.
+    bool playAt(const QString &relativePath, int second);
+    // The fill of the card's place cache stops (what it entered stays).
+    void stopPlaces();
+    // "Find recordings here" at `point` (the large map's menu), or at a point typed in.
+    void findPlacesCommand(std::optional<PlaceSearch::Point> point = std::nullopt);
+    // "Go to…" a date and time.
+    void goToCommand();
+    // The large map's "whole card" view: every drive faint, the playing one strong.
+    void setWholeCard(bool on);
+    bool wholeCard() const { return m_wholeCard; }
+    const CardPlaces &places() const { return m_places; }
+    const MapRoute &route() const { return m_route; }
+
     // Keys and wheel: true when consumed.
     bool keyPressed(Key key);
     bool wheel(int delta) { return m_sound.wheel(delta); }
@@ -180,6 +200,7 @@ public:
     bool pauseShown() const { return m_pauseShown; }
     bool ascending() const { return m_list.ascending(); }
     const FolderPlayList::Filter &filters() const { return m_list.filter(); }
+    const FolderPlayList &playList() const { return m_list; }
     const std::vector<std::uint8_t> &bookmarkFlags() const { return m_notes.bookmarkFlags(); }
     const QString &memo() const { return m_notes.memo(); }
     const TelemetryTrack &track() const { return m_track; }
@@ -228,6 +249,12 @@ private:
     void cueNextInDrive();
     // The engine played on into the cued recording.
     void nextRecordingStarted();
+    // The routes the large map draws, when they changed (or `force`).
+    void showRoute(bool force = false);
+    void placesFacts(const CardPlaces::Facts &facts);
+    // No card: the fill stopped, its progress hidden, the routes gone.
+    void forgetPlaces();
+    int recordingIndex(const QString &relativePath) const;
 
     // UI thread only, except where a field says otherwise.
     Ports m_ports;
@@ -262,6 +289,13 @@ private:
     int m_cuedLine = -1;  // the line cued to follow, or -1
     QString m_cuedPath;   // its file, whose track m_cuedTrack holds
     int m_endTicks = 0;   // main ticks in a row that found the recording at its end
+    // The card's place cache: filled on its own thread, its news queued to the UI thread.
+    CardPlaces m_places;
+    std::vector<int> m_driveOf;  // the drive of each recording (index into the facts' drives), -1: none
+    bool m_wholeCard = false;
+    MapRoute m_route;       // as last shown
+    int m_routeDrive = -2;  // the drive it was drawn for (-1: the open recording alone)
+    bool m_routeStale = true;
     // Reads the track and the index while the engine opens. Last: its jobs use the members
     // above, and its destructor waits for them.
     WorkerThread m_reader;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "ClipMarks.h"
+#include "GoToTime.h"
+#include "MapRoute.h"
+#include "PlaceSearch.h"
 #include "RecordingRecord.h"
 #include "TextTables.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -120,4 +124,27 @@ public:
     virtual bool canExportClip() const { return false; }
     // The export window over the span between the marks; returns when it is closed.
     virtual void exportClip(const ClipMarks & /*marks*/) {}
+
+    // Places. The card's place cache filling: done of total (hidden once `filling` is false).
+    virtual void showPlacesProgress(int /*done*/, int /*total*/, bool /*filling*/) {}
+    // The routes on the large map (empty: none).
+    virtual void showMapRoute(const MapRoute & /*route*/) {}
+    // A moment to play: a recording (relative to the card folder) and its second.
+    struct PlaceMoment {
+        QString recording;
+        int second = 0;
+    };
+    // "Find recordings here": its window at `point` (the fields empty without one) over `near`;
+    // the moment chosen to play. `incomplete`: the cache is still filling.
+    virtual std::optional<PlaceMoment> findPlaces(std::optional<PlaceSearch::Point> /*point*/,
+                                                  const PlaceSearch::Near & /*near*/, bool /*incomplete*/)
+    {
+        return std::nullopt;
+    }
+    // "Go to…": its window over `at`, the field showing `suggested`; the moment chosen to play.
+    virtual std::optional<PlaceMoment> goTo(const GoToTime::At & /*at*/, std::optional<qint64> /*clockOffsetSeconds*/,
+                                            const QDateTime & /*suggested*/, bool /*incomplete*/)
+    {
+        return std::nullopt;
+    }
 };

@@ -5,20 +5,24 @@
 #include "CWebPage.h"
 #include "CxSkinButton.h"
 #include "MapPageWriter.h"
+#include "MapRoute.h"
 #include "PageScript.h"
 #include "TestScreens.h"
 #include "TileServer.h"
 #include "UiTestHelpers.h"
 
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -433,3 +437,71 @@ TEST_F(MapWindowsTest, WindowsDockBesideThePlayerOnEveryScreen)
     player->move(600, 100);
 }
 }  // namespace
+
+TEST_F(MapWindowsTest, TheLargeMapDrawsRoutesAndTellsClicksOnThemAndTheRightButton)
+{
+    CLargeMapDlg *large = maps->largeWindow();
+    MapRoute route;
+    route.lines.push_back({7, false, {{0, 37.5100, 126.7800}}});
+    route.lines.push_back({3, true, {{0, 37.5000, 126.7900}, {1, 37.5010, 126.7910}, {2, 37.5020, 126.7920}}});
+    maps->showRoute(route.toJson());
+    ASSERT_TRUE(
+        waitFor([&] { return evaluate(large, "route_google ? route_google.getLayers().length : 0").toInt() == 2; }));
+    EXPECT_EQ(evaluate(large, "route_daum.getLayers().length").toInt(), 2) << "both services draw it";
+
+    // A click near the strong line's middle point: that recording and second.
+    QSignalSpy clicks(maps, &MapWindows::routeClicked);
+    evaluate(large, "route_google.getLayers()[1].fire('click', {latlng: L.latLng(37.50102, 126.79098)})");
+    ASSERT_TRUE(waitFor([&] { return clicks.size() == 1; }));
+    EXPECT_EQ(clicks[0][0].toInt(), 3);
+    EXPECT_EQ(clicks[0][1].toInt(), 1);
+
+    // Text that is not a route draws nothing and runs nothing: it reaches the page as a string.
+    large->showRoute(QByteArrayLiteral("{\"lines\":[]}'); window.hacked = 1; ('"));
+    large->showRoute(QByteArrayLiteral("\"); window.hacked = 1; //"));
+    EXPECT_TRUE(waitFor([&] { return evaluate(large, "route_google.getLayers().length").toInt() == 0; }));
+    EXPECT_EQ(evaluate(large, "typeof window.hacked").toString(), QStringLiteral("undefined"));
+
+    // The right button offers "Find recordings here"; chosen, the point is told.
+    maps->setTexts(QStringLiteral("Whole card"), QStringLiteral("Find recordings here"));
+    QSignalSpy finds(maps, &MapWindows::findHereRequested);
+    QStringList offered;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                offered << a->text();
+            menu->setActiveAction(menu->actions().first());
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    picker.start(50);
+    evaluate(large, "map_google.fire('contextmenu', {latlng: L.latLng(37.25, 486.5)})");  // once round the world
+    ASSERT_TRUE(waitFor([&] { return finds.size() == 1; }));
+    // A real press of the right button on the page does the same (the web view shows no menu of
+    // its own, yet the page sees the press).
+    maps->setActiveVisible(true);
+    maps->smallWindow()->callPage(QStringLiteral("changeMapSize"), {QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return large->isVisible(); }));
+    QWidget *surface = large->explorer()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QPoint middle = surface->rect().center();
+    QTest::mousePress(surface, Qt::RightButton, {}, middle);
+    QTest::mouseRelease(surface, Qt::RightButton, {}, middle);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, middle, surface->mapToGlobal(middle));
+    QApplication::sendEvent(surface, &menuEvent);
+    EXPECT_TRUE(waitFor([&] { return finds.size() == 2; }));
+    picker.stop();
+    EXPECT_EQ(offered, QStringList(2, QStringLiteral("Find recordings here")));
+    EXPECT_DOUBLE_EQ(finds[0][0].toDouble(), 37.25);
+    EXPECT_DOUBLE_EQ(finds[0][1].toDouble(), 126.5);
+
+    // The "whole card" plate flips and says so.
+    QSignalSpy toggles(maps, &MapWindows::wholeCardToggled);
+    large->button(CLargeMapDlg::WholeCard)->click();
+    large->button(CLargeMapDlg::WholeCard)->click();
+    ASSERT_EQ(toggles.size(), 2);
+    EXPECT_TRUE(toggles[0][0].toBool());
+    EXPECT_FALSE(toggles[1][0].toBool());
+    maps->showRoute(MapRoute{}.toJson());
+}

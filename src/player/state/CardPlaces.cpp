@@ -1,0 +1,176 @@
+#include "CardPlaces.h"
+
+#include "DriveFinder.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <algorithm>
+
+struct CardPlaces::Job {
+    int generation = 0;
+    QString folder;
+    std::vector<RecordingRecord> recordings;
+};
+
+namespace {
+// The cache's facts laid out like `recordings`, with their drives.
+CardPlaces::Facts factsFor(const std::vector<PlaceCache::RecordingFacts> &known,
+                           const std::vector<RecordingRecord> &recordings)
+{
+    CardPlaces::Facts facts;
+    facts.seconds.assign(recordings.size(), -1.0f);
+    facts.meters.assign(recordings.size(), -1.0f);
+    QHash<QString, int> index;
+    index.reserve(int(recordings.size()));
+    for (int i = 0; i < int(recordings.size()); ++i)
+        index.insert(recordings[size_t(i)].relativePath(), i);
+    std::vector<DriveFinder::Recording> timing(recordings.size());
+    std::vector<qint64> offsets;
+    for (const PlaceCache::RecordingFacts &f : known) {
+        const auto it = index.constFind(f.recording);
+        if (it == index.constEnd())
+            continue;
+        facts.seconds[size_t(*it)] = float(f.seconds);
+        facts.meters[size_t(*it)] = float(f.meters);
+        timing[size_t(*it)] = DriveFinder::Recording{f.start, f.seconds};
+        if (f.clockOffsetSeconds)
+            offsets.push_back(*f.clockOffsetSeconds);
+    }
+    facts.drives = DriveFinder::drives(timing);
+    if (!offsets.empty()) {
+        std::nth_element(offsets.begin(), offsets.begin() + std::ptrdiff_t(offsets.size() / 2), offsets.end());
+        facts.clockOffsetSeconds = offsets[offsets.size() / 2];
+    }
+    return facts;
+}
+}  // namespace
+
+CardPlaces::CardPlaces(const QString &cacheRoot) : m_cacheRoot(cacheRoot), m_context(std::make_unique<QObject>())
+{
+}
+
+CardPlaces::~CardPlaces()
+{
+    join();
+}
+
+void CardPlaces::join()
+{
+    m_cancel = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_cancel = false;
+}
+
+void CardPlaces::start(const QString &folder, std::vector<RecordingRecord> recordings)
+{
+    forget();
+    m_folder = folder;
+    m_filling = true;
+    m_done = 0;
+    m_total = 0;
+    m_progressPosted = false;  // a call still queued from the fill before is dropped
+    auto job = std::make_shared<Job>();
+    job->generation = m_generation;
+    job->folder = folder;
+    job->recordings = std::move(recordings);
+    m_thread = std::thread([this, job] { run(job); });
+}
+
+void CardPlaces::stop()
+{
+    // Not waited for: the fill ends after the recording it reads, and tells what it entered.
+    if (m_filling)
+        m_cancel = true;
+}
+
+void CardPlaces::forget()
+{
+    join();
+    ++m_generation;
+    m_filling = false;
+    m_reader.reset();
+    m_folder.clear();
+    m_facts = Facts{};
+}
+
+void CardPlaces::post(int generation, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this, generation, work = std::move(work)] {
+            if (generation == m_generation)
+                work();
+        },
+        Qt::QueuedConnection);
+}
+
+void CardPlaces::run(const std::shared_ptr<Job> &job)
+{
+    // A previous fill's facts first: the list learns the lengths before a single file is read.
+    {
+        PlaceCache previous(m_cacheRoot);
+        if (previous.openForReading(job->folder)) {
+            auto facts = std::make_shared<Facts>(factsFor(previous.recordings(), job->recordings));
+            post(job->generation, [this, facts] {
+                m_facts = *facts;
+                if (m_callbacks.facts)
+                    m_callbacks.facts(m_facts);
+            });
+        }
+    }
+    PlaceCache cache(m_cacheRoot);
+    const auto progress = [this, job](int done, int total) {
+        m_done = done;
+        m_total = total;
+        if (m_progressPosted.exchange(true))
+            return;
+        post(job->generation, [this] {
+            m_progressPosted = false;
+            if (m_callbacks.progress)
+                m_callbacks.progress(m_done.load(), m_total.load());
+        });
+    };
+    PlaceCache::UpdateResult result;
+    const bool ok = cache.update(job->folder, job->recordings, progress, &m_cancel, &result);
+    const bool complete = ok && !result.cancelled;
+    auto facts = std::make_shared<Facts>(factsFor(cache.recordings(), job->recordings));
+    post(job->generation, [this, facts, complete] {
+        m_progressPosted = false;
+        m_filling = false;
+        m_reader.reset();  // the fill may have made the database anew
+        m_facts = *facts;
+        if (m_callbacks.facts)
+            m_callbacks.facts(m_facts);
+        if (m_callbacks.ended)
+            m_callbacks.ended(complete);
+    });
+}
+
+PlaceCache *CardPlaces::reader()
+{
+    if (m_folder.isEmpty())
+        return nullptr;
+    if (!m_reader)
+        m_reader = std::make_unique<PlaceCache>(m_cacheRoot);
+    return m_reader->openForReading(m_folder) ? m_reader.get() : nullptr;
+}
+
+std::vector<PlaceCache::Moment> CardPlaces::near(double latitude, double longitude, double radiusMeters)
+{
+    PlaceCache *cache = reader();
+    return cache ? cache->near(latitude, longitude, radiusMeters) : std::vector<PlaceCache::Moment>{};
+}
+
+std::optional<PlaceCache::TimeHit> CardPlaces::at(const QDateTime &cameraTime)
+{
+    PlaceCache *cache = reader();
+    return cache ? cache->at(cameraTime) : std::nullopt;
+}
+
+std::vector<PlaceCache::Fix> CardPlaces::fixes(const QString &recording, int step)
+{
+    PlaceCache *cache = reader();
+    return cache ? cache->fixes(recording, step) : std::vector<PlaceCache::Fix>{};
+}
