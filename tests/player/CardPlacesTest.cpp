@@ -165,7 +165,7 @@ TEST_F(CardPlacesTest, FillsOnItsThreadAndTellsLengthsDrivesAndThenAtOnceFromThe
         const auto fixes = places.fixes(recordings[1].relativePath());
         ASSERT_FALSE(fixes.empty());
         EXPECT_EQ(fixes[3].second, 3);
-        EXPECT_DOUBLE_EQ(fixes[3].latitude, b3.latitude);
+        EXPECT_NEAR(fixes[3].latitude, b3.latitude, 1e-7);  // kept as a float offset from its stretch
     }
     // Again (the viewer started anew): the lengths come first, before any track is read.
     m_news.clear();
