@@ -80,6 +80,8 @@ const TextTables::Record kRecords[] = {
     {u8"북마크를 삭제하지 못했습니다.\n카드의 쓰기 방지를 확인하십시오.", u8"The bookmark could not be removed.\nPlease check that the card is not write-protected.", u8"Bookmark Not Removed.", u8"无法删除书签\n请检查存储卡是否写保护", u8""},  // BookmarkNotRemoved
     {u8"PDF 파일을 저장하지 못했습니다.\n저장 위치를 확인하십시오.", u8"The PDF file could not be saved.\nPlease check the folder.", u8"PDF Not Saved.", u8"无法保存PDF文件\n请检查保存位置", u8""},  // PdfFailed
     {u8"캡처 그림은 이 폴더에 있습니다.", u8"The pictures are in this folder:", u8"Pictures:", u8"截图保存在此文件夹:", u8""},  // CaptureFolderAt
+    {u8"이벤트%1", u8"E%1", u8"E%1", u8"事件%1", u8""},  // DriveEvents: a drive's event recordings
+    {u8"주차%1", u8"P%1", u8"P%1", u8"停车%1", u8""},  // DriveParkings: its parking recordings
 };
 // clang-format on
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");

@@ -88,6 +88,8 @@ public:
         BookmarkNotRemoved,
         PdfFailed,
         CaptureFolderAt,  // over the capture folder's path
+        DriveEvents,      // "E%1" in a drive's header: its event recordings
+        DriveParkings,    // "P%1": its parking recordings
         MsgCount
     };
 

@@ -165,10 +165,9 @@ void PlayerWindowView::setListEnabled(bool enabled)
     m_parts.list.setEnabled(enabled);
 }
 
-void PlayerWindowView::fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                                bool parking, int currentRecording)
+void PlayerWindowView::fillList(std::shared_ptr<const RecordingListFill::Result> listing)
 {
-    m_parts.list.fill(recordings, ascending, normal, event, parking, currentRecording);
+    m_parts.list.show(std::move(listing));
 }
 
 void PlayerWindowView::setPlayingLine(int line)

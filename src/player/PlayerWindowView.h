@@ -72,8 +72,7 @@ public:
     void setMainVideoVisible(bool visible) override;
     void setListVisible(bool visible) override;
     void setListEnabled(bool enabled) override;
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
-                  int currentRecording) override;
+    void fillList(std::shared_ptr<const RecordingListFill::Result> listing) override;
     void setPlayingLine(int line) override;
     void selectLine(int line) override;
     void showEmptyList() override;

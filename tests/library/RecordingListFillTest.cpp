@@ -13,11 +13,7 @@ const RecordingListFill::Units kKorean{QStringLiteral("ì‹œ"), QStringLiteral("ë¶
 
 RecordingRecord named(const QString &baseName, RecordingKind kind)
 {
-    RecordingRecord r;
-    r.baseName = baseName;
-    r.extension = QStringLiteral("mp4");
-    r.kind = kind;
-    return r;
+    return RecordingRecord(QString(), baseName + QStringLiteral(".mp4"), 0, kind);
 }
 
 std::vector<int> recIdsOf(const RecordingListFill::Result &result, const std::vector<RecordingRecord> &records)
@@ -60,7 +56,7 @@ TEST(RecordingListFill, OrderAndPlaylistMapping)
     EXPECT_EQ(down.playlist, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(recIdsOf(down, records), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(down.playlistPosition, 2);
-    ASSERT_EQ(down.lines.size(), 3u);
+    ASSERT_EQ(down.rowCount(), 6);  // names without a date: each recording a drive of its own
 
     const auto up = RecordingListFill::build(records, true, {}, 0, kEnglish);
     EXPECT_EQ(up.playlist, (std::vector<int>{0, 1, 2}));
@@ -75,19 +71,19 @@ TEST(RecordingListFill, FiltersAndTheLongListThreshold)
 
     auto r = RecordingListFill::build(records, true, {true, true, true}, -1, kEnglish);
     EXPECT_FALSE(r.longList);
-    EXPECT_EQ(r.lines.size(), 11u);
+    EXPECT_EQ(r.rowCount(), 12);  // one drive: its header and eleven recordings
     EXPECT_EQ(r.playlistPosition, -1);
 
     // the playing recording (5) filtered out: no position
     r = RecordingListFill::build(records, true, {true, false, true}, 5, kEnglish);
-    EXPECT_EQ(r.lines.size(), 10u);
+    EXPECT_EQ(r.rowCount(), 11);
     EXPECT_EQ(r.playlistPosition, -1);
     EXPECT_EQ(std::count(r.playlist.begin(), r.playlist.end(), 5), 0);
 
     r = RecordingListFill::build(records, false, {false, false, true}, 7, kEnglish);
     EXPECT_EQ(r.playlist, std::vector<int>{7});
     EXPECT_EQ(r.playlistPosition, 0);
-    EXPECT_TRUE(r.lines[0].startsWith(QLatin1Char('2')));
+    EXPECT_TRUE(r.text(1).startsWith(QLatin1Char('2')));
 
     records.push_back(record(140521100000.0));
     // the total decides: twelve recordings get the long list even when one line is left
@@ -98,9 +94,9 @@ TEST(RecordingListFill, FiltersAndTheLongListThreshold)
     // nothing of the shown kind
     records[5].kind = RecordingKind::Normal;
     r = RecordingListFill::build(records, true, {false, true, false}, 3, kEnglish);
-    EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(r.rowCount(), 0);
     EXPECT_TRUE(r.playlist.empty());
     EXPECT_EQ(r.playlistPosition, -1);
 
-    EXPECT_TRUE(RecordingListFill::build({}, true, {}, -1, kEnglish).lines.empty());
+    EXPECT_EQ(RecordingListFill::build({}, true, {}, -1, kEnglish).rowCount(), 0);
 }

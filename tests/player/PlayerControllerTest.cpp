@@ -57,8 +57,7 @@ protected:
         std::vector<RecordingRecord> recs;
         for (int i = 0; i < count; ++i) {
             RecordingRecord r;
-            r.baseName = QStringLiteral("2014052109%02d00_F").arg(i);
-            r.extension = QStringLiteral("mp4");
+            r.setFileName(QStringLiteral("2014052109%02d00_F").arg(i) + QStringLiteral(".mp4"));
             r.recId = 140521090000.0 + i * 100;
             r.kind = i % 2 ? RecordingKind::Event : RecordingKind::Normal;
             QFile f(m_folder + QLatin1Char('/') + r.relativePath());

@@ -215,6 +215,15 @@ void PlayerController::listEnter(int selectedLine)
         enterOnPicture();
 }
 
+void PlayerController::playDrive(int drive)
+{
+    const int line = m_list.firstLineOf(drive);
+    if (line < 0)
+        return;
+    selectListItem(line);
+    playListItem(line);
+}
+
 void PlayerController::enterOnPicture()
 {
     if (!engineOpen())
@@ -238,7 +247,7 @@ bool PlayerController::openRecording()
         RecordingIndex::LoadResult index;
     };
     auto reading = m_reader.post([load = m_ports.loadTrack, path, &notes = m_notes,
-                                  folder = m_list.folder() + record.folderPrefix, recId = record.recId] {
+                                  folder = m_list.folder() + record.folderPrefix(), recId = record.recId] {
         Read read;
         read.index = notes.load(folder, recId);
         if (!load || !load(path, read.track))
@@ -251,7 +260,7 @@ bool PlayerController::openRecording()
         return false;
     }
     m_durationSeconds = int(m_engines.main().durationMs() / 1000);
-    m_readout.opened(record.baseName + QLatin1Char('.') + record.extension, m_durationSeconds);
+    m_readout.opened(record.fileName(), m_durationSeconds);
     m_videoChannels = m_engines.main().videoChannelCount();
     m_view.setMainVideoVisible(true);
     if (m_videoChannels > 1)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ClipMarks.h"
+#include "RecordingListFill.h"
 #include "RecordingRecord.h"
 #include "TextTables.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,8 +39,8 @@ public:
     // Recording list window.
     virtual void setListVisible(bool visible) = 0;
     virtual void setListEnabled(bool enabled) = 0;
-    virtual void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                          bool parking, int currentRecording) = 0;
+    // The drive headers and recording lines as listed (lines: the play list's).
+    virtual void fillList(std::shared_ptr<const RecordingListFill::Result> listing) = 0;
     virtual void setPlayingLine(int line) = 0;  // -1: none
     virtual void selectLine(int line) = 0;      // -1: none
     virtual void showEmptyList() = 0;           // the one placeholder line

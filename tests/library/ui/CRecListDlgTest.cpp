@@ -37,7 +37,7 @@ protected:
     QPoint linePoint(int line) const
     {
         CIconListBox *list = m_list->visibleList();
-        return list->visualItemRect(list->item(line)).center();
+        return list->rowRect(line).center();
     }
 
     void doubleClick(int line)
@@ -60,7 +60,7 @@ TEST_F(RecListTest, ElevenRecordingsUseTheShortListTwelveTheLongOne)
     EXPECT_EQ(m_list->visibleList(), m_list->shortList());
     EXPECT_TRUE(m_list->shortList()->isVisible());
     EXPECT_FALSE(m_list->scrollFrame()->isVisible());
-    EXPECT_EQ(m_list->lineCount(), 11);
+    EXPECT_EQ(m_list->lineCount(), 12);  // one drive: its header and eleven recordings
     EXPECT_EQ(eleven.playlist.size(), 11u);
     EXPECT_EQ(m_list->shortList()->iconOffsetX(), 4);
 
@@ -72,13 +72,13 @@ TEST_F(RecListTest, ElevenRecordingsUseTheShortListTwelveTheLongOne)
     EXPECT_FALSE(m_list->shortList()->isVisible());
     EXPECT_TRUE(m_list->scrollFrame()->isVisible());
     EXPECT_EQ(m_list->longList()->iconOffsetX(), 0);
-    EXPECT_EQ(m_list->lineCount(), 1);
+    EXPECT_EQ(m_list->lineCount(), 2);  // the drive's header and its event
     EXPECT_EQ(one.playlist, std::vector<int>{4});
     EXPECT_FALSE(m_list->scrollFrame()->verticalBar()->isEnabled());
 
     // a long folder shown whole scrolls with the skinned bar
     fillAll(minutes(30));
-    EXPECT_EQ(m_list->lineCount(), 30);
+    EXPECT_EQ(m_list->lineCount(), 31);
     QTRY_VERIFY(m_list->scrollFrame()->verticalBar()->isEnabled());
     EXPECT_EQ(m_list->longList()->geometry().size(),
               QSize(CRecListDlg::kWidth - m_list->scrollFrame()->verticalBar()->width(), CRecListDlg::kHeight));
@@ -128,18 +128,19 @@ TEST_F(RecListTest, DescendingFillMapsLinesToRecordsAndMarksThePlayingOne)
     const auto result = fillAll(records, false, 0);
     EXPECT_EQ(result.playlist, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(result.playlistPosition, 2);
-    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h00m03s"));
-    EXPECT_EQ(m_list->lineText(2), QStringLiteral("14.05.21 - 09h00m01s"));
-    EXPECT_EQ(m_list->visibleList()->item(0)->text().at(0), QLatin1Char('1'));  // the event's icon set
-    EXPECT_EQ(m_list->itemData(0), 0);
-    EXPECT_EQ(m_list->itemData(2), 1);
+    // row 0: the drive's header (one second apart: one drive); lines from row 1
+    EXPECT_EQ(m_list->lineText(1), QStringLiteral("14.05.21 - 09h00m03s"));
+    EXPECT_EQ(m_list->lineText(3), QStringLiteral("14.05.21 - 09h00m01s"));
+    EXPECT_EQ(m_list->visibleList()->text(1).at(0), QLatin1Char('1'));  // the event's icon set
+    EXPECT_EQ(m_list->itemData(1), 0);
+    EXPECT_EQ(m_list->itemData(3), 1);
 
     m_list->setPlayingLine(1);
-    EXPECT_EQ(m_list->itemData(1), 1);
-    EXPECT_EQ(m_list->itemData(2), 0);
+    EXPECT_EQ(m_list->itemData(2), 1);
+    EXPECT_EQ(m_list->itemData(3), 0);
     m_list->setPlayingLine(-1);
-    for (int line = 0; line < 3; ++line)
-        EXPECT_EQ(m_list->itemData(line), 0);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(m_list->itemData(row), 0);
 }
 
 TEST_F(RecListTest, RefillWhileThePlayingRecordingIsFilteredOut)
@@ -148,11 +149,11 @@ TEST_F(RecListTest, RefillWhileThePlayingRecordingIsFilteredOut)
     records[5].kind = RecordingKind::Parking;
     auto result = fillAll(records, true, 5);
     EXPECT_EQ(result.playlistPosition, 5);
-    EXPECT_EQ(m_list->itemData(5), 1);
+    EXPECT_EQ(m_list->itemData(6), 1);  // below the drive's header
 
     result = m_list->fill(records, true, true, true, false, 5);
     EXPECT_EQ(result.playlistPosition, -1);
-    EXPECT_EQ(m_list->lineCount(), 7);
+    EXPECT_EQ(m_list->lineCount(), 8);
     for (int line = 0; line < m_list->lineCount(); ++line)
         EXPECT_EQ(m_list->itemData(line), 0) << line;
 }
@@ -167,7 +168,7 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     QSignalSpy escape(m_list, &CRecListDlg::escapePressed);
     QSignalSpy camera(m_list, &CRecListDlg::cameraKey);
 
-    doubleClick(3);
+    doubleClick(4);  // line 3, below the drive's header
     ASSERT_GE(selected.count(), 1);
     EXPECT_EQ(selected.last().at(0).toInt(), 3);
     ASSERT_EQ(activated.count(), 1);
@@ -203,7 +204,7 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     m_list->selectLine(13);
     EXPECT_EQ(m_list->selectedLine(), 13);
     EXPECT_TRUE(m_list->visibleList()->viewport()->rect().intersects(
-        m_list->visibleList()->visualItemRect(m_list->visibleList()->item(13))));
+        m_list->visibleList()->rowRect(m_list->rowOfLine(13))));
     m_list->selectLine(-1);
     EXPECT_EQ(m_list->selectedLine(), -1);
     EXPECT_EQ(selected.count(), 0);
@@ -219,7 +220,7 @@ TEST_F(RecListTest, KoreanUnits)
 {
     auto *korean = new CRecListDlg(m_player.get(), TextTables(0), 0);
     korean->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
-    EXPECT_EQ(korean->lineText(0), QStringLiteral("14.05.21 - 09시30분15초"));
+    EXPECT_EQ(korean->lineText(1), QStringLiteral("14.05.21 - 09시30분15초"));
     m_list->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
-    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h30m15s"));
+    EXPECT_EQ(m_list->lineText(1), QStringLiteral("14.05.21 - 09h30m15s"));
 }
