@@ -33,8 +33,10 @@ public:
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
-                m_max = std::max(m_max, now - m_last);
+            if (m_last >= 0 && now - m_last > m_max) {
+                m_max = now - m_last;
+                m_maxAt = now;
+            }
             m_last = now;
         });
     }
@@ -47,12 +49,14 @@ public:
     }
     void stop() { m_timer.stop(); }
     double maxMs() const { return double(m_max) / 1e6; }
+    double maxEndedAtMs() const { return double(m_maxAt) / 1e6; }  // since start()
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
     qint64 m_max = 0;
+    qint64 m_maxAt = 0;
 };
 
 double residentMb()
@@ -90,7 +94,9 @@ bool makeCard(const QString &card, const QString &sample, int folders, int perFo
                 }
                 links = 0;
             }
-            const QDateTime start = origin.addSecs(qint64(f * perFolder + n) * 60);
+            // Drives of an hour with an hour's pause after each.
+            const int index = f * perFolder + n;
+            const QDateTime start = origin.addSecs(qint64(index + index / 60 * 60) * 60);
             const QString name = folder + QLatin1Char('/') + start.toString(QStringLiteral("yyMMdd_hhmmss"))
                                  + QStringLiteral("_I0.mp4");
             if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0) {
@@ -139,6 +145,7 @@ ListFigures::Figures ListFigures::measure(int folders, int perFolder)
             std::printf("the map pages did not load; measuring without them\n");
         QTest::qWait(500);
         PlayerController &c = player.controller();
+        std::printf("resident before opening the card: %.0f MB\n", residentMb());
 
         GapMonitor monitor;
         monitor.start();
@@ -158,6 +165,8 @@ ListFigures::Figures ListFigures::measure(int folders, int perFolder)
         QTest::qWait(200);
         monitor.stop();
         figures.maxUiGapMs = monitor.maxMs();
+        std::printf("the longest ui gap ended %.0f ms after the start; the list was shown after %.0f ms\n",
+                    monitor.maxEndedAtMs(), figures.listSeconds * 1000);
         figures.rssMb = residentMb();
         figures.recordings = int(c.recordings().size());
         figures.rows = list->lineCount();

@@ -24,11 +24,13 @@ bool FolderScanJob::start(const QString &folderPath, FolderScanner::Options opti
     m_folders = 0;
     m_recordings = 0;
     m_result = FolderScanner::Result{};
+    m_drives.reset();
     options.cancel = &m_cancel;
     options.progress = [this](int folders, int recordings) { report(folders, recordings); };
     m_thread = std::thread([this, folderPath, options] {
         FolderScanner::Result result = FolderScanner::scanRecordingFolder(folderPath, options);
         m_recordings = static_cast<int>(result.recordings.size());
+        m_drives = RecordingListFill::drives(result.recordings);
         m_result = std::move(result);
         // Posting the call orders the writes above before the owner thread reads them.
         QMetaObject::invokeMethod(this, &FolderScanJob::complete, Qt::QueuedConnection);

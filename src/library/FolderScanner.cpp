@@ -80,7 +80,7 @@ struct Walk {
             report();
             return;
         }
-        const QString prefix = prefixOf(subFolder);  // shared by every record of the folder
+        const RecordingRecord::Folder prefix = RecordingRecord::folder(prefixOf(subFolder));  // shared
         std::ptrdiff_t mine = -1;  // this folder's entry in `folders`, made on its first recording
         QString dedupKey;
         bool anyEntry = false;
@@ -184,6 +184,32 @@ bool keepIndexFiles(const QString &root, const std::vector<FolderRecordings> &fo
 
     return true;
 }
+// Ascending RecId, ties in scan order. The keys are sorted and the records then moved once each
+// into place: merging the records themselves moves each of a million of them twenty times.
+void sortByRecId(std::vector<RecordingRecord> &records)
+{
+    std::vector<std::pair<double, quint32>> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        keys[i] = {records[i].recId, quint32(i)};
+    std::sort(keys.begin(), keys.end());
+    // Follow each cycle of the permutation: slot i takes the record from keys[i].second.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].second == i || keys[i].second == quint32(-1))
+            continue;
+        RecordingRecord held = std::move(records[i]);
+        size_t to = i;
+        for (;;) {
+            const size_t from = keys[to].second;
+            keys[to].second = quint32(-1);
+            if (from == i) {
+                records[to] = std::move(held);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
+}
 }  // namespace
 
 std::vector<CRecListData> FolderScanner::collect(const QString &folderPath, const Options &options, Result &result)
@@ -215,8 +241,7 @@ FolderScanner::Result FolderScanner::scanRecordingFolder(const QString &folderPa
         return result;  // cancelled
     walk.folders = {};
 
-    std::stable_sort(walk.records.begin(), walk.records.end(),
-                     [](const RecordingRecord &a, const RecordingRecord &b) { return a.recId < b.recId; });
+    sortByRecId(walk.records);
     result.recordings = std::move(walk.records);
     return result;
 }

@@ -64,12 +64,16 @@ std::shared_ptr<const RecordingListFill::Drives> RecordingListFill::drives(
 {
     auto result = std::make_shared<Drives>();
     result->drives = RecordingDrives::group(recordings, RecordingDrives::lengths(recordings, seconds), meters);
-    result->driveOf.resize(recordings.size());
-    for (size_t d = 0; d < result->drives.size(); ++d) {
-        for (int i = result->drives[d].first; i <= result->drives[d].last; ++i)
-            result->driveOf[size_t(i)] = int(d);
-    }
     return result;
+}
+
+int RecordingListFill::Drives::driveOf(int record) const
+{
+    if (drives.empty() || record < 0 || record > drives.back().last)
+        return -1;
+    const auto after = std::upper_bound(drives.begin(), drives.end(), record,
+                                        [](int r, const RecordingDrives::Drive &d) { return r < d.first; });
+    return int(after - drives.begin()) - 1;
 }
 
 RecordingListFill::Result RecordingListFill::build(std::shared_ptr<const std::vector<RecordingRecord>> recordings,
@@ -85,36 +89,29 @@ RecordingListFill::Result RecordingListFill::build(std::shared_ptr<const std::ve
     result.units = units;
     result.collapsed.assign(size_t(driveCount), 0);
     std::copy_n(collapsed.begin(), std::min<size_t>(collapsed.size(), size_t(driveCount)), result.collapsed.begin());
-    result.driveFirstLine.assign(size_t(driveCount), -1);
+    result.shownIndex.assign(size_t(driveCount), -1);
     result.playlist.reserve(records.size());
-    result.lineRows.reserve(records.size());
-    result.rows.reserve(records.size() + size_t(driveCount));
+    int row = 0;
     // Drives newest first when descending, and their recordings with them.
     for (int step = 0; step < driveCount; ++step) {
         const int d = ascending ? step : driveCount - 1 - step;
         const RecordingDrives::Drive &drive = driveList[size_t(d)];
-        int header = -1;
+        const int firstLine = int(result.playlist.size());
         const int length = drive.last - drive.first + 1;
         for (int k = 0; k < length; ++k) {
             const int index = ascending ? drive.first + k : drive.last - k;
             if (!filter.shows(records[size_t(index)].kind))
                 continue;
-            if (header < 0) {
-                header = int(result.rows.size());
-                result.rows.push_back(-(d + 1));
-                result.driveFirstLine[size_t(d)] = int(result.playlist.size());
-            }
-            const int line = int(result.playlist.size());
             if (index == currentRecording)
-                result.playlistPosition = line;
+                result.playlistPosition = int(result.playlist.size());
             result.playlist.push_back(index);
-            if (result.collapsed[size_t(d)]) {
-                result.lineRows.push_back(header);
-            } else {
-                result.lineRows.push_back(int(result.rows.size()));
-                result.rows.push_back(line);
-            }
         }
+        const int lines = int(result.playlist.size()) - firstLine;
+        if (lines == 0)
+            continue;  // nothing of it listed: no header either
+        result.shownIndex[size_t(d)] = int(result.shown.size());
+        result.shown.push_back({d, row, firstLine, lines});
+        row += 1 + (result.collapsed[size_t(d)] ? 0 : lines);
     }
     result.recordings = std::move(recordings);
     result.drives = std::move(drives);
@@ -129,34 +126,71 @@ RecordingListFill::Result RecordingListFill::build(const std::vector<RecordingRe
     return build(std::move(shared), std::move(found), ascending, filter, currentRecording, {}, units);
 }
 
+int RecordingListFill::Result::rowCount() const
+{
+    if (shown.empty())
+        return 0;
+    const Shown &last = shown.back();
+    return last.headerRow + 1 + (collapsed[size_t(last.drive)] ? 0 : last.lines);
+}
+
+int RecordingListFill::Result::shownOfRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    const auto after = std::upper_bound(shown.begin(), shown.end(), row,
+                                        [](int r, const Shown &s) { return r < s.headerRow; });
+    return int(after - shown.begin()) - 1;
+}
+
 int RecordingListFill::Result::lineOfRow(int row) const
 {
-    return row >= 0 && row < rowCount() && rows[size_t(row)] >= 0 ? rows[size_t(row)] : -1;
+    const int k = shownOfRow(row);
+    if (k < 0 || row == shown[size_t(k)].headerRow)
+        return -1;
+    return shown[size_t(k)].firstLine + row - shown[size_t(k)].headerRow - 1;
 }
 
 int RecordingListFill::Result::driveOfRow(int row) const
 {
-    return row >= 0 && row < rowCount() && rows[size_t(row)] < 0 ? -rows[size_t(row)] - 1 : -1;
+    const int k = shownOfRow(row);
+    return k >= 0 && row == shown[size_t(k)].headerRow ? shown[size_t(k)].drive : -1;
 }
 
 int RecordingListFill::Result::driveOfLine(int line) const
 {
     if (line < 0 || line >= int(playlist.size()))
         return -1;
-    return drives->driveOf[size_t(playlist[size_t(line)])];
+    return drives->driveOf(playlist[size_t(line)]);
 }
 
 int RecordingListFill::Result::rowOfLine(int line) const
 {
-    return line >= 0 && line < int(lineRows.size()) ? lineRows[size_t(line)] : -1;
+    if (line < 0 || line >= int(playlist.size()))
+        return -1;
+    const auto after = std::upper_bound(shown.begin(), shown.end(), line,
+                                        [](int l, const Shown &s) { return l < s.firstLine; });
+    const Shown &s = *(after - 1);
+    return collapsed[size_t(s.drive)] ? s.headerRow : s.headerRow + 1 + line - s.firstLine;
 }
 
 int RecordingListFill::Result::headerRow(int drive) const
 {
-    if (drive < 0 || drive >= int(driveFirstLine.size()) || driveFirstLine[size_t(drive)] < 0)
+    if (drive < 0 || drive >= int(shownIndex.size()) || shownIndex[size_t(drive)] < 0)
         return -1;
-    const int row = rowOfLine(driveFirstLine[size_t(drive)]);
-    return collapsed[size_t(drive)] ? row : row - 1;
+    return shown[size_t(shownIndex[size_t(drive)])].headerRow;
+}
+
+int RecordingListFill::Result::firstLine(int drive) const
+{
+    if (drive < 0 || drive >= int(shownIndex.size()) || shownIndex[size_t(drive)] < 0)
+        return -1;
+    return shown[size_t(shownIndex[size_t(drive)])].firstLine;
+}
+
+bool RecordingListFill::Result::isCollapsed(int drive) const
+{
+    return drive >= 0 && drive < int(collapsed.size()) && collapsed[size_t(drive)];
 }
 
 QString RecordingListFill::Result::text(int row, const Units *words) const

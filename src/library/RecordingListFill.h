@@ -41,35 +41,47 @@ public:
         int playlistPosition = -1;
     };
 
-    // The drives and what is known of each recording's length and distance.
+    // The drives, from what is known of each recording's length and distance.
     struct Drives {
-        std::vector<RecordingDrives::Drive> drives;
-        std::vector<int> driveOf;  // per record
+        std::vector<RecordingDrives::Drive> drives;  // ascending; each a range of records
+        int driveOf(int record) const;               // -1 for no such record
     };
 
+    // Rows are worked out from the shown drives alone (a few per hour of driving), so the
+    // list costs no number per row: a header's row, then its drive's lines when open.
     struct Result : PlayList {
         std::shared_ptr<const std::vector<RecordingRecord>> recordings;
         std::shared_ptr<const Drives> drives;
         Units units;  // the words of texts made without others
-        // Per row: >= 0 its line; < 0 the header of drive -(value + 1).
-        std::vector<int> rows;
-        std::vector<int> lineRows;        // per line: its row, or its drive's header row when collapsed
-        std::vector<int> driveFirstLine;  // per drive: its first shown line, -1 when none is listed
-        std::vector<char> collapsed;      // per drive
+        std::vector<char> collapsed;  // per drive
+        // Per shown drive, in shown order: which, its header's row, its first line, its lines.
+        struct Shown {
+            int drive = 0;
+            int headerRow = 0;
+            int firstLine = 0;
+            int lines = 0;
+        };
+        std::vector<Shown> shown;
+        std::vector<int> shownIndex;  // per drive: its place in `shown`, -1 when nothing of it is listed
         // The total number of recordings decides, not the number listed.
         bool longList = false;
 
-        int rowCount() const { return int(rows.size()); }
+        int rowCount() const;
         int lineOfRow(int row) const;   // -1 for a header or no row
         int driveOfRow(int row) const;  // the header's drive; -1 for a recording or no row
         int driveOfLine(int line) const;
-        int rowOfLine(int line) const;  // -1 for no line
-        int headerRow(int drive) const;
+        int rowOfLine(int line) const;  // its drive's header row when collapsed; -1 for no line
+        int headerRow(int drive) const;  // -1 when the drive is not listed
+        int firstLine(int drive) const;  // its first listed line; -1 when none is listed
+        bool isCollapsed(int drive) const;
         // A row's full text: the icon selector (kind digit for a recording, '+' for a
         // collapsed header, '-' for an open one) followed by the label.
         QString text(int row, const Units *words = nullptr) const;
         // A header's label at length (the row may be cut short in the narrow list).
         QString headerText(int drive, const Units *words = nullptr) const;
+
+    private:
+        int shownOfRow(int row) const;
     };
 
     // A folder with this many recordings or more gets the long list with its scroll bar.

@@ -5,18 +5,45 @@
 
 RecordingRecord::RecordingRecord(const QString &folderPrefix, const QString &fileName, double recId_,
                                  RecordingKind kind_)
-    : recId(recId_), kind(kind_), m_text(folderPrefix)
+    : recId(recId_), kind(kind_)
+{
+    setText(folderPrefix);
+    setFileName(fileName);
+}
+
+RecordingRecord::Folder RecordingRecord::folder(const QString &folderPrefix)
+{
+    if (folderPrefix.isEmpty())
+        return {};
+    Folder shared(new Text);
+    shared->text = folderPrefix;
+    return shared;
+}
+
+RecordingRecord::RecordingRecord(const Folder &folder, const QString &fileName, double recId_, RecordingKind kind_)
+    : recId(recId_), kind(kind_), m_text(folder)
 {
     setFileName(fileName);
+}
+
+void RecordingRecord::setText(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_text.reset();
+        return;
+    }
+    if (m_text && m_text->text == text)
+        return;
+    m_text = folder(text);
 }
 
 QString RecordingRecord::folderPrefix() const
 {
     if (m_nameLength != kOwnText)
-        return m_text;
+        return text();
     std::uint16_t prefixLength = 0;
     std::memcpy(&prefixLength, m_name, sizeof prefixLength);
-    return m_text.left(prefixLength);
+    return text().left(prefixLength);
 }
 
 QString RecordingRecord::fileName() const
@@ -25,13 +52,14 @@ QString RecordingRecord::fileName() const
         return QString::fromLatin1(m_name, m_nameLength);
     std::uint16_t prefixLength = 0;
     std::memcpy(&prefixLength, m_name, sizeof prefixLength);
-    return m_text.mid(prefixLength);
+    return text().mid(prefixLength);
 }
 
 void RecordingRecord::setFolderPrefix(const QString &folderPrefix)
 {
     const QString name = fileName();
-    m_text = folderPrefix;
+    m_nameLength = 0;
+    setText(folderPrefix);
     setFileName(name);
 }
 
@@ -42,14 +70,18 @@ void RecordingRecord::setFileName(const QString &fileName)
     for (qsizetype i = 0; latin1 && i < fileName.size(); ++i)
         latin1 = fileName.at(i).unicode() < 256;
     if (latin1 || prefix.size() > 0xffff) {
-        m_text = prefix;
+        if (m_nameLength == kOwnText) {
+            m_nameLength = 0;
+            setText(prefix);
+        }
         m_nameLength = std::uint8_t(std::min<qsizetype>(fileName.size(), kInPlace));
         for (int i = 0; i < m_nameLength; ++i)
             m_name[i] = char(fileName.at(i).unicode());
         return;
     }
     const auto prefixLength = std::uint16_t(prefix.size());
-    m_text = prefix + fileName;
+    m_nameLength = 0;
+    setText(prefix + fileName);
     std::memcpy(m_name, &prefixLength, sizeof prefixLength);
     m_nameLength = kOwnText;
 }

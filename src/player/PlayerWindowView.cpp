@@ -263,12 +263,12 @@ QString PlayerWindowView::chooseFolder(const QString &title, const QString &last
     return folder;
 }
 
-std::optional<std::vector<RecordingRecord>> PlayerWindowView::loadFolder(const QString &folder)
+std::optional<PlayerViewPort::LoadedFolder> PlayerWindowView::loadFolder(const QString &folder)
 {
     CLoadRecDlg loading(&m_parts.window, m_texts, m_parts.screenClass, folder);
     if (loading.exec() != QDialog::Accepted)
         return std::nullopt;
-    return loading.result().recordings;
+    return LoadedFolder{loading.takeRecordings(), loading.drives()};
 }
 
 void PlayerWindowView::editMemo(const QString &text, const std::function<bool(const QString &)> &save)

@@ -85,7 +85,7 @@ public:
     void warn(TextTables::Msg message) override;
     void notice(TextTables::Msg message, const QString &detail) override;
     QString chooseFolder(const QString &title, const QString &lastFolder) override;
-    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
+    std::optional<LoadedFolder> loadFolder(const QString &folder) override;
     void editMemo(const QString &text, const std::function<bool(const QString &)> &save) override;
     void showAbout() override;
     void showSettings() override;

@@ -13,6 +13,9 @@ CIconListBox::CIconListBox(QWidget *parent, int controlId) : QListView(parent), 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A list of a million lines is laid out in steps between other events, not in one go.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::black);

@@ -45,6 +45,7 @@ public:
     void scrollToRow(int row);
 
     static constexpr int kItemHeight = 20;
+    static constexpr int kLayoutBatch = 50000;
 
 signals:
     void rowSelectionChanged();

@@ -171,7 +171,12 @@ struct FakeView : PlayerViewPort {
         notices << TextTables(1).text(m) + QLatin1Char('|') + detail;
     }
     QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
-    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &) override { return loadAnswer; }
+    std::optional<LoadedFolder> loadFolder(const QString &) override
+    {
+        if (!loadAnswer)
+            return std::nullopt;
+        return LoadedFolder{*loadAnswer, nullptr};
+    }
     void editMemo(const QString &, const std::function<bool(const QString &)> &save) override
     {
         if (saveOnEdit)

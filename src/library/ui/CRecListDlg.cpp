@@ -65,7 +65,7 @@ CIconListBox *CRecListDlg::makeList(int controlId, int iconX)
             return;
         const int drive = m_listing->driveOfRow(row);
         if (drive >= 0)
-            toggle(drive, !m_listing->collapsed[size_t(drive)]);
+            toggle(drive, !m_listing->isCollapsed(drive));
     });
     return list;
 }
@@ -115,7 +115,7 @@ void CRecListDlg::show(std::shared_ptr<const RecordingListFill::Result> listing)
         return;
     }
     CIconListBox *target = listing->longList ? m_longList : m_shortList;
-    if (listing->rows.empty()) {
+    if (listing->rowCount() == 0) {
         target->addEntry(QString(), -1);
     } else {
         target->setLines(
@@ -208,7 +208,7 @@ int CRecListDlg::headerRow(int drive) const
 
 void CRecListDlg::toggle(int drive, bool collapsed)
 {
-    if (!m_listing || drive < 0 || bool(m_listing->collapsed[size_t(drive)]) == collapsed)
+    if (!m_listing || drive < 0 || m_listing->isCollapsed(drive) == collapsed)
         return;
     m_toggledDrive = drive;
     emit driveToggled(drive, collapsed);

@@ -19,13 +19,18 @@ void FolderPlayList::openFolder(const QString &folder)
     setRecordings({});
 }
 
-void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings)
+void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings,
+                                   std::shared_ptr<const RecordingListFill::Drives> drives)
 {
     m_recordings = std::make_shared<const std::vector<RecordingRecord>>(std::move(recordings));
     m_seconds.clear();
     m_meters.clear();
-    m_collapsed.clear();
-    findDrives();
+    if (drives && !drives->drives.empty() && drives->drives.back().last + 1 == int(m_recordings->size())) {
+        m_drives = std::move(drives);
+        m_collapsed.assign(m_drives->drives.size(), 0);
+    } else {
+        findDrives();
+    }
     refill();
     if (!m_recordings->empty())
         showList();
@@ -43,8 +48,8 @@ void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<f
     }
     findDrives();
     for (int first : collapsedFirsts) {
-        const int drive = m_drives->driveOf[size_t(first)];
-        if (m_drives->drives[size_t(drive)].first == first)
+        const int drive = m_drives->driveOf(first);
+        if (drive >= 0 && m_drives->drives[size_t(drive)].first == first)
             m_collapsed[size_t(drive)] = 1;
     }
     refill();
@@ -69,8 +74,7 @@ void FolderPlayList::setCollapsed(int drive, bool collapsed)
 
 int FolderPlayList::firstLineOf(int drive) const
 {
-    const auto &firsts = m_listing->driveFirstLine;
-    return drive >= 0 && drive < int(firsts.size()) ? firsts[size_t(drive)] : -1;
+    return m_listing->firstLine(drive);
 }
 
 void FolderPlayList::clear()

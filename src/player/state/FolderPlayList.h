@@ -23,8 +23,9 @@ public:
     // A newly chosen folder (ending with '/'), with no recordings yet.
     void openFolder(const QString &folder);
     // The folder's recordings (ascending RecId), listed in the present order and filters, in
-    // drives by their estimated lengths.
-    void setRecordings(std::vector<RecordingRecord> recordings);
+    // drives by their estimated lengths (`drives` when found already, e.g. by the scan's worker).
+    void setRecordings(std::vector<RecordingRecord> recordings,
+                       std::shared_ptr<const RecordingListFill::Drives> drives = nullptr);
     // What is known of each recording (indexed like recordings(); negative: not known): the
     // drives are found again, the lines, the playing line and the selection stay.
     void setRecordingFacts(std::vector<float> seconds, std::vector<float> meters);

@@ -157,8 +157,8 @@ void PlayerController::openFolder(const QString &chosen)
     setMode(Mode::Empty);
     m_storage->remember(folder);
     auto found = m_view.loadFolder(folder);
-    if (found && !found->empty()) {
-        m_list.setRecordings(std::move(*found));
+    if (found && !found->recordings.empty()) {
+        m_list.setRecordings(std::move(found->recordings), std::move(found->drives));
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
     }

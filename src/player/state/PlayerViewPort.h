@@ -63,7 +63,11 @@ public:
     virtual QString chooseFolder(const QString &title, const QString &lastFolder) = 0;
     // The loading window over `folder`: the recordings found, or nothing after the
     // empty-folder message.
-    virtual std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) = 0;
+    struct LoadedFolder {
+        std::vector<RecordingRecord> recordings;
+        std::shared_ptr<const RecordingListFill::Drives> drives;  // null: the list finds them
+    };
+    virtual std::optional<LoadedFolder> loadFolder(const QString &folder) = 0;
     // The memo dialog showing `text`; an accepted text goes to `save` before it closes. When
     // `save` refuses it, the dialog says the memo was not saved and stays open with the text.
     virtual void editMemo(const QString &text, const std::function<bool(const QString &)> &save) = 0;
