@@ -224,3 +224,73 @@ TEST_F(RecListTest, KoreanUnits)
     m_list->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
     EXPECT_EQ(m_list->lineText(1), QStringLiteral("14.05.21 - 09h30m15s"));
 }
+
+TEST_F(RecListTest, DriveHeadersAreDrawnFoldOnTheirMarkAndKeysAndEnterPlaysThem)
+{
+    // two drives: 09:00-09:02, and 09:30-09:31 with an event
+    const std::vector<RecordingRecord> records{record(140521090000.0), record(140521090100.0),
+                                               record(140521090200.0), record(140521093000.0),
+                                               record(140521093100.0, RecordingKind::Event)};
+    std::vector<char> folded(2, 0);
+    const auto shared = std::make_shared<const std::vector<RecordingRecord>>(records);
+    const auto drives = RecordingListFill::drives(*shared);
+    const auto showFolded = [&] {
+        const RecordingListFill::Units units{QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("s")};
+        m_list->show(std::make_shared<const RecordingListFill::Result>(
+            RecordingListFill::build(shared, drives, true, {}, 4, folded, units)));
+    };
+    // the player folds the drive and shows the lines again, as the window asked
+    QObject::connect(m_list, &CRecListDlg::driveToggled, m_list, [&](int drive, bool collapse) {
+        folded[size_t(drive)] = collapse ? 1 : 0;
+        showFolded();
+    });
+    showFolded();
+    QSignalSpy toggled(m_list, &CRecListDlg::driveToggled);
+    QSignalSpy played(m_list, &CRecListDlg::driveActivated);
+    QSignalSpy enter(m_list, &CRecListDlg::enterPressed);
+
+    ASSERT_EQ(m_list->lineCount(), 7);
+    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 09:00~09:03 3m"));
+    EXPECT_EQ(m_list->lineText(4), QStringLiteral("14.05.21 09:30~09:32 2m E1"));
+    EXPECT_EQ(m_list->itemData(6), 1);  // the playing line
+    // a header is a band of its own colour with its mark where a recording has its icon
+    const QImage shot = m_list->visibleList()->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(190, CIconListBox::kItemHeight * 4 + 1)), QColor(26, 38, 56));
+    EXPECT_EQ(QColor(shot.pixel(190, CIconListBox::kItemHeight * 2 + 1)), QColor(0, 0, 0));  // a recording, even row
+    bool markDrawn = false;
+    for (int x = 4; x < 20 && !markDrawn; ++x) {
+        for (int y = 2; y < CIconListBox::kItemHeight - 2 && !markDrawn; ++y)
+            markDrawn = QColor(shot.pixel(x, y)) != QColor(26, 38, 56);
+    }
+    EXPECT_TRUE(markDrawn);
+
+    // a click on the second header's mark folds it: its playing line marks the header
+    QTest::mouseClick(m_list->visibleList()->viewport(), Qt::LeftButton, {}, QPoint(10, linePoint(4).y()));
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.at(0).at(1).toBool(), true);
+    EXPECT_EQ(m_list->lineCount(), 5);
+    EXPECT_EQ(m_list->itemData(4), 1);
+    EXPECT_EQ(m_list->selectedDrive(), 1);
+    // Right opens it again, Left on one of its recordings folds it
+    key(Qt::Key_Right);
+    EXPECT_EQ(m_list->lineCount(), 7);
+    m_list->selectLine(3);
+    key(Qt::Key_Left);
+    EXPECT_EQ(m_list->lineCount(), 5);
+    EXPECT_EQ(m_list->selectedDrive(), 1);
+    EXPECT_EQ(toggled.count(), 3);
+
+    // Enter and a double click on a header ask for its drive, not for a line
+    key(Qt::Key_Return);
+    doubleClick(0);
+    ASSERT_EQ(played.count(), 2);
+    EXPECT_EQ(played.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(played.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(enter.count(), 0);
+
+    // the same lines shown again (lengths learnt) keep the selected line
+    key(Qt::Key_Right);
+    m_list->selectLine(2);
+    showFolded();
+    EXPECT_EQ(m_list->selectedLine(), 2);
+}
