@@ -97,8 +97,8 @@ bool makeCard(const QString &card, const QString &sample, int folders, int perFo
             // Drives of an hour with an hour's pause after each.
             const int index = f * perFolder + n;
             const QDateTime start = origin.addSecs(qint64(index + index / 60 * 60) * 60);
-            const QString name = folder + QLatin1Char('/') + start.toString(QStringLiteral("yyMMdd_hhmmss"))
-                                 + QStringLiteral("_I0.mp4");
+            const QString name =
+                folder + QLatin1Char('/') + start.toString(QStringLiteral("yyMMdd_hhmmss")) + QStringLiteral("_I0.mp4");
             if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0) {
                 error = QStringLiteral("cannot link ") + name;
                 return false;

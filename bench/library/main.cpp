@@ -16,8 +16,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench-library: %s\n", list.error.toUtf8().constData());
         return 1;
     }
-    std::printf("list: %d recordings in %d rows shown in %.2f s, ui gap %.1f ms, %.0f MB resident\n",
-                list.recordings, list.rows, list.listSeconds, list.maxUiGapMs, list.rssMb);
+    std::printf("list: %d recordings in %d rows shown in %.2f s, ui gap %.1f ms, %.0f MB resident\n", list.recordings,
+                list.rows, list.listSeconds, list.maxUiGapMs, list.rssMb);
     std::printf("RESULT list_s=%.2f max_ui_gap_ms=%.1f list_rss_mb=%.0f\n", list.listSeconds, list.maxUiGapMs,
                 list.rssMb);
     return 0;

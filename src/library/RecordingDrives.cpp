@@ -66,8 +66,7 @@ qint64 RecordingDrives::startSeconds(double recId)
     const int day = int(v / 1000000 % 100);
     const int month = int(v / 100000000 % 100);
     const int year = 2000 + int(v / 10000000000);
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
-        || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return -1;
     return daysSince2000(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }

@@ -16,9 +16,9 @@ public:
     struct Drive {
         int first = 0;  // record indices (ascending RecId) [first, last]
         int last = 0;
-        qint64 start = 0;      // seconds since 2000-01-01 by the camera's clock; -1: no date
-        double seconds = 0;    // from the first start to the last end
-        double meters = -1;    // negative unless every recording's distance is known
+        qint64 start = 0;    // seconds since 2000-01-01 by the camera's clock; -1: no date
+        double seconds = 0;  // from the first start to the last end
+        double meters = -1;  // negative unless every recording's distance is known
         int events = 0;
         int parkings = 0;
     };

@@ -59,8 +59,9 @@ RecordingListFill::PlayList RecordingListFill::playList(const std::vector<Record
     return result;
 }
 
-std::shared_ptr<const RecordingListFill::Drives> RecordingListFill::drives(
-    const std::vector<RecordingRecord> &recordings, const std::vector<float> &seconds, const std::vector<float> &meters)
+std::shared_ptr<const RecordingListFill::Drives>
+RecordingListFill::drives(const std::vector<RecordingRecord> &recordings, const std::vector<float> &seconds,
+                          const std::vector<float> &meters)
 {
     auto result = std::make_shared<Drives>();
     result->drives = RecordingDrives::group(recordings, RecordingDrives::lengths(recordings, seconds), meters);
@@ -138,8 +139,8 @@ int RecordingListFill::Result::shownOfRow(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    const auto after = std::upper_bound(shown.begin(), shown.end(), row,
-                                        [](int r, const Shown &s) { return r < s.headerRow; });
+    const auto after =
+        std::upper_bound(shown.begin(), shown.end(), row, [](int r, const Shown &s) { return r < s.headerRow; });
     return int(after - shown.begin()) - 1;
 }
 
@@ -168,8 +169,8 @@ int RecordingListFill::Result::rowOfLine(int line) const
 {
     if (line < 0 || line >= int(playlist.size()))
         return -1;
-    const auto after = std::upper_bound(shown.begin(), shown.end(), line,
-                                        [](int l, const Shown &s) { return l < s.firstLine; });
+    const auto after =
+        std::upper_bound(shown.begin(), shown.end(), line, [](int l, const Shown &s) { return l < s.firstLine; });
     const Shown &s = *(after - 1);
     return collapsed[size_t(s.drive)] ? s.headerRow : s.headerRow + 1 + line - s.firstLine;
 }
@@ -218,8 +219,8 @@ QString RecordingListFill::Result::headerText(int drive, const Units *words) con
         const QDateTime origin(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
         const QDateTime start = origin.addSecs(d.start);
         const QDateTime end = origin.addSecs(d.start + qint64(std::llround(d.seconds)));
-        text = start.toString(QStringLiteral("yy.MM.dd hh:mm")) + QLatin1Char('~')
-               + end.toString(QStringLiteral("hh:mm"));
+        text =
+            start.toString(QStringLiteral("yy.MM.dd hh:mm")) + QLatin1Char('~') + end.toString(QStringLiteral("hh:mm"));
         const qint64 total = std::llround(d.seconds);
         const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
         QString length;

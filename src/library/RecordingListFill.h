@@ -52,7 +52,7 @@ public:
     struct Result : PlayList {
         std::shared_ptr<const std::vector<RecordingRecord>> recordings;
         std::shared_ptr<const Drives> drives;
-        Units units;  // the words of texts made without others
+        Units units;                  // the words of texts made without others
         std::vector<char> collapsed;  // per drive
         // Per shown drive, in shown order: which, its header's row, its first line, its lines.
         struct Shown {
@@ -70,7 +70,7 @@ public:
         int lineOfRow(int row) const;   // -1 for a header or no row
         int driveOfRow(int row) const;  // the header's drive; -1 for a recording or no row
         int driveOfLine(int line) const;
-        int rowOfLine(int line) const;  // its drive's header row when collapsed; -1 for no line
+        int rowOfLine(int line) const;   // its drive's header row when collapsed; -1 for no line
         int headerRow(int drive) const;  // -1 when the drive is not listed
         int firstLine(int drive) const;  // its first listed line; -1 when none is listed
         bool isCollapsed(int drive) const;

@@ -42,7 +42,7 @@ public:
     QString relativePath() const { return folderPrefix() + fileName(); }
 
 private:
-    static constexpr int kInPlace = 22;           // the longest recording name
+    static constexpr int kInPlace = 22;            // the longest recording name
     static constexpr std::uint8_t kOwnText = 255;  // the name follows the prefix in m_text
 
     QString text() const { return m_text ? m_text->text : QString(); }

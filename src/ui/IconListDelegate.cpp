@@ -39,9 +39,8 @@ void IconListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         textRect.setLeft(textRect.left() + 16 + x);
     textRect.setRight(textRect.right() - x);
     // A header may be longer than the narrow list: it ends in an ellipsis (its tool tip has it whole).
-    const QString label = look.header
-                              ? painter->fontMetrics().elidedText(look.label, Qt::ElideRight, textRect.width())
-                              : look.label;
+    const QString label =
+        look.header ? painter->fontMetrics().elidedText(look.label, Qt::ElideRight, textRect.width()) : look.label;
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextExpandTabs, label);
     painter->restore();
 }

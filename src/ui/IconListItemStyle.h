@@ -11,8 +11,8 @@ class IconListItemStyle {
 public:
     QString label;
     QColor textColor;
-    QColor fill;        // invalid: nothing filled
-    int imageList = 0;  // 0 for selector "0", 1 for "1", 2 for anything else
+    QColor fill;          // invalid: nothing filled
+    int imageList = 0;    // 0 for selector "0", 1 for "1", 2 for anything else
     int imageNumber = 0;  // -1: no image
     QString mark;         // drawn where the icon goes (a header's open or collapsed mark)
     bool header = false;

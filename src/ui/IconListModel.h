@@ -33,6 +33,6 @@ private:
     int m_count = 0;
     TextOf m_text;
     TextOf m_tip;
-    std::vector<QString> m_entries;              // lines added one by one
-    std::unordered_map<int, int> m_values;       // rows whose data value is not 0
+    std::vector<QString> m_entries;         // lines added one by one
+    std::unordered_map<int, int> m_values;  // rows whose data value is not 0
 };

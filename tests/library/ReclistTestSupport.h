@@ -17,8 +17,8 @@ inline RecordingRecord record(double recId, RecordingKind kind = RecordingKind::
     const QString digits = QStringLiteral("%1").arg(static_cast<qint64>(recId), 12, 10, QLatin1Char('0'));
     const char kindLetter = kind == RecordingKind::Event ? 'E' : kind == RecordingKind::Parking ? 'P' : 'I';
     return RecordingRecord(QString(),
-                           digits.left(6) + QLatin1Char('_') + digits.mid(6) + QLatin1Char('_') + QLatin1Char(kindLetter)
-                               + QStringLiteral("0.mp4"),
+                           digits.left(6) + QLatin1Char('_') + digits.mid(6) + QLatin1Char('_')
+                               + QLatin1Char(kindLetter) + QStringLiteral("0.mp4"),
                            recId, kind);
 }
 

@@ -152,12 +152,21 @@ TEST(RecordingListFill, DrivesGetAHeaderOverTheirShownRecordingsInEitherOrder)
         std::vector<int> playlist;
     };
     const Case cases[] = {
-        {"all, oldest first", true, {}, texts({"H0", "0", "1", "2", "3", "H1", "4", "5", "H2", "6"}),
+        {"all, oldest first",
+         true,
+         {},
+         texts({"H0", "0", "1", "2", "3", "H1", "4", "5", "H2", "6"}),
          {0, 1, 2, 3, 4, 5, 6}},
-        {"all, newest first", false, {}, texts({"H2", "6", "H1", "5", "4", "H0", "3", "2", "1", "0"}),
+        {"all, newest first",
+         false,
+         {},
+         texts({"H2", "6", "H1", "5", "4", "H0", "3", "2", "1", "0"}),
          {6, 5, 4, 3, 2, 1, 0}},
         // a drive with nothing listed goes, header and all
-        {"no parking", true, {true, true, false}, texts({"H0", "0", "1", "2", "3", "H1", "4", "5"}),
+        {"no parking",
+         true,
+         {true, true, false},
+         texts({"H0", "0", "1", "2", "3", "H1", "4", "5"}),
          {0, 1, 2, 3, 4, 5}},
         {"events only", false, {false, true, false}, texts({"H0", "3"}), {3}},
     };

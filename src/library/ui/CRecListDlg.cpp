@@ -8,8 +8,8 @@
 
 #include <QKeyEvent>
 
-#include <utility>
 #include <QPainter>
+#include <utility>
 
 namespace {
 constexpr int kIconWidth = 16;

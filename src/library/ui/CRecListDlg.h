@@ -35,16 +35,16 @@ public:
     // The same for a plain set of recordings, every drive open and lengths estimated.
     FillResult fill(const std::vector<RecordingRecord> &recordings, bool ascending, bool showNormal, bool showEvent,
                     bool showParking, int currentRecording);
-    void setPlayingLine(int line);  // item data 1 on `line`'s row (its header's when collapsed); -1: none
-    void selectLine(int line);      // -1 clears the selection; emits nothing
-    int selectedLine() const;       // -1 none (or a header)
-    int selectedDrive() const;      // the drive of the selected header; -1 none
-    void showEmptyPlaceholder();    // empty both lists and add the one empty line (item data -1)
-    int lineCount() const;             // rows
-    QString lineText(int row) const;   // as drawn (without the kind digit or the header's mark)
-    int itemData(int row) const;       // 0 for a row that does not exist
-    int rowOfLine(int line) const;     // -1 none
-    int headerRow(int drive) const;    // -1 none
+    void setPlayingLine(int line);    // item data 1 on `line`'s row (its header's when collapsed); -1: none
+    void selectLine(int line);        // -1 clears the selection; emits nothing
+    int selectedLine() const;         // -1 none (or a header)
+    int selectedDrive() const;        // the drive of the selected header; -1 none
+    void showEmptyPlaceholder();      // empty both lists and add the one empty line (item data -1)
+    int lineCount() const;            // rows
+    QString lineText(int row) const;  // as drawn (without the kind digit or the header's mark)
+    int itemData(int row) const;      // 0 for a row that does not exist
+    int rowOfLine(int line) const;    // -1 none
+    int headerRow(int drive) const;   // -1 none
     const RecordingListFill::Result *listing() const { return m_listing.get(); }
 
     CIconListBox *shortList() const { return m_shortList; }

@@ -153,8 +153,8 @@ void FolderPlayList::showButtons()
 
 void FolderPlayList::refill()
 {
-    m_listing = std::make_shared<const RecordingListFill::Result>(RecordingListFill::build(
-        m_recordings, m_drives, m_ascending, m_filter, m_recording, m_collapsed, {}));
+    m_listing = std::make_shared<const RecordingListFill::Result>(
+        RecordingListFill::build(m_recordings, m_drives, m_ascending, m_filter, m_recording, m_collapsed, {}));
     m_line = m_listing->playlistPosition;
 }
 

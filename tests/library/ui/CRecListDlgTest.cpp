@@ -203,8 +203,8 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     selected.clear();
     m_list->selectLine(13);
     EXPECT_EQ(m_list->selectedLine(), 13);
-    EXPECT_TRUE(m_list->visibleList()->viewport()->rect().intersects(
-        m_list->visibleList()->rowRect(m_list->rowOfLine(13))));
+    EXPECT_TRUE(
+        m_list->visibleList()->viewport()->rect().intersects(m_list->visibleList()->rowRect(m_list->rowOfLine(13))));
     m_list->selectLine(-1);
     EXPECT_EQ(m_list->selectedLine(), -1);
     EXPECT_EQ(selected.count(), 0);
@@ -228,9 +228,8 @@ TEST_F(RecListTest, KoreanUnits)
 TEST_F(RecListTest, DriveHeadersAreDrawnFoldOnTheirMarkAndKeysAndEnterPlaysThem)
 {
     // two drives: 09:00-09:02, and 09:30-09:31 with an event
-    const std::vector<RecordingRecord> records{record(140521090000.0), record(140521090100.0),
-                                               record(140521090200.0), record(140521093000.0),
-                                               record(140521093100.0, RecordingKind::Event)};
+    const std::vector<RecordingRecord> records{record(140521090000.0), record(140521090100.0), record(140521090200.0),
+                                               record(140521093000.0), record(140521093100.0, RecordingKind::Event)};
     std::vector<char> folded(2, 0);
     const auto shared = std::make_shared<const std::vector<RecordingRecord>>(records);
     const auto drives = RecordingListFill::drives(*shared);
