@@ -90,8 +90,16 @@ QRect CIconListBox::rowRect(int row) const
 
 void CIconListBox::scrollToRow(int row)
 {
-    if (row >= 0 && row < count())
-        scrollTo(m_model.index(row));
+    if (row < 0 || row >= count())
+        return;
+    const QModelIndex index = m_model.index(row);
+    if (!visualRect(index).isValid()) {
+        // Beyond the batches laid out so far (lines just set): lay out the rest now.
+        setLayoutMode(QListView::SinglePass);
+        doItemsLayout();
+        setLayoutMode(QListView::Batched);
+    }
+    scrollTo(index);
 }
 
 void CIconListBox::mousePressEvent(QMouseEvent *event)
