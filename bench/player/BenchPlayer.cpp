@@ -278,7 +278,7 @@ int main(int argc, char **argv)
         player.videoView()->presentFrame(QImage());
         COstrelVideoView *rear = player.rearWindow()->surface();
         rear->presentFrame(QImage());
-        const QPoint point = list->visualItemRect(list->item(0)).center();
+        const QPoint point = list->rowRect(list->count() - 1).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
         QElapsedTimer t;
         t.start();

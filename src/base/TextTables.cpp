@@ -105,6 +105,8 @@ const TextTables::Record kRecords[] = {
     {u8"아직 색인된 녹화가 없습니다.", u8"No recording has been indexed yet.", u8"No recording has been indexed yet.", u8"尚无已索引的录像", u8""},  // NoPlacesYet
     {u8"그 시각에 녹화된 것이 없습니다.\n가장 가까운 녹화: %1\n재생하겠습니까 ?", u8"Nothing was recorded at that time.\nThe nearest recorded moment: %1\nDo you want to play it?", u8"Nothing was recorded at that time.\nThe nearest recorded moment: %1\nDo you want to play it?", u8"该时间没有录像\n最近的录像时刻: %1\n是否播放?", u8""},  // NearestMoment
     {u8"카드 전체", u8"Whole card", u8"Whole card", u8"整张卡", u8""},  // WholeCard
+    {u8"이벤트%1", u8"E%1", u8"E%1", u8"事件%1", u8""},  // DriveEvents: a drive's event recordings
+    {u8"주차%1", u8"P%1", u8"P%1", u8"停车%1", u8""},  // DriveParkings: its parking recordings
 };
 // clang-format on
 static_assert(std::size(kRecords) == TextTables::MsgCount, "one record per message");

@@ -113,6 +113,8 @@ public:
         NoPlacesYet,
         NearestMoment,  // %1 the nearest moment
         WholeCard,
+        DriveEvents,    // "E%1" in a drive's header: its event recordings
+        DriveParkings,  // "P%1": its parking recordings
         MsgCount
     };
 

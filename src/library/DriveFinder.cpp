@@ -11,12 +11,17 @@ constexpr double kEpsilon = 1e-6;
 
 bool DriveFinder::follows(const Recording &previous, const Recording &next)
 {
-    if (!previous.start.isValid() || !next.start.isValid() || previous.seconds < 0)
+    if (!previous.start.isValid() || !next.start.isValid())
         return false;
-    const double sinceStart = double(previous.start.msecsTo(next.start)) / 1000.0;
-    if (sinceStart < 0)
+    return follows(0.0, previous.seconds, double(previous.start.msecsTo(next.start)) / 1000.0);
+}
+
+bool DriveFinder::follows(double previousStart, double previousSeconds, double nextStart)
+{
+    const double sinceStart = nextStart - previousStart;
+    if (previousSeconds < 0 || sinceStart < 0)
         return false;
-    return std::abs(sinceStart - previous.seconds) <= kMaxGapSeconds + kEpsilon;
+    return std::abs(sinceStart - previousSeconds) <= kMaxGapSeconds + kEpsilon;
 }
 
 std::vector<std::vector<int>> DriveFinder::drives(const std::vector<Recording> &recordings)

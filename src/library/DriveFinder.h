@@ -19,6 +19,8 @@ public:
 
     // True when `next` continues the drive `previous` is in.
     static bool follows(const Recording &previous, const Recording &next);
+    // The same rule on starts counted in seconds from any one origin.
+    static bool follows(double previousStart, double previousSeconds, double nextStart);
     // The drives of `recordings` (any order): each a list of indices into `recordings`, in time
     // order; the drives themselves in time order. Recordings without a valid start are left out.
     static std::vector<std::vector<int>> drives(const std::vector<Recording> &recordings);

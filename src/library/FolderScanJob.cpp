@@ -2,6 +2,13 @@
 
 #include <QMetaObject>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kWorkerNice = 5;
+}  // namespace
+
 FolderScanJob::FolderScanJob(QObject *parent) : QObject(parent)
 {
 }
@@ -24,11 +31,16 @@ bool FolderScanJob::start(const QString &folderPath, FolderScanner::Options opti
     m_folders = 0;
     m_recordings = 0;
     m_result = FolderScanner::Result{};
+    m_drives.reset();
     options.cancel = &m_cancel;
     options.progress = [this](int folders, int recordings) { report(folders, recordings); };
     m_thread = std::thread([this, folderPath, options] {
+        // A card of a million names keeps this thread busy for a second or more: the UI thread
+        // goes first when both want the same core.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
         FolderScanner::Result result = FolderScanner::scanRecordingFolder(folderPath, options);
         m_recordings = static_cast<int>(result.recordings.size());
+        m_drives = RecordingListFill::drives(result.recordings);
         m_result = std::move(result);
         // Posting the call orders the writes above before the owner thread reads them.
         QMetaObject::invokeMethod(this, &FolderScanJob::complete, Qt::QueuedConnection);

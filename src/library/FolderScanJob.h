@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FolderScanner.h"
+#include "RecordingListFill.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 // Runs one folder scan on a worker thread and reports back to the thread that owns the job
@@ -27,6 +29,11 @@ public:
     bool running() const { return m_running; }
     // The scan's outcome; complete once `finished` has been emitted.
     const FolderScanner::Result &result() const { return m_result; }
+    // The outcome handed over (a million records are not copied); result() is empty after it.
+    FolderScanner::Result takeResult() { return std::move(m_result); }
+    // The drives of the recordings found (lengths estimated from the names), made on the
+    // worker too: the list need not find them on the owner thread. Null before `finished`.
+    std::shared_ptr<const RecordingListFill::Drives> drives() const { return m_drives; }
     // Recordings seen so far (latest progress report).
     int recordingsSeen() const { return m_recordings.load(); }
 
@@ -51,4 +58,5 @@ private:
     std::atomic<bool> m_progressQueued{false};
     // Written by the worker before `finished` is posted, read only after it arrives.
     FolderScanner::Result m_result;
+    std::shared_ptr<const RecordingListFill::Drives> m_drives;
 };

@@ -4,7 +4,6 @@
 #include "RecordingName.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,15 +46,24 @@ EntryType typeOf(const QByteArray &folder, const dirent *entry)
     return EntryType::File;
 }
 
+// The recordings of one folder, in scan order, for its index file.
+struct FolderRecordings {
+    QString subFolder;
+    std::vector<double> recIds;
+};
+
 struct Walk {
     const FolderScanner::Options &options;
     FolderScanner::Result &result;
-    std::vector<CRecListData> entries;
+    // One record per accepted name, straight from the listing: a card of a million names holds
+    // no second copy of them.
+    std::vector<RecordingRecord> records;
+    std::vector<FolderRecordings> folders;  // in order of their first recording
 
     void report()
     {
         if (options.progress)
-            options.progress(result.folders, int(entries.size()));
+            options.progress(result.folders, int(records.size()));
     }
 
     // folder: native path ending with '/'.
@@ -72,6 +80,8 @@ struct Walk {
             report();
             return;
         }
+        const RecordingRecord::Folder prefix = RecordingRecord::folder(prefixOf(subFolder));  // shared
+        std::ptrdiff_t mine = -1;  // this folder's entry in `folders`, made on its first recording
         QString dedupKey;
         bool anyEntry = false;
         bool listingFailed = false;
@@ -103,13 +113,19 @@ struct Walk {
                     break;
                 continue;
             }
-            if (!RecordingName::isAccepted(name))
+            const auto parsed = RecordingName::parse(name);
+            if (!parsed)
                 continue;
-            const QString stem = name.left(name.size() - 4);
+            const QStringView stem = QStringView(name).left(name.size() - 4);
             if (stem == dedupKey)
                 continue;
-            dedupKey = stem.startsWith(u'H') ? stem.mid(1) : stem;
-            entries.push_back({subFolder, name});
+            dedupKey = (stem.startsWith(u'H') ? stem.mid(1) : stem).toString();
+            if (mine < 0) {
+                mine = std::ptrdiff_t(folders.size());
+                folders.push_back({subFolder, {}});
+            }
+            folders[size_t(mine)].recIds.push_back(parsed->recId);
+            records.emplace_back(prefix, name, parsed->recId, parsed->kind);
             anyEntry = true;
         }
         closedir(dir);
@@ -129,23 +145,9 @@ struct Walk {
 
 // Stamps every present recording in its folder's index, then purges the rows of the ones
 // gone. False when cancelled part-way.
-bool keepIndexFiles(const QString &root, const std::vector<CRecListData> &entries,
-                    const std::vector<RecordingRecord> &records, const FolderScanner::Options &options,
-                    FolderScanner::Result &result)
+bool keepIndexFiles(const QString &root, const std::vector<FolderRecordings> &folders, int recordings,
+                    const FolderScanner::Options &options, FolderScanner::Result &result)
 {
-    // Folders in order of their first entry, each with its recordings' RecIds in scan order.
-    std::vector<std::pair<QString, std::vector<double>>> folders;
-    QHash<QString, size_t> folderIndex;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const QString &sub = entries[i].subFolder;
-        auto it = folderIndex.constFind(sub);
-        if (it == folderIndex.constEnd()) {
-            it = folderIndex.insert(sub, folders.size());
-            folders.push_back({sub, {}});
-        }
-        folders[*it].second.push_back(records[i].recId);
-    }
-
     // Every stamp precedes every purge, so a folder's stamps can share one transaction.
     for (const auto &[sub, recIds] : folders) {
         if (cancelled(options)) {
@@ -164,7 +166,7 @@ bool keepIndexFiles(const QString &root, const std::vector<CRecListData> &entrie
             result.unstampedFolders.append(sub);
         // Everything is seen by now; the call lets a window repaint during long stamping.
         if (options.progress)
-            options.progress(result.folders, int(entries.size()));
+            options.progress(result.folders, recordings);
     }
 
     // A purge after a failed listing or a failed stamp would delete rows of recordings that are
@@ -176,19 +178,52 @@ bool keepIndexFiles(const QString &root, const std::vector<CRecListData> &entrie
     };
     purge(QString());
     for (const auto &folder : folders) {
-        if (!folder.first.isEmpty())
-            purge(folder.first);
+        if (!folder.subFolder.isEmpty())
+            purge(folder.subFolder);
     }
 
     return true;
+}
+// Ascending RecId, ties in scan order. The keys are sorted and the records then moved once each
+// into place: merging the records themselves moves each of a million of them twenty times.
+void sortByRecId(std::vector<RecordingRecord> &records)
+{
+    std::vector<std::pair<double, quint32>> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        keys[i] = {records[i].recId, quint32(i)};
+    std::sort(keys.begin(), keys.end());
+    // Follow each cycle of the permutation: slot i takes the record from keys[i].second.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].second == i || keys[i].second == quint32(-1))
+            continue;
+        RecordingRecord held = std::move(records[i]);
+        size_t to = i;
+        for (;;) {
+            const size_t from = keys[to].second;
+            keys[to].second = quint32(-1);
+            if (from == i) {
+                records[to] = std::move(held);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 }  // namespace
 
 std::vector<CRecListData> FolderScanner::collect(const QString &folderPath, const Options &options, Result &result)
 {
-    Walk walk{options, result, {}};
+    Walk walk{options, result, {}, {}};
     walk.collectFolder(QFile::encodeName(withSlash(folderPath)), QString(), 0);
-    return std::move(walk.entries);
+    std::vector<CRecListData> entries;
+    entries.reserve(walk.records.size());
+    for (const RecordingRecord &record : walk.records) {
+        QString sub = record.folderPrefix();
+        sub.chop(1);
+        entries.push_back({sub, record.fileName()});
+    }
+    return entries;
 }
 
 FolderScanner::Result FolderScanner::scanRecordingFolder(const QString &folderPath, const Options &options)
@@ -197,28 +232,16 @@ FolderScanner::Result FolderScanner::scanRecordingFolder(const QString &folderPa
     result.scanStamp = options.scanStamp ? *options.scanStamp : qint32(std::time(nullptr));
     const QString root = withSlash(folderPath);
 
-    const std::vector<CRecListData> entries = collect(root, options, result);
+    Walk walk{options, result, {}, {}};
+    walk.collectFolder(QFile::encodeName(root), QString(), 0);
     if (result.cancelled)
         return result;
 
-    std::vector<RecordingRecord> records;
-    records.reserve(entries.size());
-    for (const CRecListData &entry : entries) {
-        const auto parsed = RecordingName::parse(entry.fileName);
-        RecordingRecord r;
-        r.folderPrefix = prefixOf(entry.subFolder);
-        r.baseName = parsed->baseName;
-        r.extension = parsed->extension;
-        r.recId = parsed->recId;
-        r.kind = parsed->kind;
-        records.push_back(std::move(r));
-    }
-
-    if (options.upkeep && !keepIndexFiles(root, entries, records, options, result))
+    if (options.upkeep && !keepIndexFiles(root, walk.folders, int(walk.records.size()), options, result))
         return result;  // cancelled
+    walk.folders = {};
 
-    std::stable_sort(records.begin(), records.end(),
-                     [](const RecordingRecord &a, const RecordingRecord &b) { return a.recId < b.recId; });
-    result.recordings = std::move(records);
+    sortByRecId(walk.records);
+    result.recordings = std::move(walk.records);
     return result;
 }

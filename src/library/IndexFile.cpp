@@ -75,6 +75,9 @@ bool IndexFile::markSeen(const QString &folderPath, double recId, qint32 scanSta
 bool IndexFile::markSeenAll(const QString &folderPath, const std::vector<double> &recIds, qint32 scanStamp,
                             int busyTimeoutMs)
 {
+    // Most folders have no index: their names need no formatting.
+    if (!existsIn(folderPath))
+        return true;
     // RecIds are twelve digits: a JSON array of them needs no escaping.
     QString ids = QStringLiteral("[");
     ids.reserve(int(recIds.size()) * 15 + 2);

@@ -1,5 +1,10 @@
 #include "RecordingListFill.h"
 
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
 bool RecordingListFill::Filter::shows(RecordingKind kind) const
 {
     switch (kind) {
@@ -13,7 +18,7 @@ bool RecordingListFill::Filter::shows(RecordingKind kind) const
 QString RecordingListFill::lineText(const RecordingRecord &record, const Units &units)
 {
     const QString kindDigit = QString::number(static_cast<int>(record.kind));
-    const QString &name = record.baseName;
+    const QString name = record.baseName();
     int year = -1;
     int time = -1;
     if (name.size() == 16 && name.startsWith(QLatin1Char('H'))) {
@@ -54,14 +59,184 @@ RecordingListFill::PlayList RecordingListFill::playList(const std::vector<Record
     return result;
 }
 
+std::shared_ptr<const RecordingListFill::Drives>
+RecordingListFill::drives(const std::vector<RecordingRecord> &recordings, const std::vector<float> &seconds,
+                          const std::vector<float> &meters)
+{
+    auto result = std::make_shared<Drives>();
+    result->drives = RecordingDrives::group(recordings, RecordingDrives::lengths(recordings, seconds), meters);
+    return result;
+}
+
+int RecordingListFill::Drives::driveOf(int record) const
+{
+    if (drives.empty() || record < 0 || record > drives.back().last)
+        return -1;
+    const auto after = std::upper_bound(drives.begin(), drives.end(), record,
+                                        [](int r, const RecordingDrives::Drive &d) { return r < d.first; });
+    return int(after - drives.begin()) - 1;
+}
+
+RecordingListFill::Result RecordingListFill::build(std::shared_ptr<const std::vector<RecordingRecord>> recordings,
+                                                   std::shared_ptr<const Drives> drives, bool ascending,
+                                                   const Filter &filter, int currentRecording,
+                                                   const std::vector<char> &collapsed, const Units &units)
+{
+    Result result;
+    const std::vector<RecordingRecord> &records = *recordings;
+    const auto &driveList = drives->drives;
+    const int driveCount = int(driveList.size());
+    result.longList = static_cast<int>(records.size()) >= kLongListThreshold;
+    result.units = units;
+    result.collapsed.assign(size_t(driveCount), 0);
+    std::copy_n(collapsed.begin(), std::min<size_t>(collapsed.size(), size_t(driveCount)), result.collapsed.begin());
+    result.shownIndex.assign(size_t(driveCount), -1);
+    result.playlist.reserve(records.size());
+    int row = 0;
+    // Drives newest first when descending, and their recordings with them.
+    for (int step = 0; step < driveCount; ++step) {
+        const int d = ascending ? step : driveCount - 1 - step;
+        const RecordingDrives::Drive &drive = driveList[size_t(d)];
+        const int firstLine = int(result.playlist.size());
+        const int length = drive.last - drive.first + 1;
+        for (int k = 0; k < length; ++k) {
+            const int index = ascending ? drive.first + k : drive.last - k;
+            if (!filter.shows(records[size_t(index)].kind))
+                continue;
+            if (index == currentRecording)
+                result.playlistPosition = int(result.playlist.size());
+            result.playlist.push_back(index);
+        }
+        const int lines = int(result.playlist.size()) - firstLine;
+        if (lines == 0)
+            continue;  // nothing of it listed: no header either
+        result.shownIndex[size_t(d)] = int(result.shown.size());
+        result.shown.push_back({d, row, firstLine, lines});
+        row += 1 + (result.collapsed[size_t(d)] ? 0 : lines);
+    }
+    result.recordings = std::move(recordings);
+    result.drives = std::move(drives);
+    return result;
+}
+
 RecordingListFill::Result RecordingListFill::build(const std::vector<RecordingRecord> &recordings, bool ascending,
                                                    const Filter &filter, int currentRecording, const Units &units)
 {
-    Result result;
-    static_cast<PlayList &>(result) = playList(recordings, ascending, filter, currentRecording);
-    result.longList = static_cast<int>(recordings.size()) >= kLongListThreshold;
-    result.lines.reserve(result.playlist.size());
-    for (int index : result.playlist)
-        result.lines.push_back(lineText(recordings[static_cast<size_t>(index)], units));
-    return result;
+    auto shared = std::make_shared<const std::vector<RecordingRecord>>(recordings);
+    auto found = drives(*shared);
+    return build(std::move(shared), std::move(found), ascending, filter, currentRecording, {}, units);
+}
+
+int RecordingListFill::Result::rowCount() const
+{
+    if (shown.empty())
+        return 0;
+    const Shown &last = shown.back();
+    return last.headerRow + 1 + (collapsed[size_t(last.drive)] ? 0 : last.lines);
+}
+
+int RecordingListFill::Result::shownOfRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    const auto after =
+        std::upper_bound(shown.begin(), shown.end(), row, [](int r, const Shown &s) { return r < s.headerRow; });
+    return int(after - shown.begin()) - 1;
+}
+
+int RecordingListFill::Result::lineOfRow(int row) const
+{
+    const int k = shownOfRow(row);
+    if (k < 0 || row == shown[size_t(k)].headerRow)
+        return -1;
+    return shown[size_t(k)].firstLine + row - shown[size_t(k)].headerRow - 1;
+}
+
+int RecordingListFill::Result::driveOfRow(int row) const
+{
+    const int k = shownOfRow(row);
+    return k >= 0 && row == shown[size_t(k)].headerRow ? shown[size_t(k)].drive : -1;
+}
+
+int RecordingListFill::Result::driveOfLine(int line) const
+{
+    if (line < 0 || line >= int(playlist.size()))
+        return -1;
+    return drives->driveOf(playlist[size_t(line)]);
+}
+
+int RecordingListFill::Result::rowOfLine(int line) const
+{
+    if (line < 0 || line >= int(playlist.size()))
+        return -1;
+    const auto after =
+        std::upper_bound(shown.begin(), shown.end(), line, [](int l, const Shown &s) { return l < s.firstLine; });
+    const Shown &s = *(after - 1);
+    return collapsed[size_t(s.drive)] ? s.headerRow : s.headerRow + 1 + line - s.firstLine;
+}
+
+int RecordingListFill::Result::headerRow(int drive) const
+{
+    if (drive < 0 || drive >= int(shownIndex.size()) || shownIndex[size_t(drive)] < 0)
+        return -1;
+    return shown[size_t(shownIndex[size_t(drive)])].headerRow;
+}
+
+int RecordingListFill::Result::firstLine(int drive) const
+{
+    if (drive < 0 || drive >= int(shownIndex.size()) || shownIndex[size_t(drive)] < 0)
+        return -1;
+    return shown[size_t(shownIndex[size_t(drive)])].firstLine;
+}
+
+bool RecordingListFill::Result::isCollapsed(int drive) const
+{
+    return drive >= 0 && drive < int(collapsed.size()) && collapsed[size_t(drive)];
+}
+
+QString RecordingListFill::Result::text(int row, const Units *words) const
+{
+    const int line = lineOfRow(row);
+    if (line >= 0)
+        return lineText((*recordings)[size_t(playlist[size_t(line)])], words ? *words : units);
+    const int drive = driveOfRow(row);
+    if (drive < 0)
+        return QString();
+    return QLatin1Char(collapsed[size_t(drive)] ? '+' : '-') + headerText(drive, words);
+}
+
+QString RecordingListFill::Result::headerText(int drive, const Units *words) const
+{
+    const Units &w = words ? *words : units;
+    if (!drives || drive < 0 || drive >= int(drives->drives.size()))
+        return QString();
+    const RecordingDrives::Drive &d = drives->drives[size_t(drive)];
+    QString text;
+    if (d.start < 0) {
+        // No date in the name: the first recording's line stands for the drive.
+        text = lineText((*recordings)[size_t(d.first)], w).mid(1);
+    } else {
+        const QDateTime origin(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime start = origin.addSecs(d.start);
+        const QDateTime end = origin.addSecs(d.start + qint64(std::llround(d.seconds)));
+        text =
+            start.toString(QStringLiteral("yy.MM.dd hh:mm")) + QLatin1Char('~') + end.toString(QStringLiteral("hh:mm"));
+        const qint64 total = std::llround(d.seconds);
+        const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+        QString length;
+        if (total >= 3600)
+            length = QString::number(total / 3600) + w.hour + two(total / 60 % 60) + w.minute;
+        else if (total >= 60)
+            length = QString::number(total / 60) + w.minute;
+        else
+            length = QString::number(total) + w.second;
+        text += QLatin1Char(' ') + length;
+    }
+    if (d.meters >= 0)
+        text += QLatin1Char(' ') + QString::number(d.meters / 1000.0, 'f', 1) + QStringLiteral("km");
+    if (d.events > 0)
+        text += QLatin1Char(' ') + w.events.arg(d.events);
+    if (d.parkings > 0)
+        text += QLatin1Char(' ') + w.parkings.arg(d.parkings);
+    return text;
 }

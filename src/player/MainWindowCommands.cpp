@@ -74,6 +74,9 @@ void MainWindowCommands::connectCompanions(CRecListDlg &list, CVideo2Dlg &rear, 
     QObject::connect(&list, &CRecListDlg::lineSelected, context, [&c](int line) { c.selectListItem(line); });
     QObject::connect(&list, &CRecListDlg::lineActivated, context, [&c](int line) { c.playListItem(line); });
     QObject::connect(&list, &CRecListDlg::enterPressed, context, [&c](int line) { c.listEnter(line); });
+    QObject::connect(&list, &CRecListDlg::driveActivated, context, [&c](int drive) { c.playDrive(drive); });
+    QObject::connect(&list, &CRecListDlg::driveToggled, context,
+                     [&c](int drive, bool collapsed) { c.collapseDrive(drive, collapsed); });
     QObject::connect(&list, &CRecListDlg::spacePressed, context, [&c] { c.keyPressed(Key::Space); });
     QObject::connect(&list, &CRecListDlg::escapePressed, context, [&c] { c.keyPressed(Key::Escape); });
     QObject::connect(&list, &CRecListDlg::cameraKey, context, [&c](int n) { c.mirrorToggle(n); });

@@ -175,10 +175,9 @@ void PlayerWindowView::setListEnabled(bool enabled)
     m_parts.list.setEnabled(enabled);
 }
 
-void PlayerWindowView::fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                                bool parking, int currentRecording)
+void PlayerWindowView::fillList(std::shared_ptr<const RecordingListFill::Result> listing)
 {
-    m_parts.list.fill(recordings, ascending, normal, event, parking, currentRecording);
+    m_parts.list.show(std::move(listing));
 }
 
 void PlayerWindowView::setPlayingLine(int line)
@@ -274,12 +273,12 @@ QString PlayerWindowView::chooseFolder(const QString &title, const QString &last
     return folder;
 }
 
-std::optional<std::vector<RecordingRecord>> PlayerWindowView::loadFolder(const QString &folder)
+std::optional<PlayerViewPort::LoadedFolder> PlayerWindowView::loadFolder(const QString &folder)
 {
     CLoadRecDlg loading(&m_parts.window, m_texts, m_parts.screenClass, folder);
     if (loading.exec() != QDialog::Accepted)
         return std::nullopt;
-    return loading.result().recordings;
+    return LoadedFolder{loading.takeRecordings(), loading.drives()};
 }
 
 void PlayerWindowView::editMemo(const QString &text, const std::function<bool(const QString &)> &save)

@@ -73,8 +73,7 @@ public:
     void setMainVideoVisible(bool visible) override;
     void setListVisible(bool visible) override;
     void setListEnabled(bool enabled) override;
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
-                  int currentRecording) override;
+    void fillList(std::shared_ptr<const RecordingListFill::Result> listing) override;
     void setPlayingLine(int line) override;
     void selectLine(int line) override;
     void showEmptyList() override;
@@ -87,7 +86,7 @@ public:
     void warn(TextTables::Msg message) override;
     void notice(TextTables::Msg message, const QString &detail) override;
     QString chooseFolder(const QString &title, const QString &lastFolder) override;
-    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) override;
+    std::optional<LoadedFolder> loadFolder(const QString &folder) override;
     void editMemo(const QString &text, const std::function<bool(const QString &)> &save) override;
     void showAbout() override;
     void showSettings() override;

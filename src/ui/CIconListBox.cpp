@@ -2,17 +2,27 @@
 
 #include "IconListDelegate.h"
 
-CIconListBox::CIconListBox(QWidget *parent, int controlId) : QListWidget(parent), m_controlId(controlId)
+#include <QMouseEvent>
+
+CIconListBox::CIconListBox(QWidget *parent, int controlId) : QListView(parent), m_controlId(controlId)
 {
+    setModel(&m_model);
     setItemDelegate(new IconListDelegate(this));
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A list of a million lines is laid out in steps between other events, not in one go.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::black);
     setPalette(pal);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CIconListBox::rowSelectionChanged);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(index.row()); });
 }
 
 void CIconListBox::setImageList(int list, const QVector<QPixmap> &images)
@@ -40,7 +50,69 @@ void CIconListBox::setIconOffset(int x, int y)
 
 int CIconListBox::addEntry(const QString &text, int dataValue)
 {
-    auto *item = new QListWidgetItem(text, this);
-    item->setData(Qt::UserRole, dataValue);
-    return row(item);
+    return m_model.addEntry(text, dataValue);
+}
+
+void CIconListBox::setLines(int count, IconListModel::TextOf text, IconListModel::TextOf tip)
+{
+    m_model.setLines(count, std::move(text), std::move(tip));
+}
+
+void CIconListBox::clear()
+{
+    m_model.clear();
+}
+
+void CIconListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags flags)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model.index(row), flags);
+}
+
+int CIconListBox::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int CIconListBox::selectedRow() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QRect CIconListBox::rowRect(int row) const
+{
+    return visualRect(m_model.index(row));
+}
+
+void CIconListBox::scrollToRow(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    const QModelIndex index = m_model.index(row);
+    if (!visualRect(index).isValid()) {
+        // Beyond the batches laid out so far (lines just set): lay out the rest now.
+        setLayoutMode(QListView::SinglePass);
+        doItemsLayout();
+        setLayoutMode(QListView::Batched);
+    }
+    scrollTo(index);
+}
+
+void CIconListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const int x = event->position().toPoint().x();
+    const QString text = at.isValid() ? m_model.text(at.row()) : QString();
+    const bool header = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'));
+    if (header && x >= m_iconX && x < m_iconX + 16) {
+        emit markClicked(at.row());
+        // The mark changes the lines; the press selects nothing of the old ones.
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
 }

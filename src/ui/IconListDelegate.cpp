@@ -30,12 +30,17 @@ void IconListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int x = m_list->iconOffsetX();
     if (look.imageNumber >= 0 && look.imageNumber < images.size())
         painter->drawPixmap(r.left() + x, r.top() + m_list->iconOffsetY(), images.at(look.imageNumber));
+    painter->setFont(option.font);
+    painter->setPen(look.textColor);
+    if (!look.mark.isEmpty())
+        painter->drawText(QRect(r.left() + x, r.top(), 16, r.height()), Qt::AlignCenter, look.mark);
     QRect textRect = r;
     if (!m_list->imageList(0).isEmpty())
         textRect.setLeft(textRect.left() + 16 + x);
     textRect.setRight(textRect.right() - x);
-    painter->setFont(option.font);
-    painter->setPen(look.textColor);
-    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextExpandTabs, look.label);
+    // A header may be longer than the narrow list: it ends in an ellipsis (its tool tip has it whole).
+    const QString label =
+        look.header ? painter->fontMetrics().elidedText(look.label, Qt::ElideRight, textRect.width()) : look.label;
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextExpandTabs, label);
     painter->restore();
 }

@@ -54,13 +54,13 @@ TEST_F(FolderScan, ListsRecordingsByRecIdAcrossFolders)
               QStringList({QStringLiteral("PARK/H140520_235959_P.MP4"), QStringLiteral("EVENT/140521_092000_E0.mp4"),
                            QStringLiteral("140521_093015_I0.mp4")}));
     const RecordingRecord &event = r.recordings[1];
-    EXPECT_EQ(event.folderPrefix, QStringLiteral("EVENT/"));
-    EXPECT_EQ(event.baseName, QStringLiteral("140521_092000_E0"));
-    EXPECT_EQ(event.extension, QStringLiteral("mp4"));
+    EXPECT_EQ(event.folderPrefix(), QStringLiteral("EVENT/"));
+    EXPECT_EQ(event.baseName(), QStringLiteral("140521_092000_E0"));
+    EXPECT_EQ(event.extension(), QStringLiteral("mp4"));
     EXPECT_EQ(event.recId, 140521092000.0);
     EXPECT_EQ(event.kind, RecordingKind::Event);
     EXPECT_EQ(r.recordings[0].kind, RecordingKind::Parking);
-    EXPECT_TRUE(r.recordings[2].folderPrefix.isEmpty());
+    EXPECT_TRUE(r.recordings[2].folderPrefix().isEmpty());
     EXPECT_EQ(r.scanStamp, 1000);
 }
 
@@ -198,7 +198,7 @@ TEST_F(FolderScan, DuplicatesAndTies)
     ASSERT_EQ(entries.size(), 4u);
     const auto r = FolderScanner::scanRecordingFolder(root(), options());
     ASSERT_EQ(r.recordings.size(), 4u);
-    EXPECT_EQ(r.recordings[0].folderPrefix, QStringLiteral("DUP/"));
+    EXPECT_EQ(r.recordings[0].folderPrefix(), QStringLiteral("DUP/"));
     QStringList scanOrder;
     for (const CRecListData &e : entries) {
         if (e.subFolder != QStringLiteral("DUP"))

@@ -16,13 +16,10 @@ inline RecordingRecord record(double recId, RecordingKind kind = RecordingKind::
 {
     const QString digits = QStringLiteral("%1").arg(static_cast<qint64>(recId), 12, 10, QLatin1Char('0'));
     const char kindLetter = kind == RecordingKind::Event ? 'E' : kind == RecordingKind::Parking ? 'P' : 'I';
-    RecordingRecord r;
-    r.baseName = digits.left(6) + QLatin1Char('_') + digits.mid(6) + QLatin1Char('_') + QLatin1Char(kindLetter)
-                 + QLatin1Char('0');
-    r.extension = QStringLiteral("mp4");
-    r.recId = recId;
-    r.kind = kind;
-    return r;
+    return RecordingRecord(QString(),
+                           digits.left(6) + QLatin1Char('_') + digits.mid(6) + QLatin1Char('_')
+                               + QLatin1Char(kindLetter) + QStringLiteral("0.mp4"),
+                           recId, kind);
 }
 
 // `count` normal recordings one minute apart on 2014-05-21 from 09:00:00.

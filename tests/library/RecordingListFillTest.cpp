@@ -13,11 +13,7 @@ const RecordingListFill::Units kKorean{QStringLiteral("시"), QStringLiteral("�
 
 RecordingRecord named(const QString &baseName, RecordingKind kind)
 {
-    RecordingRecord r;
-    r.baseName = baseName;
-    r.extension = QStringLiteral("mp4");
-    r.kind = kind;
-    return r;
+    return RecordingRecord(QString(), baseName + QStringLiteral(".mp4"), 0, kind);
 }
 
 std::vector<int> recIdsOf(const RecordingListFill::Result &result, const std::vector<RecordingRecord> &records)
@@ -60,7 +56,7 @@ TEST(RecordingListFill, OrderAndPlaylistMapping)
     EXPECT_EQ(down.playlist, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(recIdsOf(down, records), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(down.playlistPosition, 2);
-    ASSERT_EQ(down.lines.size(), 3u);
+    ASSERT_EQ(down.rowCount(), 6);  // names without a date: each recording a drive of its own
 
     const auto up = RecordingListFill::build(records, true, {}, 0, kEnglish);
     EXPECT_EQ(up.playlist, (std::vector<int>{0, 1, 2}));
@@ -75,19 +71,19 @@ TEST(RecordingListFill, FiltersAndTheLongListThreshold)
 
     auto r = RecordingListFill::build(records, true, {true, true, true}, -1, kEnglish);
     EXPECT_FALSE(r.longList);
-    EXPECT_EQ(r.lines.size(), 11u);
+    EXPECT_EQ(r.rowCount(), 12);  // one drive: its header and eleven recordings
     EXPECT_EQ(r.playlistPosition, -1);
 
     // the playing recording (5) filtered out: no position
     r = RecordingListFill::build(records, true, {true, false, true}, 5, kEnglish);
-    EXPECT_EQ(r.lines.size(), 10u);
+    EXPECT_EQ(r.rowCount(), 11);
     EXPECT_EQ(r.playlistPosition, -1);
     EXPECT_EQ(std::count(r.playlist.begin(), r.playlist.end(), 5), 0);
 
     r = RecordingListFill::build(records, false, {false, false, true}, 7, kEnglish);
     EXPECT_EQ(r.playlist, std::vector<int>{7});
     EXPECT_EQ(r.playlistPosition, 0);
-    EXPECT_TRUE(r.lines[0].startsWith(QLatin1Char('2')));
+    EXPECT_TRUE(r.text(1).startsWith(QLatin1Char('2')));
 
     records.push_back(record(140521100000.0));
     // the total decides: twelve recordings get the long list even when one line is left
@@ -98,9 +94,187 @@ TEST(RecordingListFill, FiltersAndTheLongListThreshold)
     // nothing of the shown kind
     records[5].kind = RecordingKind::Normal;
     r = RecordingListFill::build(records, true, {false, true, false}, 3, kEnglish);
-    EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(r.rowCount(), 0);
     EXPECT_TRUE(r.playlist.empty());
     EXPECT_EQ(r.playlistPosition, -1);
 
-    EXPECT_TRUE(RecordingListFill::build({}, true, {}, -1, kEnglish).lines.empty());
+    EXPECT_EQ(RecordingListFill::build({}, true, {}, -1, kEnglish).rowCount(), 0);
+}
+
+namespace {
+// Three drives of 2014-05-21: one-minute files from 09:00 with an event inside, two files from
+// 09:20, and a parking recording at 11:00. Records in ascending RecId, as the scan gives them.
+std::vector<RecordingRecord> threeDrives()
+{
+    const auto at = [](const char *folder, const char *name, double recId, RecordingKind kind) {
+        return RecordingRecord(QString::fromLatin1(folder), QString::fromLatin1(name), recId, kind);
+    };
+    return {
+        at("", "140521_090000_I0.mp4", 140521090000.0, RecordingKind::Normal),
+        at("", "140521_090100_I0.mp4", 140521090100.0, RecordingKind::Normal),
+        at("", "140521_090200_I0.mp4", 140521090200.0, RecordingKind::Normal),
+        at("EVENT/", "140521_090230_E0.mp4", 140521090230.0, RecordingKind::Event),
+        at("", "140521_092000_I0.mp4", 140521092000.0, RecordingKind::Normal),
+        at("", "140521_092100_I0.mp4", 140521092100.0, RecordingKind::Normal),
+        at("PARK/", "140521_110000_P0.mp4", 140521110000.0, RecordingKind::Parking),
+    };
+}
+
+// What each row shows: "H<drive>" for a header, else the record index of its line.
+std::vector<QString> rowsOf(const RecordingListFill::Result &r)
+{
+    std::vector<QString> rows;
+    for (int row = 0; row < r.rowCount(); ++row) {
+        const int drive = r.driveOfRow(row);
+        rows.push_back(drive >= 0 ? QStringLiteral("H%1").arg(drive)
+                                  : QString::number(r.playlist[size_t(r.lineOfRow(row))]));
+    }
+    return rows;
+}
+
+std::vector<QString> texts(std::initializer_list<const char *> items)
+{
+    std::vector<QString> out;
+    for (const char *item : items)
+        out.push_back(QString::fromLatin1(item));
+    return out;
+}
+}  // namespace
+
+TEST(RecordingListFill, DrivesGetAHeaderOverTheirShownRecordingsInEitherOrder)
+{
+    const std::vector<RecordingRecord> records = threeDrives();
+    struct Case {
+        const char *what;
+        bool ascending;
+        RecordingListFill::Filter filter;
+        std::vector<QString> rows;
+        std::vector<int> playlist;
+    };
+    const Case cases[] = {
+        {"all, oldest first",
+         true,
+         {},
+         texts({"H0", "0", "1", "2", "3", "H1", "4", "5", "H2", "6"}),
+         {0, 1, 2, 3, 4, 5, 6}},
+        {"all, newest first",
+         false,
+         {},
+         texts({"H2", "6", "H1", "5", "4", "H0", "3", "2", "1", "0"}),
+         {6, 5, 4, 3, 2, 1, 0}},
+        // a drive with nothing listed goes, header and all
+        {"no parking",
+         true,
+         {true, true, false},
+         texts({"H0", "0", "1", "2", "3", "H1", "4", "5"}),
+         {0, 1, 2, 3, 4, 5}},
+        {"events only", false, {false, true, false}, texts({"H0", "3"}), {3}},
+    };
+    for (const Case &c : cases) {
+        const auto r = RecordingListFill::build(records, c.ascending, c.filter, -1, kEnglish);
+        EXPECT_EQ(rowsOf(r), c.rows) << c.what;
+        EXPECT_EQ(r.playlist, c.playlist) << c.what;
+        // every line is drawn on its own row, beneath its drive's header
+        for (int line = 0; line < int(r.playlist.size()); ++line) {
+            EXPECT_EQ(r.lineOfRow(r.rowOfLine(line)), line) << c.what;
+            EXPECT_EQ(r.headerRow(r.driveOfLine(line)) < r.rowOfLine(line), true) << c.what;
+        }
+    }
+}
+
+TEST(RecordingListFill, HeaderTellsTheDriveInTheListsLanguage)
+{
+    const auto r = RecordingListFill::build(threeDrives(), true, {}, -1, kEnglish);
+    // the event (one-minute estimate) ends the first drive at 09:03:30
+    EXPECT_EQ(r.text(0), QStringLiteral("-14.05.21 09:00~09:03 3m E1"));
+    EXPECT_EQ(r.text(5), QStringLiteral("-14.05.21 09:20~09:22 2m"));
+    EXPECT_EQ(r.text(8), QStringLiteral("-14.05.21 11:00~11:01 1m P1"));
+    EXPECT_EQ(r.text(1), QStringLiteral("014.05.21 - 09h00m00s"));
+    RecordingListFill::Units korean = kKorean;
+    korean.events = QStringLiteral("이벤트%1");
+    EXPECT_EQ(r.headerText(0, &korean), QStringLiteral("14.05.21 09:00~09:03 3분 이벤트1"));
+
+    // collapsed: '+' and the header alone; its lines map to the header's row
+    const auto shared = std::make_shared<const std::vector<RecordingRecord>>(threeDrives());
+    const auto folded =
+        RecordingListFill::build(shared, RecordingListFill::drives(*shared), true, {}, 1, {1, 0, 0}, kEnglish);
+    EXPECT_EQ(rowsOf(folded), texts({"H0", "H1", "4", "5", "H2", "6"}));
+    EXPECT_TRUE(folded.text(0).startsWith(QLatin1Char('+')));
+    EXPECT_EQ(folded.playlist.size(), 7u);  // the play list keeps the folded drive's recordings
+    EXPECT_EQ(folded.playlistPosition, 1);
+    EXPECT_EQ(folded.rowOfLine(1), 0);
+    EXPECT_EQ(folded.rowOfLine(4), 2);
+    EXPECT_EQ(folded.firstLine(1), 4);
+    EXPECT_EQ(folded.lineOfRow(0), -1);
+    EXPECT_EQ(folded.lineOfRow(99), -1);
+}
+
+TEST(RecordingListFill, KnownLengthsAndDistancesReplaceTheEstimates)
+{
+    const std::vector<RecordingRecord> records = threeDrives();
+    // estimated from the names: three drives
+    EXPECT_EQ(RecordingListFill::drives(records)->drives.size(), 3u);
+
+    // the first file really lasted 30 s: a gap of 30 s ends its drive
+    std::vector<float> seconds(records.size(), -1.0F);
+    seconds[0] = 30;
+    auto found = RecordingListFill::drives(records, seconds);
+    ASSERT_EQ(found->drives.size(), 4u);
+    EXPECT_EQ(found->drives[0].last, 0);
+    EXPECT_EQ(found->driveOf(3), 1);
+
+    // the 09:21 file lasted until 11:00 (a long file): the parking recording continues its drive
+    seconds = std::vector<float>(records.size(), -1.0F);
+    seconds[5] = 99 * 60;
+    std::vector<float> meters{500, 500, 500, 0, 200, 300, 0};
+    found = RecordingListFill::drives(records, seconds, meters);
+    ASSERT_EQ(found->drives.size(), 2u);
+    EXPECT_EQ(found->drives[1].first, 4);
+    EXPECT_EQ(found->drives[1].last, 6);
+    EXPECT_DOUBLE_EQ(found->drives[0].meters, 1500);
+    const auto shared = std::make_shared<const std::vector<RecordingRecord>>(records);
+    const auto r = RecordingListFill::build(shared, found, true, {}, -1, {}, kEnglish);
+    EXPECT_EQ(r.headerText(0), QStringLiteral("14.05.21 09:00~09:03 3m 1.5km E1"));
+    EXPECT_EQ(r.headerText(1), QStringLiteral("14.05.21 09:20~11:01 1h41m 0.5km P1"));
+    // a distance not known for one recording leaves the drive's out
+    meters[4] = -1;
+    EXPECT_LT(RecordingListFill::drives(records, seconds, meters)->drives[1].meters, 0);
+}
+
+TEST(RecordingDrives, LengthsEstimatedFromTheFoldersTypicalGap)
+{
+    // one-minute files with a second of jitter, then a pause of 36 minutes and a lone file
+    std::vector<RecordingRecord> records;
+    for (double recId :
+         {140521090000.0, 140521090100.0, 140521090201.0, 140521090300.0, 140521090400.0, 140521094000.0})
+        records.emplace_back(QString(), QStringLiteral("x.mp4"), recId);
+    const std::vector<float> lengths = RecordingDrives::lengths(records, {});
+    // the typical minute, never past the next start
+    EXPECT_EQ(lengths, (std::vector<float>{60, 60, 59, 60, 60, 60}));
+    // what is known stays as it is
+    EXPECT_EQ(RecordingDrives::lengths(records, {-1, 61.5F})[1], 61.5F);
+    // no date in the name: no length, and a drive of its own
+    records.emplace_back(QString(), QStringLiteral("y.mp4"), 140599090000.0);
+    EXPECT_EQ(RecordingDrives::lengths(records, {}).back(), -1.0F);
+    EXPECT_EQ(RecordingDrives::startSeconds(140599090000.0), -1);
+    EXPECT_EQ(RecordingDrives::startSeconds(102000000.0), 86400);  // 2000-01-02 00:00:00
+    EXPECT_EQ(RecordingDrives::group(records, RecordingDrives::lengths(records, {}), {}).size(), 3u);
+}
+
+TEST(RecordingRecord, KeepsEveryNameAndSharesItsFolder)
+{
+    const RecordingRecord::Folder folder = RecordingRecord::folder(QStringLiteral("DCIM/100REC/"));
+    const RecordingRecord a(folder, QStringLiteral("xx140521_093015_P0.avi"), 140521093015.0, RecordingKind::Parking);
+    EXPECT_EQ(a.relativePath(), QStringLiteral("DCIM/100REC/xx140521_093015_P0.avi"));
+    EXPECT_EQ(a.baseName(), QStringLiteral("xx140521_093015_P0"));
+    EXPECT_EQ(a.extension(), QStringLiteral("avi"));
+    // a name beyond Latin-1 keeps its own text; the folder stays what it was
+    RecordingRecord b(folder, QStringLiteral("가140521_093015_E.mp4"));
+    EXPECT_EQ(b.fileName(), QStringLiteral("가140521_093015_E.mp4"));
+    EXPECT_EQ(b.folderPrefix(), QStringLiteral("DCIM/100REC/"));
+    b.setFileName(QStringLiteral("140521_093015_E0.mp4"));
+    EXPECT_EQ(b.relativePath(), QStringLiteral("DCIM/100REC/140521_093015_E0.mp4"));
+    b.setFolderPrefix(QString());
+    EXPECT_EQ(b.relativePath(), QStringLiteral("140521_093015_E0.mp4"));
+    EXPECT_EQ(RecordingRecord().relativePath(), QString());
 }

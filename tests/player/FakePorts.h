@@ -148,6 +148,8 @@ struct FakeView : PlayerViewPort {
     bool mainVideo = false, rear = false, list = false, listEnabled = true, full = false, hasFull = true;
     bool rearMirrored = false;  // the rear title shows the mirror mark
     std::vector<int> lines;     // record index per line; empty + placeholder when emptyLine
+    std::shared_ptr<const RecordingListFill::Result> listing;  // the last one shown
+    int fills = 0;
     bool placeholder = false;
     int playingLine = -1, selected = -1;
     std::vector<TextTables::Msg> warnings;
@@ -175,18 +177,19 @@ struct FakeView : PlayerViewPort {
     void setMainVideoVisible(bool v) override { mainVideo = v; }
     void setListVisible(bool v) override { list = v; }
     void setListEnabled(bool e) override { listEnabled = e; }
-    void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event, bool parking,
-                  int current) override
+    void fillList(std::shared_ptr<const RecordingListFill::Result> shown) override
     {
-        const auto r = RecordingListFill::playList(recordings, ascending, {normal, event, parking}, current);
-        lines = r.playlist;
+        listing = shown;
+        lines = shown->playlist;
         placeholder = lines.empty();
-        playingLine = r.playlistPosition;
+        playingLine = shown->playlistPosition;
+        ++fills;
     }
     void setPlayingLine(int line) override { playingLine = line; }
     void selectLine(int line) override { selected = line; }
     void showEmptyList() override
     {
+        listing.reset();
         lines.clear();
         placeholder = true;
         playingLine = -1;
@@ -203,7 +206,12 @@ struct FakeView : PlayerViewPort {
         notices << TextTables(1).text(m) + QLatin1Char('|') + detail;
     }
     QString chooseFolder(const QString &, const QString &) override { return folderAnswer; }
-    std::optional<std::vector<RecordingRecord>> loadFolder(const QString &) override { return loadAnswer; }
+    std::optional<LoadedFolder> loadFolder(const QString &) override
+    {
+        if (!loadAnswer)
+            return std::nullopt;
+        return LoadedFolder{*loadAnswer, nullptr};
+    }
     void editMemo(const QString &, const std::function<bool(const QString &)> &save) override
     {
         if (saveOnEdit)

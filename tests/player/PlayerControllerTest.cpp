@@ -60,8 +60,7 @@ protected:
         std::vector<RecordingRecord> recs;
         for (int i = 0; i < count; ++i) {
             RecordingRecord r;
-            r.baseName = QStringLiteral("2014052109%02d00_F").arg(i);
-            r.extension = QStringLiteral("mp4");
+            r.setFileName(QStringLiteral("2014052109%02d00_F").arg(i) + QStringLiteral(".mp4"));
             r.recId = 140521090000.0 + i * 100;
             r.kind = i % 2 ? RecordingKind::Event : RecordingKind::Normal;
             QFile f(m_folder + QLatin1Char('/') + r.relativePath());
@@ -81,11 +80,8 @@ protected:
             const auto parsed =
                 RecordingName::parse(QStringLiteral("240521_09%1_I0.mp4").arg(i * 100, 4, 10, QLatin1Char('0')));
             ASSERT_TRUE(parsed);
-            RecordingRecord r;
-            r.baseName = parsed->baseName;
-            r.extension = parsed->extension;
-            r.recId = parsed->recId;
-            r.kind = parsed->kind;
+            const RecordingRecord r(QString(), parsed->baseName + QLatin1Char('.') + parsed->extension, parsed->recId,
+                                    parsed->kind);
             QFile f(m_folder + QLatin1Char('/') + r.relativePath());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             recs.push_back(r);
@@ -325,6 +321,54 @@ TEST_F(PlayerControllerTest, FiltersKeepOneKindAndSortReverses)
     EXPECT_FALSE(m_view.visible.value(1033));
     m_player->kindFilter(RecordingKind::Normal, true);
     EXPECT_EQ(m_view.lines, (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST_F(PlayerControllerTest, DrivesFoldAndEnterOnAHeaderPlaysTheDriveFromItsFirstShownRecording)
+{
+    listFolder(6);  // a minute apart: one drive by the names' estimate
+    ASSERT_TRUE(m_view.listing);
+    EXPECT_EQ(m_view.listing->drives->drives.size(), 1u);
+    EXPECT_EQ(m_view.listing->rowCount(), 7);
+    m_player->playListItem(4);
+
+    // Lengths learnt: the third recording lasted 20 s, so a gap splits the drive. The lines, the
+    // playing one and the open recording stay.
+    const int fills = m_view.fills;
+    m_player->setRecordingFacts({60, 60, 20, 60, 60, 60}, {});
+    EXPECT_EQ(m_view.fills, fills + 1);
+    ASSERT_EQ(m_view.listing->drives->drives.size(), 2u);
+    EXPECT_EQ(m_view.lines, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(m_player->playlistPosition(), 4);
+    EXPECT_EQ(m_view.playingLine, 4);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    EXPECT_EQ(m_view.listing->rowOfLine(4), 6);  // H0 0 1 2 H1 3 4
+
+    // Folding the playing drive leaves its header; the player still steps through its recordings.
+    m_player->collapseDrive(1, true);
+    EXPECT_EQ(m_view.listing->rowCount(), 5);
+    EXPECT_EQ(m_view.listing->rowOfLine(4), 4);
+    EXPECT_EQ(m_player->playlistPosition(), 4);
+    m_player->nextFile();
+    EXPECT_EQ(m_player->currentRecording(), 5);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
+    m_player->collapseDrive(1, false);
+    EXPECT_EQ(m_view.listing->rowCount(), 8);
+
+    // Enter on a header plays the drive from its first shown recording.
+    m_player->playDrive(1);
+    EXPECT_EQ(m_player->currentRecording(), 3);
+    EXPECT_EQ(m_view.selected, 3);
+    // newest first and events only: each drive's first shown recording is its newest event
+    m_player->sortCommand();
+    m_player->kindFilter(RecordingKind::Normal, false);
+    EXPECT_EQ(m_view.lines, (std::vector<int>{5, 3, 1}));
+    m_player->playDrive(0);
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    m_player->playDrive(1);
+    EXPECT_EQ(m_player->currentRecording(), 5);
+    m_player->playDrive(7);  // no such drive: nothing changes
+    EXPECT_EQ(m_player->currentRecording(), 5);
+    EXPECT_EQ(m_player->mode(), Mode::Playing);
 }
 
 TEST_F(PlayerControllerTest, MissingFileAndPulledCard)

@@ -115,11 +115,13 @@ protected:
         click(L::Folder);
         ASSERT_EQ(c().mode(), Mode::Listing);
     }
+    // Lines are recordings; the rows drawn have the drives' headers too.
+    int rowOf(int line) { return m_player->recordingList()->rowOfLine(line); }
     void doubleClickLine(int line)
     {
         CIconListBox *list = visibleList();
-        list->scrollToItem(list->item(line));
-        const QPoint at = list->visualItemRect(list->item(line)).center();
+        list->scrollToRow(rowOf(line));
+        const QPoint at = list->rowRect(rowOf(line)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
@@ -165,8 +167,10 @@ TEST_F(PlayerEndToEnd, FolderListsTheRecordingsThenBothChannelsPlayWithTimeAndSp
     CRecListDlg *list = m_player->recordingList();
     const auto &recs = c().recordings();
     ASSERT_GE(recs.size(), 12u);
-    ASSERT_EQ(list->lineCount(), int(recs.size()));
-    EXPECT_EQ(list->lineText(0), QStringLiteral("24.05.21 - 09h00m00s"));
+    ASSERT_EQ(c().playlist().size(), recs.size());
+    ASSERT_EQ(list->lineCount(), int(recs.size() + c().listing().drives->drives.size()));  // a header per drive
+    EXPECT_EQ(list->lineText(0).left(8), QStringLiteral("24.05.21"));
+    EXPECT_EQ(list->lineText(rowOf(0)), QStringLiteral("24.05.21 - 09h00m00s"));
     for (size_t i = 1; i < recs.size(); ++i)
         EXPECT_LE(recs[i - 1].recId, recs[i].recId);
     EXPECT_EQ(c().playlist().front(), 0);
@@ -174,7 +178,7 @@ TEST_F(PlayerEndToEnd, FolderListsTheRecordingsThenBothChannelsPlayWithTimeAndSp
 
     doubleClickLine(0);
     ASSERT_EQ(c().mode(), Mode::Playing);
-    EXPECT_EQ(list->itemData(0), 1);
+    EXPECT_EQ(list->itemData(rowOf(0)), 1);
     ASSERT_EQ(m_player->engine().VideoChannelCount(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_player->rearWindow()->isVisible(); }, 2000));
 
@@ -223,7 +227,7 @@ TEST_F(PlayerEndToEnd, SliderStepsAndFilesMoveBothEngines)
     EXPECT_EQ(c().currentSecond(), 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().playlistPosition() == 1; }, 2500)) << "next file at the end";
     EXPECT_EQ(c().mode(), Mode::Playing);
-    EXPECT_EQ(m_player->recordingList()->itemData(1), 1);
+    EXPECT_EQ(m_player->recordingList()->itemData(rowOf(1)), 1);
 
     // The last line's end leaves the player listing with no line marked.
     const int last = int(c().playlist().size()) - 1;
@@ -377,7 +381,7 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     chooseCard();
     // ENTER in the list plays the selected line.
     CIconListBox *list = visibleList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(rowOf(1)).center());
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(c().playlistPosition(), 1);
     ASSERT_EQ(c().mode(), Mode::Playing);
@@ -392,19 +396,20 @@ TEST_F(PlayerEndToEnd, RateButtonsKeysFiltersAndSort)
     EXPECT_DOUBLE_EQ(m_player->engine().Rate(), 1.0);
     EXPECT_GT(c().outputLevel(), 0);
 
-    const int all = m_player->recordingList()->lineCount();
+    const int all = int(c().playlist().size());
     click(L::NormalOn);
     click(L::ParkingOn);
-    const int events = m_player->recordingList()->lineCount();
+    const int events = int(c().playlist().size());
     EXPECT_LT(events, all);
     for (int line = 0; line < events; ++line)
         EXPECT_EQ(c().recordings()[size_t(c().playlist()[size_t(line)])].kind, RecordingKind::Event);
+    const int rows = m_player->recordingList()->lineCount();
     click(L::EventOn);  // the last kind shown stays
-    EXPECT_EQ(m_player->recordingList()->lineCount(), events);
-    const QString first = m_player->recordingList()->lineText(0);
+    EXPECT_EQ(m_player->recordingList()->lineCount(), rows);
+    const QString first = m_player->recordingList()->lineText(rowOf(0));
     click(L::SortAscending);
     EXPECT_TRUE(button(L::SortDescending)->isVisible());
-    EXPECT_EQ(m_player->recordingList()->lineText(events - 1), first);
+    EXPECT_EQ(m_player->recordingList()->lineText(rowOf(events - 1)), first);
 }
 
 TEST_F(PlayerEndToEnd, BookmarksFollowTheNeighbourRule)
@@ -492,7 +497,7 @@ TEST_F(PlayerEndToEnd, TheStripGoesWithTheRecordingAndAWriteProtectedCardLosesNo
     EXPECT_FALSE(graph->isVisible()) << "Empty";
     chooseCard();
     EXPECT_FALSE(graph->isVisible()) << "Listing";
-    const int last = m_player->recordingList()->lineCount() - 1;
+    const int last = int(c().playlist().size()) - 1;
     doubleClickLine(last);
     ASSERT_EQ(c().mode(), Mode::Playing);
     EXPECT_TRUE(graph->isVisible());

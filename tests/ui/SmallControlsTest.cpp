@@ -93,6 +93,32 @@ TEST(CIconListBox, DrawsTheChosenIconOnTheStripedRow)
     EXPECT_EQ(QColor(selected.pixel(150, y3 + 2)), QColor(112, 112, 112));
 }
 
+TEST(CIconListBox, MakesLinesOnDemandAndScrollsToOneNotLaidOutYet)
+{
+    CIconListBox list(nullptr, 1033);
+    list.resize(198, 120);
+    int made = 0;
+    const int count = 3 * CIconListBox::kLayoutBatch;
+    list.setLines(count, [&made](int row) {
+        ++made;
+        return QStringLiteral("0line %1").arg(row);
+    });
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.count(), count);
+    EXPECT_LT(made, 1000);  // only the lines drawn or asked for
+    EXPECT_EQ(list.text(count - 1), QStringLiteral("0line %1").arg(count - 1));
+    // right after the lines are set, a line far down is laid out and brought into view
+    list.setLines(count, [](int row) { return QStringLiteral("1again %1").arg(row); });
+    list.setCurrentRow(count - 10);
+    list.scrollToRow(count - 10);
+    EXPECT_EQ(list.selectedRow(), count - 10);
+    EXPECT_TRUE(list.viewport()->rect().intersects(list.rowRect(count - 10)));
+    list.setValue(5, 1);
+    EXPECT_EQ(list.value(5), 1);
+    EXPECT_EQ(list.value(6), 0);
+}
+
 TEST(CColorToolTip, ShowsAboveThePointAndRestartsItsDelay)
 {
     CColorToolTip tip;

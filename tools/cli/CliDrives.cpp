@@ -36,7 +36,7 @@ int runDrives(const QStringList &arguments)
         DriveSummary::Recording item;
         item.path = r.relativePath();
         item.kind = r.kind;
-        item.start = RecordingName::startTime(r.baseName + u'.' + r.extension);
+        item.start = RecordingName::startTime(r.fileName());
         const auto it = facts.constFind(item.path);
         if (it != facts.constEnd()) {
             item.seconds = it->seconds;

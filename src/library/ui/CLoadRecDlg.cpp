@@ -86,6 +86,16 @@ const FolderScanner::Result &CLoadRecDlg::result() const
     return m_job->result();
 }
 
+std::vector<RecordingRecord> CLoadRecDlg::takeRecordings()
+{
+    return m_job->takeResult().recordings;
+}
+
+std::shared_ptr<const RecordingListFill::Drives> CLoadRecDlg::drives() const
+{
+    return m_job->drives();
+}
+
 bool CLoadRecDlg::scanning() const
 {
     return m_job->running();

@@ -2,6 +2,7 @@
 
 #include "CSkinDialog.h"
 #include "FolderScanner.h"
+#include "RecordingListFill.h"
 #include "TextTables.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ public:
 
     // exec(): Accepted when recordings were found, Rejected after the empty-folder message.
     const FolderScanner::Result &result() const;
+    // The recordings found and their drives, handed over once the box is done.
+    std::vector<RecordingRecord> takeRecordings();
+    std::shared_ptr<const RecordingListFill::Drives> drives() const;
 
     bool keysAllowed() const { return m_keysAllowed; }
     bool scanning() const;

@@ -7,7 +7,9 @@
 #include "Skin.h"
 
 #include <QKeyEvent>
+
 #include <QPainter>
+#include <utility>
 
 namespace {
 constexpr int kIconWidth = 16;
@@ -17,7 +19,11 @@ constexpr int kScrollSkin = 2002;
 }  // namespace
 
 CRecListDlg::CRecListDlg(QWidget *player, const TextTables &texts, int screenClass)
-    : QWidget(player), m_texts(texts), m_screenClass(screenClass)
+    : QWidget(player),
+      m_texts(texts),
+      m_units{texts.text(TextTables::Hours), texts.text(TextTables::Minutes), texts.text(TextTables::Seconds),
+              texts.text(TextTables::DriveEvents), texts.text(TextTables::DriveParkings)},
+      m_screenClass(screenClass)
 {
     setObjectName(QStringLiteral("CRecListDlg"));
     // Every screen class uses the same 198x234 design size; the player places the window.
@@ -44,11 +50,22 @@ CIconListBox *CRecListDlg::makeList(int controlId, int iconX)
         list->setImageList(set, CIconListBox::cutStrip(Skin::bitmap(kIconStrips[set]), kIconWidth));
     list->setIconOffset(iconX, 0);
     list->installEventFilter(this);
-    connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { onSelectionChanged(list); });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem *item) {
-        const int line = list->row(item);
-        if (isRealLine(list, line))
-            emit lineActivated(line);
+    connect(list, &CIconListBox::rowSelectionChanged, this, [this, list] { onSelectionChanged(list); });
+    connect(list, &CIconListBox::rowDoubleClicked, this, [this, list](int row) {
+        if (list != m_shown || !m_listing)
+            return;
+        const int drive = m_listing->driveOfRow(row);
+        if (drive >= 0)
+            emit driveActivated(drive);
+        else if (isRealLine(list, row))
+            emit lineActivated(m_listing->lineOfRow(row));
+    });
+    connect(list, &CIconListBox::markClicked, this, [this, list](int row) {
+        if (list != m_shown || !m_listing)
+            return;
+        const int drive = m_listing->driveOfRow(row);
+        if (drive >= 0)
+            toggle(drive, !m_listing->isCollapsed(drive));
     });
     return list;
 }
@@ -60,6 +77,8 @@ void CRecListDlg::clearLists()
     m_shortList->clear();
     m_longList->clear();
     m_shown = nullptr;
+    m_listing.reset();
+    m_playingRow = -1;
 }
 
 CIconListBox *CRecListDlg::activeList() const
@@ -72,71 +91,86 @@ CIconListBox *CRecListDlg::visibleList() const
     return m_shown;
 }
 
-bool CRecListDlg::isRealLine(CIconListBox *list, int line) const
+bool CRecListDlg::isRealLine(CIconListBox *list, int row) const
 {
-    if (line < 0 || line >= list->count())
-        return false;
-    return !list->item(line)->text().isEmpty();
+    return list == m_shown && m_listing && m_listing->lineOfRow(row) >= 0;
+}
+
+void CRecListDlg::show(std::shared_ptr<const RecordingListFill::Result> listing)
+{
+    // The same lines again (a drive collapsed or opened, lengths learnt): the selection stays.
+    int keepLine = -1;
+    if (m_listing && listing && m_listing->recordings == listing->recordings
+        && m_listing->playlist.size() == listing->playlist.size()) {
+        const int line = selectedLine();
+        if (line >= 0 && m_listing->playlist[size_t(line)] == listing->playlist[size_t(line)])
+            keepLine = line;
+    }
+    const int toggled = std::exchange(m_toggledDrive, -1);
+
+    m_quiet = true;
+    clearLists();
+    if (!listing || listing->recordings->empty()) {
+        m_quiet = false;
+        return;
+    }
+    CIconListBox *target = listing->longList ? m_longList : m_shortList;
+    if (listing->rowCount() == 0) {
+        target->addEntry(QString(), -1);
+    } else {
+        target->setLines(
+            listing->rowCount(), [listing, units = m_units](int row) { return listing->text(row, &units); },
+            [listing, units = m_units](int row) { return listing->headerText(listing->driveOfRow(row), &units); });
+    }
+    m_listing = std::move(listing);
+    m_shown = target;
+    if (m_listing->playlistPosition >= 0)
+        setPlayingLine(m_listing->playlistPosition);
+    target->show();
+    int selectRow = -1;
+    if (toggled >= 0 && m_listing->headerRow(toggled) >= 0)
+        selectRow = m_listing->headerRow(toggled);
+    else if (keepLine >= 0)
+        selectRow = m_listing->rowOfLine(keepLine);
+    if (selectRow >= 0) {
+        target->setCurrentRow(selectRow);
+        target->scrollToRow(selectRow);
+    }
+    m_quiet = false;
 }
 
 CRecListDlg::FillResult CRecListDlg::fill(const std::vector<RecordingRecord> &recordings, bool ascending,
                                           bool showNormal, bool showEvent, bool showParking, int currentRecording)
 {
+    auto listing = std::make_shared<const RecordingListFill::Result>(RecordingListFill::build(
+        recordings, ascending, {showNormal, showEvent, showParking}, currentRecording, m_units));
     FillResult result;
-    m_quiet = true;
-    clearLists();
-    if (recordings.empty()) {
-        m_quiet = false;
-        return result;
-    }
-
-    const RecordingListFill::Units units{m_texts.text(TextTables::Hours), m_texts.text(TextTables::Minutes),
-                                         m_texts.text(TextTables::Seconds)};
-    const RecordingListFill::Result lines =
-        RecordingListFill::build(recordings, ascending, {showNormal, showEvent, showParking}, currentRecording, units);
-    CIconListBox *target = lines.longList ? m_longList : m_shortList;
-    // One insertion for all lines: a card of thousands of recordings would otherwise hold the
-    // UI thread for a noticeable time. An unset data value reads as 0, a normal line.
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(lines.lines.size()));
-    for (const QString &text : lines.lines)
-        texts.append(text);
-    target->addItems(texts);
-    if (lines.lines.empty())
-        target->addEntry(QString(), -1);
-    else if (lines.playlistPosition >= 0)
-        target->item(lines.playlistPosition)->setData(Qt::UserRole, 1);
-    m_shown = target;
-    target->show();
-    m_quiet = false;
-
-    result.playlist = lines.playlist;
-    result.playlistPosition = lines.playlistPosition;
+    result.playlist = listing->playlist;
+    result.playlistPosition = listing->playlistPosition;
+    show(std::move(listing));
     return result;
 }
 
 void CRecListDlg::setPlayingLine(int line)
 {
     CIconListBox *list = activeList();
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *item = list->item(row);
-        if (item->data(Qt::UserRole).toInt() == -1)
-            continue;  // the placeholder keeps its mark
-        const int wanted = row == line ? 1 : 0;
-        if (item->data(Qt::UserRole).toInt() != wanted)
-            item->setData(Qt::UserRole, wanted);
-    }
+    const int row = m_listing ? m_listing->rowOfLine(line) : -1;
+    if (m_playingRow >= 0 && m_playingRow != row)
+        list->setValue(m_playingRow, 0);
+    m_playingRow = row;
+    if (row >= 0)
+        list->setValue(row, 1);
 }
 
 void CRecListDlg::selectLine(int line)
 {
     CIconListBox *list = activeList();
+    const int row = m_listing ? m_listing->rowOfLine(line) : -1;
     m_quiet = true;
-    if (line >= 0 && line < list->count()) {
-        list->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
-        list->scrollToItem(list->item(line));
+    if (row >= 0) {
+        list->setCurrentRow(row);
+        list->scrollToRow(row);
     } else {
-        list->clearSelection();
         list->setCurrentRow(-1);
     }
     m_quiet = false;
@@ -144,12 +178,56 @@ void CRecListDlg::selectLine(int line)
 
 int CRecListDlg::selectedLine() const
 {
-    CIconListBox *list = activeList();
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    if (selected.isEmpty())
+    if (!m_listing || !m_shown)
         return -1;
-    const int line = list->row(selected.first());
-    return isRealLine(list, line) ? line : -1;
+    return m_listing->lineOfRow(m_shown->selectedRow());
+}
+
+int CRecListDlg::selectedDrive() const
+{
+    if (!m_listing || !m_shown)
+        return -1;
+    return m_listing->driveOfRow(m_shown->selectedRow());
+}
+
+int CRecListDlg::driveOfSelection() const
+{
+    const int drive = selectedDrive();
+    return drive >= 0 ? drive : m_listing ? m_listing->driveOfLine(selectedLine()) : -1;
+}
+
+int CRecListDlg::rowOfLine(int line) const
+{
+    return m_listing ? m_listing->rowOfLine(line) : -1;
+}
+
+int CRecListDlg::headerRow(int drive) const
+{
+    return m_listing ? m_listing->headerRow(drive) : -1;
+}
+
+void CRecListDlg::toggle(int drive, bool collapsed)
+{
+    if (!m_listing || drive < 0 || m_listing->isCollapsed(drive) == collapsed)
+        return;
+    m_toggledDrive = drive;
+    emit driveToggled(drive, collapsed);
+    if (m_toggledDrive == drive) {
+        // Nobody showed the lines again: the header is selected on the ones there are.
+        m_toggledDrive = -1;
+        selectHeader(drive);
+    }
+}
+
+void CRecListDlg::selectHeader(int drive)
+{
+    const int row = headerRow(drive);
+    if (row < 0 || !m_shown)
+        return;
+    m_quiet = true;
+    m_shown->setCurrentRow(row);
+    m_shown->scrollToRow(row);
+    m_quiet = false;
 }
 
 void CRecListDlg::showEmptyPlaceholder()
@@ -167,44 +245,48 @@ int CRecListDlg::lineCount() const
     return activeList()->count();
 }
 
-QString CRecListDlg::lineText(int line) const
+QString CRecListDlg::lineText(int row) const
 {
     CIconListBox *list = activeList();
-    if (line < 0 || line >= list->count())
+    if (row < 0 || row >= list->count())
         return QString();
-    const QListWidgetItem *item = list->item(line);
-    return IconListItemStyle::forItem(line, item->text(), item->data(Qt::UserRole).toInt(), false).label;
+    return IconListItemStyle::forItem(row, list->text(row), list->value(row), false).label;
 }
 
-int CRecListDlg::itemData(int line) const
+int CRecListDlg::itemData(int row) const
 {
     CIconListBox *list = activeList();
-    if (line < 0 || line >= list->count())
+    if (row < 0 || row >= list->count())
         return 0;
-    return list->item(line)->data(Qt::UserRole).toInt();
+    return list->value(row);
 }
 
 void CRecListDlg::onSelectionChanged(CIconListBox *list)
 {
     if (m_quiet || list != m_shown)
         return;
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int line = list->row(selected.first());
-    if (isRealLine(list, line))
-        emit lineSelected(line);
+    const int row = list->selectedRow();
+    if (isRealLine(list, row))
+        emit lineSelected(m_listing->lineOfRow(row));
 }
 
 bool CRecListDlg::handleKey(QKeyEvent *event)
 {
     using Key = PlaybackKeys::Key;
+    // Left folds the drive of the selected row, Right opens it.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        toggle(driveOfSelection(), event->key() == Qt::Key_Left);
+        return true;
+    }
     const auto key = PlaybackKeys::fromQt(event->key());
     if (!key)
         return false;
     switch (*key) {
     case Key::Enter:
-        emit enterPressed(selectedLine());
+        if (selectedDrive() >= 0)
+            emit driveActivated(selectedDrive());
+        else
+            emit enterPressed(selectedLine());
         if (m_shown)
             m_shown->setFocus(Qt::OtherFocusReason);
         return true;

@@ -6,15 +6,18 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CIconListBox;
 class CSkinScrollWnd;
 
-// The recording list beside the player: one line per recording with its kind icon and start
-// time, a short list below 12 recordings and a long list with a skinned scroll bar from 12
-// on. Which line holds which recording is the player's hidden play list, returned by fill().
-// Keys and clicks go up as signals; the player applies its rules. UI thread only.
+// The recording list beside the player: a header row per drive (its mark collapses or opens
+// it) over one row per recording with its kind icon and start time, a short list below 12
+// recordings and a long list with a skinned scroll bar from 12 on. The player speaks of lines:
+// the recordings in shown order (its hidden play list); rows are what is drawn, headers
+// included (lineCount, lineText and itemData count rows). Keys and clicks go up as signals;
+// the player applies its rules. UI thread only.
 class CRecListDlg : public QWidget {
     Q_OBJECT
 
@@ -25,16 +28,24 @@ public:
         std::vector<int> playlist;
         int playlistPosition = -1;
     };
-    // Rebuilds the lines (short list below 12 recordings, long list with skinned scroll bar otherwise).
+    // Shows `listing` (short list below 12 recordings, long list with skinned scroll bar
+    // otherwise). A listing of the same lines (a drive collapsed, lengths learnt) keeps the
+    // selected line.
+    void show(std::shared_ptr<const RecordingListFill::Result> listing);
+    // The same for a plain set of recordings, every drive open and lengths estimated.
     FillResult fill(const std::vector<RecordingRecord> &recordings, bool ascending, bool showNormal, bool showEvent,
                     bool showParking, int currentRecording);
-    void setPlayingLine(int line);  // item data 1 on `line`, 0 on the others; -1: none
-    void selectLine(int line);      // -1 clears the selection; emits nothing
-    int selectedLine() const;       // -1 none
-    void showEmptyPlaceholder();    // empty both lists and add the one empty line (item data -1)
-    int lineCount() const;
-    QString lineText(int line) const;  // as drawn (without the kind digit)
-    int itemData(int line) const;      // 0 for a line that does not exist
+    void setPlayingLine(int line);    // item data 1 on `line`'s row (its header's when collapsed); -1: none
+    void selectLine(int line);        // -1 clears the selection; emits nothing
+    int selectedLine() const;         // -1 none (or a header)
+    int selectedDrive() const;        // the drive of the selected header; -1 none
+    void showEmptyPlaceholder();      // empty both lists and add the one empty line (item data -1)
+    int lineCount() const;            // rows
+    QString lineText(int row) const;  // as drawn (without the kind digit or the header's mark)
+    int itemData(int row) const;      // 0 for a row that does not exist
+    int rowOfLine(int line) const;    // -1 none
+    int headerRow(int drive) const;   // -1 none
+    const RecordingListFill::Result *listing() const { return m_listing.get(); }
 
     CIconListBox *shortList() const { return m_shortList; }
     CIconListBox *longList() const { return m_longList; }
@@ -52,6 +63,9 @@ signals:
     void lineSelected(int line);          // selection changed to a non-empty line
     void lineActivated(int line);         // double click on a non-empty line
     void enterPressed(int selectedLine);  // ENTER (consumed); -1 when no non-empty line is selected
+    void driveActivated(int drive);       // ENTER or a double click on a drive's header
+    // A click on a header's mark, Left (collapse) or Right (open) on a drive's row.
+    void driveToggled(int drive, bool collapsed);
     void spacePressed();
     void escapePressed();
     void cameraKey(int camera);    // '1' or '2'
@@ -67,16 +81,24 @@ private:
     void clearLists();
     // The list the lines live in: the visible one, else the short list.
     CIconListBox *activeList() const;
-    bool isRealLine(CIconListBox *list, int line) const;
+    bool isRealLine(CIconListBox *list, int row) const;
     // True when the key was consumed.
     bool handleKey(QKeyEvent *event);
     void onSelectionChanged(CIconListBox *list);
+    // The drive of the selected row (a header or a recording); -1 none.
+    int driveOfSelection() const;
+    void toggle(int drive, bool collapsed);
+    void selectHeader(int drive);
 
     TextTables m_texts;
+    RecordingListFill::Units m_units;  // the words of the lines, in the list's language
     int m_screenClass = 0;
     CIconListBox *m_shortList = nullptr;      // owned by this window (Qt parent)
     CIconListBox *m_longList = nullptr;       // owned by m_scrollFrame
     CSkinScrollWnd *m_scrollFrame = nullptr;  // owned by this window (Qt parent)
     CIconListBox *m_shown = nullptr;          // the list on show; nullptr when neither is
     bool m_quiet = false;                     // set while lines are rebuilt or selected by the player
+    std::shared_ptr<const RecordingListFill::Result> m_listing;  // null when none is shown
+    int m_playingRow = -1;
+    int m_toggledDrive = -1;  // its header is selected once the player shows the lines again
 };

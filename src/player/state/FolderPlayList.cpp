@@ -5,24 +5,81 @@
 
 #include <utility>
 
+FolderPlayList::FolderPlayList(PlayerViewPort &view)
+    : m_view(view),
+      m_recordings(std::make_shared<const std::vector<RecordingRecord>>()),
+      m_drives(std::make_shared<const RecordingListFill::Drives>()),
+      m_listing(std::make_shared<const RecordingListFill::Result>())
+{
+}
+
 void FolderPlayList::openFolder(const QString &folder)
 {
     m_folder = folder;
-    m_recordings.clear();
-    m_lines.clear();
+    setRecordings({});
 }
 
-void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings)
+void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings,
+                                   std::shared_ptr<const RecordingListFill::Drives> drives)
 {
-    m_recordings = std::move(recordings);
+    m_recordings = std::make_shared<const std::vector<RecordingRecord>>(std::move(recordings));
+    m_seconds.clear();
+    m_meters.clear();
+    if (drives && !drives->drives.empty() && drives->drives.back().last + 1 == int(m_recordings->size())) {
+        m_drives = std::move(drives);
+        m_collapsed.assign(m_drives->drives.size(), 0);
+    } else {
+        findDrives();
+    }
+    refill();
+    if (!m_recordings->empty())
+        showList();
+}
+
+void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<float> meters)
+{
+    m_seconds = std::move(seconds);
+    m_meters = std::move(meters);
+    // A drive stays collapsed when it still starts with the same recording.
+    std::vector<int> collapsedFirsts;
+    for (size_t d = 0; d < m_collapsed.size() && d < m_drives->drives.size(); ++d) {
+        if (m_collapsed[d])
+            collapsedFirsts.push_back(m_drives->drives[d].first);
+    }
+    findDrives();
+    for (int first : collapsedFirsts) {
+        const int drive = m_drives->driveOf(first);
+        if (drive >= 0 && m_drives->drives[size_t(drive)].first == first)
+            m_collapsed[size_t(drive)] = 1;
+    }
+    refill();
+    if (!m_recordings->empty())
+        showList();
+}
+
+void FolderPlayList::findDrives()
+{
+    m_drives = RecordingListFill::drives(*m_recordings, m_seconds, m_meters);
+    m_collapsed.assign(m_drives->drives.size(), 0);
+}
+
+void FolderPlayList::setCollapsed(int drive, bool collapsed)
+{
+    if (drive < 0 || drive >= int(m_collapsed.size()) || bool(m_collapsed[size_t(drive)]) == collapsed)
+        return;
+    m_collapsed[size_t(drive)] = collapsed ? 1 : 0;
     refill();
     showList();
 }
 
+int FolderPlayList::firstLineOf(int drive) const
+{
+    return m_listing->firstLine(drive);
+}
+
 void FolderPlayList::clear()
 {
-    m_recordings.clear();
-    m_lines.clear();
+    setRecordings({});
     unchoose();
     m_view.showEmptyList();
 }
@@ -40,7 +97,7 @@ bool FolderPlayList::choose(int line)
     if (!hasLine(line))
         return false;
     m_line = line;
-    m_recording = m_lines[size_t(line)];
+    m_recording = lines()[size_t(line)];
     return true;
 }
 
@@ -72,7 +129,7 @@ void FolderPlayList::reverseOrder()
 {
     m_ascending = !m_ascending;
     showButtons();
-    if (m_lines.size() >= 2) {
+    if (lines().size() >= 2) {
         refill();
         showList();
     }
@@ -80,7 +137,7 @@ void FolderPlayList::reverseOrder()
 
 void FolderPlayList::showList()
 {
-    m_view.fillList(m_recordings, m_ascending, m_filter.normal, m_filter.event, m_filter.parking, m_recording);
+    m_view.fillList(m_listing);
 }
 
 void FolderPlayList::showButtons()
@@ -96,20 +153,14 @@ void FolderPlayList::showButtons()
 
 void FolderPlayList::refill()
 {
-    const auto mapping = RecordingListFill::playList(m_recordings, m_ascending, m_filter, m_recording);
-    m_lines = mapping.playlist;
-    m_line = mapping.playlistPosition;
+    m_listing = std::make_shared<const RecordingListFill::Result>(
+        RecordingListFill::build(m_recordings, m_drives, m_ascending, m_filter, m_recording, m_collapsed, {}));
+    m_line = m_listing->playlistPosition;
 }
 
 QString FolderPlayList::path(int recording) const
 {
-    if (recording < 0 || recording >= int(m_recordings.size()))
+    if (recording < 0 || recording >= int(m_recordings->size()))
         return {};
-    return m_folder + m_recordings[size_t(recording)].relativePath();
-}
-
-void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<float> meters)
-{
-    m_seconds = std::move(seconds);
-    m_meters = std::move(meters);
+    return m_folder + (*m_recordings)[size_t(recording)].relativePath();
 }

@@ -169,8 +169,8 @@ void PlayerController::openFolder(const QString &chosen)
     setMode(Mode::Empty);
     m_storage->remember(folder);
     auto found = m_view.loadFolder(folder);
-    if (found && !found->empty()) {
-        m_list.setRecordings(std::move(*found));
+    if (found && !found->recordings.empty()) {
+        m_list.setRecordings(std::move(found->recordings), std::move(found->drives));
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
         m_places.start(folder, m_list.recordings());
@@ -243,6 +243,15 @@ void PlayerController::listEnter(int selectedLine)
         enterOnPicture();
 }
 
+void PlayerController::playDrive(int drive)
+{
+    const int line = m_list.firstLineOf(drive);
+    if (line < 0)
+        return;
+    selectListItem(line);
+    playListItem(line);
+}
+
 void PlayerController::enterOnPicture()
 {
     if (!engineOpen())
@@ -268,7 +277,7 @@ bool PlayerController::openRecording(bool cued)
     // A cued recording's track was built while it was cued.
     const auto loadTrack = cued ? decltype(m_ports.loadTrack)() : m_ports.loadTrack;
     auto reading = m_reader.post([load = loadTrack, path, &notes = m_notes,
-                                  folder = m_list.folder() + record.folderPrefix, recId = record.recId] {
+                                  folder = m_list.folder() + record.folderPrefix(), recId = record.recId] {
         Read read;
         read.index = notes.load(folder, recId);
         if (!load || !load(path, read.track))
@@ -281,7 +290,7 @@ bool PlayerController::openRecording(bool cued)
         return false;
     }
     m_durationSeconds = int(m_engines.main().durationMs() / 1000);
-    m_readout.opened(record.baseName + QLatin1Char('.') + record.extension, m_durationSeconds);
+    m_readout.opened(record.fileName(), m_durationSeconds);
     m_videoChannels = m_engines.main().videoChannelCount();
     m_view.setMainVideoVisible(true);
     if (m_videoChannels > 1)
@@ -738,9 +747,7 @@ int PlayerController::nextLineInDrive()
     const std::vector<RecordingRecord> &records = m_list.recordings();
     if (next < 0 || next >= int(records.size()))
         return -1;
-    const auto start = [](const RecordingRecord &r) {
-        return RecordingName::startTime(r.baseName + QLatin1Char('.') + r.extension);
-    };
+    const auto start = [](const RecordingRecord &r) { return RecordingName::startTime(r.fileName()); };
     // The open recording's length as the engine knows it (the list's may be an estimate).
     const DriveFinder::Recording current{start(records[size_t(playing)]),
                                          double(m_engines.main().durationMs()) / 1000.0};
@@ -961,7 +968,7 @@ void PlayerController::goToCommand()
     const int shown = engineOpen() ? m_list.recording() : (m_list.recordings().empty() ? -1 : 0);
     if (shown >= 0) {
         const RecordingRecord &r = m_list.recordings()[size_t(shown)];
-        suggested = RecordingName::startTime(r.baseName + QLatin1Char('.') + r.extension);
+        suggested = RecordingName::startTime(r.fileName());
         if (suggested.isValid() && engineOpen())
             suggested = suggested.addSecs(m_currentSecond);
     }

@@ -80,6 +80,15 @@ public:
     void playListItem(int line);
     void selectListItem(int line);
     void listEnter(int selectedLine);
+    // A drive's header: Enter (or a double click) plays the drive from its first listed
+    // recording; its mark (or Left and Right) collapses or opens it.
+    void playDrive(int drive);
+    void collapseDrive(int drive, bool collapsed) { m_list.setCollapsed(drive, collapsed); }
+    // Lengths and distances learnt for the folder's recordings (FolderPlayList's).
+    void setRecordingFacts(std::vector<float> seconds, std::vector<float> meters)
+    {
+        m_list.setRecordingFacts(std::move(seconds), std::move(meters));
+    }
 
     // Transport and view commands.
     void play();
@@ -180,6 +189,7 @@ public:
     const QString &recordingFolder() const { return m_list.folder(); }
     const std::vector<RecordingRecord> &recordings() const { return m_list.recordings(); }
     const std::vector<int> &playlist() const { return m_list.lines(); }
+    const RecordingListFill::Result &listing() const { return m_list.listing(); }
     int playlistPosition() const { return m_list.line(); }
     int currentRecording() const { return m_list.recording(); }
     int currentSecond() const { return m_currentSecond; }

@@ -4,6 +4,7 @@
 #include "GoToTime.h"
 #include "MapRoute.h"
 #include "PlaceSearch.h"
+#include "RecordingListFill.h"
 #include "RecordingRecord.h"
 #include "TextTables.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,8 +43,8 @@ public:
     // Recording list window.
     virtual void setListVisible(bool visible) = 0;
     virtual void setListEnabled(bool enabled) = 0;
-    virtual void fillList(const std::vector<RecordingRecord> &recordings, bool ascending, bool normal, bool event,
-                          bool parking, int currentRecording) = 0;
+    // The drive headers and recording lines as listed (lines: the play list's).
+    virtual void fillList(std::shared_ptr<const RecordingListFill::Result> listing) = 0;
     virtual void setPlayingLine(int line) = 0;  // -1: none
     virtual void selectLine(int line) = 0;      // -1: none
     virtual void showEmptyList() = 0;           // the one placeholder line
@@ -65,7 +67,11 @@ public:
     virtual QString chooseFolder(const QString &title, const QString &lastFolder) = 0;
     // The loading window over `folder`: the recordings found, or nothing after the
     // empty-folder message.
-    virtual std::optional<std::vector<RecordingRecord>> loadFolder(const QString &folder) = 0;
+    struct LoadedFolder {
+        std::vector<RecordingRecord> recordings;
+        std::shared_ptr<const RecordingListFill::Drives> drives;  // null: the list finds them
+    };
+    virtual std::optional<LoadedFolder> loadFolder(const QString &folder) = 0;
     // The memo dialog showing `text`; an accepted text goes to `save` before it closes. When
     // `save` refuses it, the dialog says the memo was not saved and stays open with the text.
     virtual void editMemo(const QString &text, const std::function<bool(const QString &)> &save) = 0;

@@ -37,7 +37,7 @@ protected:
     QPoint linePoint(int line) const
     {
         CIconListBox *list = m_list->visibleList();
-        return list->visualItemRect(list->item(line)).center();
+        return list->rowRect(line).center();
     }
 
     void doubleClick(int line)
@@ -60,7 +60,7 @@ TEST_F(RecListTest, ElevenRecordingsUseTheShortListTwelveTheLongOne)
     EXPECT_EQ(m_list->visibleList(), m_list->shortList());
     EXPECT_TRUE(m_list->shortList()->isVisible());
     EXPECT_FALSE(m_list->scrollFrame()->isVisible());
-    EXPECT_EQ(m_list->lineCount(), 11);
+    EXPECT_EQ(m_list->lineCount(), 12);  // one drive: its header and eleven recordings
     EXPECT_EQ(eleven.playlist.size(), 11u);
     EXPECT_EQ(m_list->shortList()->iconOffsetX(), 4);
 
@@ -72,13 +72,13 @@ TEST_F(RecListTest, ElevenRecordingsUseTheShortListTwelveTheLongOne)
     EXPECT_FALSE(m_list->shortList()->isVisible());
     EXPECT_TRUE(m_list->scrollFrame()->isVisible());
     EXPECT_EQ(m_list->longList()->iconOffsetX(), 0);
-    EXPECT_EQ(m_list->lineCount(), 1);
+    EXPECT_EQ(m_list->lineCount(), 2);  // the drive's header and its event
     EXPECT_EQ(one.playlist, std::vector<int>{4});
     EXPECT_FALSE(m_list->scrollFrame()->verticalBar()->isEnabled());
 
     // a long folder shown whole scrolls with the skinned bar
     fillAll(minutes(30));
-    EXPECT_EQ(m_list->lineCount(), 30);
+    EXPECT_EQ(m_list->lineCount(), 31);
     QTRY_VERIFY(m_list->scrollFrame()->verticalBar()->isEnabled());
     EXPECT_EQ(m_list->longList()->geometry().size(),
               QSize(CRecListDlg::kWidth - m_list->scrollFrame()->verticalBar()->width(), CRecListDlg::kHeight));
@@ -128,18 +128,19 @@ TEST_F(RecListTest, DescendingFillMapsLinesToRecordsAndMarksThePlayingOne)
     const auto result = fillAll(records, false, 0);
     EXPECT_EQ(result.playlist, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(result.playlistPosition, 2);
-    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h00m03s"));
-    EXPECT_EQ(m_list->lineText(2), QStringLiteral("14.05.21 - 09h00m01s"));
-    EXPECT_EQ(m_list->visibleList()->item(0)->text().at(0), QLatin1Char('1'));  // the event's icon set
-    EXPECT_EQ(m_list->itemData(0), 0);
-    EXPECT_EQ(m_list->itemData(2), 1);
+    // row 0: the drive's header (one second apart: one drive); lines from row 1
+    EXPECT_EQ(m_list->lineText(1), QStringLiteral("14.05.21 - 09h00m03s"));
+    EXPECT_EQ(m_list->lineText(3), QStringLiteral("14.05.21 - 09h00m01s"));
+    EXPECT_EQ(m_list->visibleList()->text(1).at(0), QLatin1Char('1'));  // the event's icon set
+    EXPECT_EQ(m_list->itemData(1), 0);
+    EXPECT_EQ(m_list->itemData(3), 1);
 
     m_list->setPlayingLine(1);
-    EXPECT_EQ(m_list->itemData(1), 1);
-    EXPECT_EQ(m_list->itemData(2), 0);
+    EXPECT_EQ(m_list->itemData(2), 1);
+    EXPECT_EQ(m_list->itemData(3), 0);
     m_list->setPlayingLine(-1);
-    for (int line = 0; line < 3; ++line)
-        EXPECT_EQ(m_list->itemData(line), 0);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(m_list->itemData(row), 0);
 }
 
 TEST_F(RecListTest, RefillWhileThePlayingRecordingIsFilteredOut)
@@ -148,11 +149,11 @@ TEST_F(RecListTest, RefillWhileThePlayingRecordingIsFilteredOut)
     records[5].kind = RecordingKind::Parking;
     auto result = fillAll(records, true, 5);
     EXPECT_EQ(result.playlistPosition, 5);
-    EXPECT_EQ(m_list->itemData(5), 1);
+    EXPECT_EQ(m_list->itemData(6), 1);  // below the drive's header
 
     result = m_list->fill(records, true, true, true, false, 5);
     EXPECT_EQ(result.playlistPosition, -1);
-    EXPECT_EQ(m_list->lineCount(), 7);
+    EXPECT_EQ(m_list->lineCount(), 8);
     for (int line = 0; line < m_list->lineCount(); ++line)
         EXPECT_EQ(m_list->itemData(line), 0) << line;
 }
@@ -167,7 +168,7 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     QSignalSpy escape(m_list, &CRecListDlg::escapePressed);
     QSignalSpy camera(m_list, &CRecListDlg::cameraKey);
 
-    doubleClick(3);
+    doubleClick(4);  // line 3, below the drive's header
     ASSERT_GE(selected.count(), 1);
     EXPECT_EQ(selected.last().at(0).toInt(), 3);
     ASSERT_EQ(activated.count(), 1);
@@ -202,8 +203,8 @@ TEST_F(RecListTest, ClicksAndKeysGoUpAsSignals)
     selected.clear();
     m_list->selectLine(13);
     EXPECT_EQ(m_list->selectedLine(), 13);
-    EXPECT_TRUE(m_list->visibleList()->viewport()->rect().intersects(
-        m_list->visibleList()->visualItemRect(m_list->visibleList()->item(13))));
+    EXPECT_TRUE(
+        m_list->visibleList()->viewport()->rect().intersects(m_list->visibleList()->rowRect(m_list->rowOfLine(13))));
     m_list->selectLine(-1);
     EXPECT_EQ(m_list->selectedLine(), -1);
     EXPECT_EQ(selected.count(), 0);
@@ -219,7 +220,76 @@ TEST_F(RecListTest, KoreanUnits)
 {
     auto *korean = new CRecListDlg(m_player.get(), TextTables(0), 0);
     korean->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
-    EXPECT_EQ(korean->lineText(0), QStringLiteral("14.05.21 - 09시30분15초"));
+    EXPECT_EQ(korean->lineText(1), QStringLiteral("14.05.21 - 09시30분15초"));
     m_list->fill({record(140521093015.0, RecordingKind::Event)}, true, true, true, true, -1);
-    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 - 09h30m15s"));
+    EXPECT_EQ(m_list->lineText(1), QStringLiteral("14.05.21 - 09h30m15s"));
+}
+
+TEST_F(RecListTest, DriveHeadersAreDrawnFoldOnTheirMarkAndKeysAndEnterPlaysThem)
+{
+    // two drives: 09:00-09:02, and 09:30-09:31 with an event
+    const std::vector<RecordingRecord> records{record(140521090000.0), record(140521090100.0), record(140521090200.0),
+                                               record(140521093000.0), record(140521093100.0, RecordingKind::Event)};
+    std::vector<char> folded(2, 0);
+    const auto shared = std::make_shared<const std::vector<RecordingRecord>>(records);
+    const auto drives = RecordingListFill::drives(*shared);
+    const auto showFolded = [&] {
+        const RecordingListFill::Units units{QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("s")};
+        m_list->show(std::make_shared<const RecordingListFill::Result>(
+            RecordingListFill::build(shared, drives, true, {}, 4, folded, units)));
+    };
+    // the player folds the drive and shows the lines again, as the window asked
+    QObject::connect(m_list, &CRecListDlg::driveToggled, m_list, [&](int drive, bool collapse) {
+        folded[size_t(drive)] = collapse ? 1 : 0;
+        showFolded();
+    });
+    showFolded();
+    QSignalSpy toggled(m_list, &CRecListDlg::driveToggled);
+    QSignalSpy played(m_list, &CRecListDlg::driveActivated);
+    QSignalSpy enter(m_list, &CRecListDlg::enterPressed);
+
+    ASSERT_EQ(m_list->lineCount(), 7);
+    EXPECT_EQ(m_list->lineText(0), QStringLiteral("14.05.21 09:00~09:03 3m"));
+    EXPECT_EQ(m_list->lineText(4), QStringLiteral("14.05.21 09:30~09:32 2m E1"));
+    EXPECT_EQ(m_list->itemData(6), 1);  // the playing line
+    // a header is a band of its own colour with its mark where a recording has its icon
+    const QImage shot = m_list->visibleList()->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(190, CIconListBox::kItemHeight * 4 + 1)), QColor(26, 38, 56));
+    EXPECT_EQ(QColor(shot.pixel(190, CIconListBox::kItemHeight * 2 + 1)), QColor(0, 0, 0));  // a recording, even row
+    bool markDrawn = false;
+    for (int x = 4; x < 20 && !markDrawn; ++x) {
+        for (int y = 2; y < CIconListBox::kItemHeight - 2 && !markDrawn; ++y)
+            markDrawn = QColor(shot.pixel(x, y)) != QColor(26, 38, 56);
+    }
+    EXPECT_TRUE(markDrawn);
+
+    // a click on the second header's mark folds it: its playing line marks the header
+    QTest::mouseClick(m_list->visibleList()->viewport(), Qt::LeftButton, {}, QPoint(10, linePoint(4).y()));
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.at(0).at(1).toBool(), true);
+    EXPECT_EQ(m_list->lineCount(), 5);
+    EXPECT_EQ(m_list->itemData(4), 1);
+    EXPECT_EQ(m_list->selectedDrive(), 1);
+    // Right opens it again, Left on one of its recordings folds it
+    key(Qt::Key_Right);
+    EXPECT_EQ(m_list->lineCount(), 7);
+    m_list->selectLine(3);
+    key(Qt::Key_Left);
+    EXPECT_EQ(m_list->lineCount(), 5);
+    EXPECT_EQ(m_list->selectedDrive(), 1);
+    EXPECT_EQ(toggled.count(), 3);
+
+    // Enter and a double click on a header ask for its drive, not for a line
+    key(Qt::Key_Return);
+    doubleClick(0);
+    ASSERT_EQ(played.count(), 2);
+    EXPECT_EQ(played.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(played.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(enter.count(), 0);
+
+    // the same lines shown again (lengths learnt) keep the selected line
+    key(Qt::Key_Right);
+    m_list->selectLine(2);
+    showFolded();
+    EXPECT_EQ(m_list->selectedLine(), 2);
 }
