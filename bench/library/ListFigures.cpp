@@ -123,6 +123,8 @@ ListFigures::Figures ListFigures::measure(int folders, int perFolder)
     }
     qputenv("NORVANE_CONFIG_DIR", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("NORVANE_RUNTIME_DIR", dir.filePath(QStringLiteral("runtime")).toUtf8());
+    // The viewer fills the card's place cache after listing: in the temporary folder, not the user's.
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     const QString sample = dir.filePath(QStringLiteral("sample.mp4"));
     if (!SampleCard::writeHdRecording(sample, 1, &figures.error))
         return figures;

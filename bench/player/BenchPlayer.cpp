@@ -177,6 +177,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("NORVANE_CONFIG_DIR", dir.filePath("config").toUtf8());
     qputenv("NORVANE_RUNTIME_DIR", dir.filePath("runtime").toUtf8());
+    // The viewer fills a card's place cache after listing: in the temporary folder, not the user's.
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
 
     const QStringList args = app.arguments().mid(1);
     QString sample = dir.filePath("hd.mp4");

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -220,13 +218,6 @@ QDateTime fromSeconds(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
-
-struct Known {
-    qint64 id = 0;
-    qint64 size = 0;
-    qint64 mtime = 0;
-    qint64 stretches = 0;
-};
 
 // A recording's row and its stretches; SQLITE_OK or the failed call's result.
 int removeRecording(Statement &deleteStretch, Statement &deleteRecording, qint64 id, qint64 stretches)
@@ -464,46 +455,56 @@ bool PlaceCache::update(const QString &cardFolder, const std::vector<RecordingRe
 PlaceCache::Outcome PlaceCache::bringInStep(const QString &cardFolder, const std::vector<RecordingRecord> &recordings,
                                             const Progress &progress, const std::atomic<bool> *cancel, UpdateResult &r)
 {
-    QHash<QString, Known> known;
-    {
-        Statement all(m_db, "SELECT path, id, size, mtime, stretches FROM recordings");
-        while (all.step())
-            known.insert(all.text(0), Known{all.integer(1), all.integer(2), all.integer(3), all.integer(4)});
-        if (all.failed())
-            return noteDamage(all.rc()) ? Outcome::Damaged : Outcome::Failed;
-    }
-
+    // A card may hold a million recordings: each is looked up by its path (the UNIQUE index)
+    // rather than every row's path held in memory, and the work keeps record indices.
+    Statement find(m_db, "SELECT id, size, mtime FROM recordings WHERE path = ?");
+    if (!find.ok())
+        return noteDamage(find.rc()) ? Outcome::Damaged : Outcome::Failed;
     struct Work {
-        QString path;
+        int record = 0;
         qint64 size = 0;
         qint64 mtime = 0;
     };
     std::vector<Work> work;
+    std::vector<qint64> present;  // the ids of rows whose recording is still on the card
     const QDir card(cardFolder);
-    QSet<QString> present;
-    for (const RecordingRecord &record : recordings) {
-        const QString relative = record.relativePath();
-        present.insert(relative);
+    for (int i = 0; i < int(recordings.size()); ++i) {
+        const QString relative = recordings[size_t(i)].relativePath();
         const QFileInfo info(card.filePath(relative));
         const qint64 size = info.size();
         const qint64 mtime = info.lastModified().toMSecsSinceEpoch();
-        const auto it = known.constFind(relative);
-        if (it != known.constEnd() && it->size == size && it->mtime == mtime) {
-            ++r.kept;
-            continue;
+        find.bind(1, relative);
+        const bool known = find.step();
+        if (!known && find.failed())
+            return noteDamage(find.rc()) ? Outcome::Damaged : Outcome::Failed;
+        if (known) {
+            present.push_back(find.integer(0));
+            if (find.integer(1) == size && find.integer(2) == mtime) {
+                find.reset();
+                ++r.kept;
+                continue;
+            }
         }
-        work.push_back(Work{relative, size, mtime});
+        find.reset();
+        work.push_back(Work{i, size, mtime});
     }
+    std::sort(present.begin(), present.end());
 
     // Recordings gone from the card, in one transaction.
     {
+        std::vector<std::pair<qint64, qint64>> gone;  // id, stretches
+        Statement all(m_db, "SELECT id, stretches FROM recordings");
+        while (all.step()) {
+            if (!std::binary_search(present.begin(), present.end(), all.integer(0)))
+                gone.emplace_back(all.integer(0), all.integer(1));
+        }
+        if (all.failed())
+            return noteDamage(all.rc()) ? Outcome::Damaged : Outcome::Failed;
         Statement deleteStretch(m_db, "DELETE FROM stretches WHERE id = ?");
         Statement deleteRecording(m_db, "DELETE FROM recordings WHERE id = ?");
         int rc = exec(m_db, "BEGIN");
-        for (auto it = known.constBegin(); it != known.constEnd() && rc == SQLITE_OK; ++it) {
-            if (present.contains(it.key()))
-                continue;
-            rc = removeRecording(deleteStretch, deleteRecording, it->id, it->stretches);
+        for (auto it = gone.begin(); it != gone.end() && rc == SQLITE_OK; ++it) {
+            rc = removeRecording(deleteStretch, deleteRecording, it->first, it->second);
             ++r.removed;
         }
         if (rc == SQLITE_OK)
@@ -528,9 +529,10 @@ PlaceCache::Outcome PlaceCache::bringInStep(const QString &cardFolder, const std
             if (cancel && cancel->load())
                 break;
             const Work &w = work[size_t(i)];
-            batch.push_back(readEntry(card.filePath(w.path), track));
+            const QString relative = recordings[size_t(w.record)].relativePath();
+            batch.push_back(readEntry(card.filePath(relative), track));
             Entry &e = batch.back();
-            e.recording = w.path;
+            e.recording = relative;
             e.size = w.size;
             e.mtime = w.mtime;
             if (progress)
@@ -707,8 +709,14 @@ std::optional<PlaceCache::TimeHit> PlaceCache::at(const QDateTime &cameraTime) c
 std::vector<PlaceCache::RecordingFacts> PlaceCache::recordings() const
 {
     std::vector<RecordingFacts> facts;
+    forEachRecording([&](const RecordingFacts &f) { facts.push_back(f); });
+    return facts;
+}
+
+void PlaceCache::forEachRecording(const std::function<void(const RecordingFacts &)> &visit) const
+{
     if (!m_db)
-        return facts;
+        return;
     Statement s(m_db, "SELECT path, start, seconds, meters, clock_offset FROM recordings ORDER BY path");
     while (s.step()) {
         RecordingFacts f;
@@ -719,10 +727,9 @@ std::vector<PlaceCache::RecordingFacts> PlaceCache::recordings() const
         f.meters = s.real(3);
         if (!s.isNull(4))
             f.clockOffsetSeconds = s.integer(4);
-        facts.push_back(f);
+        visit(f);
     }
     noteDamage(s.rc());
-    return facts;
 }
 
 std::vector<PlaceCache::Fix> PlaceCache::fixes(const QString &recording, int step) const

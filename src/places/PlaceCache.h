@@ -111,6 +111,8 @@ public:
     std::optional<TimeHit> at(const QDateTime &cameraTime) const;
     // Every recording the cache holds, in path order.
     std::vector<RecordingFacts> recordings() const;
+    // The same, one at a time (a card may hold a million).
+    void forEachRecording(const std::function<void(const RecordingFacts &)> &visit) const;
 
     // Recordings entered per transaction.
     static constexpr int kBatchSize = 64;

@@ -10,33 +10,39 @@
 struct CardPlaces::Job {
     int generation = 0;
     QString folder;
-    std::vector<RecordingRecord> recordings;
+    std::shared_ptr<const std::vector<RecordingRecord>> recordings;
 };
 
 namespace {
-// The cache's facts laid out like `recordings`, with their drives.
-CardPlaces::Facts factsFor(const std::vector<PlaceCache::RecordingFacts> &known,
-                           const std::vector<RecordingRecord> &recordings)
+// The cache's facts laid out like `recordings`, with their drives. A card may hold a million
+// recordings: they are found by a hash of their path (checked against the path itself), the
+// cache's rows read one at a time.
+CardPlaces::Facts factsFor(const PlaceCache &cache, const std::vector<RecordingRecord> &recordings)
 {
     CardPlaces::Facts facts;
     facts.seconds.assign(recordings.size(), -1.0f);
     facts.meters.assign(recordings.size(), -1.0f);
-    QHash<QString, int> index;
-    index.reserve(int(recordings.size()));
+    std::vector<std::pair<size_t, int>> index(recordings.size());
     for (int i = 0; i < int(recordings.size()); ++i)
-        index.insert(recordings[size_t(i)].relativePath(), i);
+        index[size_t(i)] = {qHash(recordings[size_t(i)].relativePath()), i};
+    std::sort(index.begin(), index.end());
     std::vector<DriveFinder::Recording> timing(recordings.size());
     std::vector<qint64> offsets;
-    for (const PlaceCache::RecordingFacts &f : known) {
-        const auto it = index.constFind(f.recording);
-        if (it == index.constEnd())
-            continue;
-        facts.seconds[size_t(*it)] = float(f.seconds);
-        facts.meters[size_t(*it)] = float(f.meters);
-        timing[size_t(*it)] = DriveFinder::Recording{f.start, f.seconds};
-        if (f.clockOffsetSeconds)
-            offsets.push_back(*f.clockOffsetSeconds);
-    }
+    cache.forEachRecording([&](const PlaceCache::RecordingFacts &f) {
+        const auto range = std::equal_range(index.begin(), index.end(), std::pair<size_t, int>{qHash(f.recording), -1},
+                                            [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto it = range.first; it != range.second; ++it) {
+            const size_t i = size_t(it->second);
+            if (recordings[i].relativePath() != f.recording)
+                continue;
+            facts.seconds[i] = float(f.seconds);
+            facts.meters[i] = float(f.meters);
+            timing[i] = DriveFinder::Recording{f.start, f.seconds};
+            if (f.clockOffsetSeconds)
+                offsets.push_back(*f.clockOffsetSeconds);
+            break;
+        }
+    });
     facts.drives = DriveFinder::drives(timing);
     if (!offsets.empty()) {
         std::nth_element(offsets.begin(), offsets.begin() + std::ptrdiff_t(offsets.size() / 2), offsets.end());
@@ -64,6 +70,11 @@ void CardPlaces::join()
 }
 
 void CardPlaces::start(const QString &folder, std::vector<RecordingRecord> recordings)
+{
+    start(folder, std::make_shared<const std::vector<RecordingRecord>>(std::move(recordings)));
+}
+
+void CardPlaces::start(const QString &folder, std::shared_ptr<const std::vector<RecordingRecord>> recordings)
 {
     forget();
     m_folder = folder;
@@ -112,7 +123,7 @@ void CardPlaces::run(const std::shared_ptr<Job> &job)
     {
         PlaceCache previous(m_cacheRoot);
         if (previous.openForReading(job->folder)) {
-            auto facts = std::make_shared<Facts>(factsFor(previous.recordings(), job->recordings));
+            auto facts = std::make_shared<Facts>(factsFor(previous, *job->recordings));
             post(job->generation, [this, facts] {
                 m_facts = *facts;
                 if (m_callbacks.facts)
@@ -133,9 +144,9 @@ void CardPlaces::run(const std::shared_ptr<Job> &job)
         });
     };
     PlaceCache::UpdateResult result;
-    const bool ok = cache.update(job->folder, job->recordings, progress, &m_cancel, &result);
+    const bool ok = cache.update(job->folder, *job->recordings, progress, &m_cancel, &result);
     const bool complete = ok && !result.cancelled;
-    auto facts = std::make_shared<Facts>(factsFor(cache.recordings(), job->recordings));
+    auto facts = std::make_shared<Facts>(factsFor(cache, *job->recordings));
     post(job->generation, [this, facts, complete] {
         m_progressPosted = false;
         m_filling = false;

@@ -49,6 +49,8 @@ public:
 
     // A fill for `folder`'s recordings, after stopping the one running (its news is dropped).
     void start(const QString &folder, std::vector<RecordingRecord> recordings);
+    // The same over the list's own records (shared, not copied: a card may hold a million).
+    void start(const QString &folder, std::shared_ptr<const std::vector<RecordingRecord>> recordings);
     // The fill stops after the recording it reads, keeping what it entered; its facts and
     // `ended(false)` follow as usual.
     void stop();

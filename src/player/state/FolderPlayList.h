@@ -51,6 +51,8 @@ public:
 
     const QString &folder() const { return m_folder; }
     const std::vector<RecordingRecord> &recordings() const { return *m_recordings; }
+    // The same records, shared with a worker that reads them while the list lives.
+    std::shared_ptr<const std::vector<RecordingRecord>> sharedRecordings() const { return m_recordings; }
     const std::vector<int> &lines() const { return m_listing->playlist; }
     int line() const { return m_line; }            // -1: none
     int recording() const { return m_recording; }  // -1: none

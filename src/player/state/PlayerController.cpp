@@ -173,7 +173,7 @@ void PlayerController::openFolder(const QString &chosen)
         m_list.setRecordings(std::move(found->recordings), std::move(found->drives));
         setMode(Mode::Listing);
         m_view.mapFolderOpened();
-        m_places.start(folder, m_list.recordings());
+        m_places.start(folder, m_list.sharedRecordings());
         m_view.showPlacesProgress(0, 0, true);
     }
 }
