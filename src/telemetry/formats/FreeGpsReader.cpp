@@ -1,0 +1,153 @@
+#include "FreeGpsReader.h"
+
+#include "Mp4Box.h"
+#include "UtcTime.h"
+
+#include <QIODevice>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kRecordEnd = 0x5c;  // the record's last field ends here
+constexpr std::int64_t kScanFirst = 20 * 1024 * 1024;
+constexpr std::int64_t kChunk = 1024 * 1024;
+constexpr char kSignature[] = "freeGPS ";
+
+bool hasSignature(const char *block, std::size_t size)
+{
+    return size >= 12 && std::memcmp(block + 4, kSignature, 8) == 0;
+}
+
+float leFloat(const char *p)
+{
+    const std::uint32_t bits = Mp4Box::le32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::int32_t leInt(const char *p)
+{
+    return std::int32_t(Mp4Box::le32(p));
+}
+
+double fromDegreesMinutes(double value)
+{
+    const double degrees = std::trunc(value / 100.0);
+    return degrees + (value - degrees * 100.0) / 60.0;
+}
+
+// ddmm.mmmm as a float is 0 or at least 1; an integer in 1e-7 degrees read as a float is a
+// tiny number (or not a number at all).
+bool plausibleFloat(float value)
+{
+    return std::isfinite(value) && (value == 0.0f || (std::fabs(value) >= 1.0f && std::fabs(value) <= 18100.0f));
+}
+}  // namespace
+
+bool FreeGpsReader::parseBlock(const char *data, std::size_t size, GpsFix &fix)
+{
+    if (data == nullptr || size < kRecordEnd || !hasSignature(data, size))
+        return false;
+    const char *r = data + 0x30;
+    std::uint32_t v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = Mp4Box::le32(r + 4 * i);
+    const int year = v[3] < 100 ? int(v[3]) + 2000 : int(std::min<std::uint32_t>(v[3], 9999));
+    const auto utc = UtcTime::seconds(year, int(std::min<std::uint32_t>(v[4], 99)),
+                                      int(std::min<std::uint32_t>(v[5], 99)), int(std::min<std::uint32_t>(v[0], 99)),
+                                      int(std::min<std::uint32_t>(v[1], 99)), int(std::min<std::uint32_t>(v[2], 99)));
+    const char status = data[0x48], ns = data[0x49], ew = data[0x4a];
+    if (!utc || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W'))
+        return false;
+    fix = GpsFix{};
+    if (status != 'A')
+        return true;  // the receiver had no fix this second
+    const float latF = leFloat(data + 0x4c), lonF = leFloat(data + 0x50), speedF = leFloat(data + 0x54);
+    double lat, lon, kmh;
+    const bool integers = std::memcmp(data + 16, "IQS", 3) == 0 || !plausibleFloat(latF) || !plausibleFloat(lonF);
+    if (integers) {
+        lat = std::abs(double(leInt(data + 0x4c))) / 1e7;
+        lon = std::abs(double(leInt(data + 0x50))) / 1e7;
+        kmh = double(leInt(data + 0x54)) / 100.0 * 3.6;
+    } else {
+        lat = fromDegreesMinutes(latF);
+        lon = fromDegreesMinutes(lonF);
+        kmh = std::isfinite(speedF) ? double(speedF) * 1.852 : 0.0;
+    }
+    if (!(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))
+        return true;
+    fix.position = GeoPoint{ns == 'S' ? -lat : lat, ew == 'W' ? -lon : lon};
+    fix.speedKmh = kmh > 0.0 && kmh < 1000.0 ? kmh : 0.0;
+    fix.utc = utc;
+    return true;
+}
+
+bool FreeGpsReader::readIndexed(QIODevice &file, std::vector<GpsFix> &fixes)
+{
+    Mp4Box moov, table;
+    if (!Mp4Box::find(file, 0, file.size(), Mp4Box::tag("moov"), moov)
+        || !Mp4Box::find(file, moov.payload(), moov.end(), Mp4Box::tag("gps "), table))
+        return false;
+    const std::int64_t payload = table.size - table.header;
+    if (payload < 8)
+        return true;
+    const QByteArray head = Mp4Box::read(file, table.payload(), 8);
+    if (head.size() < 8)
+        return true;
+    const std::uint64_t listed = Mp4Box::be32(head.constData() + 4);
+    const std::uint64_t room = std::uint64_t(payload - 8) / 8;
+    const std::size_t count = std::size_t(std::min<std::uint64_t>({listed, room, kMaxBlocks}));
+    const QByteArray entries = Mp4Box::read(file, table.payload() + 8, std::int64_t(count) * 8);
+    for (std::size_t i = 0; i + 1 <= std::size_t(entries.size()) / 8; ++i) {
+        const std::uint32_t at = Mp4Box::be32(entries.constData() + i * 8);
+        const std::uint32_t size = Mp4Box::be32(entries.constData() + i * 8 + 4);
+        if (size < kRecordEnd || std::int64_t(at) + std::int64_t(size) > file.size())
+            continue;  // points outside the file
+        const QByteArray block = Mp4Box::read(file, at, kRecordEnd);
+        GpsFix fix;
+        if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
+            fix.ms = std::int64_t(i) * 1000;
+            fixes.push_back(fix);
+        }
+    }
+    return true;
+}
+
+bool FreeGpsReader::readScanned(QIODevice &file, std::vector<GpsFix> &fixes)
+{
+    Mp4Box mdat;
+    if (!Mp4Box::find(file, 0, file.size(), Mp4Box::tag("mdat"), mdat))
+        return false;
+    std::int64_t at = mdat.payload();
+    const std::int64_t end = mdat.end();
+    bool found = false;
+    std::size_t blocks = 0;
+    while (at + 12 <= end && blocks < kMaxBlocks) {
+        if (!found && at - mdat.payload() >= kScanFirst)
+            break;
+        const QByteArray chunk = Mp4Box::read(file, at, std::min(kChunk, end - at));
+        if (chunk.size() < 12)
+            break;
+        const QByteArrayView view(chunk);
+        const qsizetype hit = view.indexOf(QByteArrayView(kSignature, 8), 4);
+        if (hit < 0) {
+            at += chunk.size() - 11;  // a signature cut by the chunk's end is found in the next
+            continue;
+        }
+        const std::int64_t blockAt = at + hit - 4;
+        const QByteArray block = Mp4Box::read(file, blockAt, kRecordEnd);
+        GpsFix fix;
+        if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
+            fix.ms = std::int64_t(blocks) * 1000;
+            fixes.push_back(fix);
+            found = true;
+            ++blocks;
+        }
+        // The block's own size (believed only within the media data) says where to go on.
+        const std::int64_t size = Mp4Box::be32(block.constData());
+        at = blockAt + std::max<std::int64_t>(12, std::min(size, end - blockAt));
+    }
+    return found;
+}
