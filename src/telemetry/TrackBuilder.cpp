@@ -371,14 +371,19 @@ void TrackBuilder::addFix(const GpsFix &fix)
         return;
     if (fix.g) {
         const GSample g = *fix.g;
-        const std::int64_t sum = std::int64_t(std::abs(std::int64_t(g.x))) + std::abs(std::int64_t(g.y))
-                                 + std::abs(std::int64_t(g.z));
+        const std::int64_t sum =
+            std::int64_t(std::abs(std::int64_t(g.x))) + std::abs(std::int64_t(g.y)) + std::abs(std::int64_t(g.z));
         addGSample(g, second, int(std::min<std::int64_t>(32, sum)));
     }
-    if (!fix.position.hasFix() || !std::isfinite(fix.position.latitude) || !std::isfinite(fix.position.longitude))
+    // A report without a fix is a void sentence: no position, speed or time, and the next fix
+    // is not measured from the one before it.
+    const GeoPoint point = fix.position;
+    if (!point.hasFix() || !std::isfinite(point.latitude) || !std::isfinite(point.longitude)) {
+        takeFix(second, GeoPoint{}, std::nullopt, 0);
         return;
+    }
     const double speed = std::isfinite(fix.speedKmh) && fix.speedKmh > 0.0 ? std::min(fix.speedKmh, 1000.0) : 0.0;
-    takeFix(second, fix.position, fix.position.hasFix() ? fix.utc : std::nullopt, truncToInt32(speed));
+    takeFix(second, point, fix.utc, truncToInt32(speed));
 }
 
 void TrackBuilder::addGBinary(const unsigned char *buffer, int second)

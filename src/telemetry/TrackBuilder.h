@@ -28,7 +28,7 @@ public:
     // Every line of `source`, in order (the same as addLine for each, without a call per line).
     void addAll(MetadataLineSource &source);
     // One report read from another layout, taken as an RMC sentence (and a G line) of its
-    // second would be; a report without a fix leaves the second's position empty.
+    // second would be; a report without a fix counts as a void sentence.
     void addFix(const GpsFix &fix);
     // G scaling, average speed and drop-out filling; call once after the last line.
     void finish();

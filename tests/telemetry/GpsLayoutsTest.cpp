@@ -149,6 +149,21 @@ TEST(FreeGpsReaderTest, ReadsBothRecordLayoutsThroughTheTableAndTheSignature)
     }
 }
 
+// The scan reads the media data in 1 MB pieces: a signature cut by a piece's end is found once,
+// in the next piece, and blocks in one piece are all taken.
+TEST(FreeGpsReaderTest, SignatureCutByTheScansPieceIsFoundOnce)
+{
+    const QByteArray block = freeBlock({8, 0, 0, 26, 6, 1}, 'A', 3730.0, 12647.0, 0);
+    for (int cut : {1, 4, 6, 11, 12, 0x40}) {
+        SCOPED_TRACE(cut);
+        QByteArray file = box("ftyp", "isom\0\0\0\0");
+        // The piece starts with the mdat's payload; the block's signature (at +4) straddles its end.
+        const int filler = 1024 * 1024 - cut - 4;
+        file += box("mdat", QByteArray(filler, 'v') + block + block + QByteArray(100, 'v'));
+        EXPECT_EQ(readFree(file, true).size(), 2u);
+    }
+}
+
 // Table entries pointing past the end or overlapping it, a count larger than the table, a file
 // cut inside a block, and a block without a valid date are all passed over.
 TEST(FreeGpsReaderTest, OffsetsOutsideTheFileAndCutFilesAreSkipped)
@@ -364,4 +379,39 @@ TEST(GpxSidecarReaderTest, PointsTimedFromTheFirstAndCutXml)
     EXPECT_EQ(track.gpsTimeAt(1), kLastSecondOfYear + 1);
     EXPECT_FALSE(track.positionAt(2).hasFix());
     EXPECT_GT(track.distanceMeters(), 10.0);
+}
+
+// A report gives the track an RMC sentence of the same second would give: position, speed,
+// time and distance, and a report without a fix breaks the distance as a void sentence does.
+TEST(TrackBuilderFixTest, AReportIsTakenAsItsSentenceWouldBe)
+{
+    MemoryLineSource lines;
+    lines.add("$GPRMC,235959,A,3730.0000,N,12700.0000,E,27.0,0.0,311226,,,A*00", 0);
+    lines.add("$GPRMC,000000,A,3730.0600,N,12700.0000,E,27.0,0.0,010127,,,A*00", 1000);
+    lines.add("$GPRMC,000001,V,,,,,,,010127,,,N*00", 2000);
+    lines.add("$GPRMC,000002,A,3730.1800,N,12700.0000,E,0.0,0.0,010127,,,A*00", 3000);
+    TelemetryTrack fromLines;
+    ASSERT_TRUE(fromLines.build(5, lines));
+
+    std::vector<GpsFix> fixes(4);
+    for (int i = 0; i < 4; ++i)
+        fixes[std::size_t(i)].ms = i * 1000;
+    fixes[0].position = {37.5, 127.0};
+    fixes[1].position = {37.501, 127.0};
+    fixes[3].position = {37.503, 127.0};
+    fixes[0].speedKmh = fixes[1].speedKmh = 27.0 * 1.852;
+    fixes[0].utc = kLastSecondOfYear;
+    fixes[1].utc = kLastSecondOfYear + 1;
+    fixes[3].utc = kLastSecondOfYear + 3;
+    const TelemetryTrack fromFixes = trackOf(fixes, 5);
+
+    EXPECT_NEAR(fromFixes.distanceMeters(), fromLines.distanceMeters(), 0.01);
+    EXPECT_NEAR(fromFixes.distanceMeters(), 111.0, 1.0);  // 0.001 degrees north; not across the gap
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(fromFixes.positionAt(s).latitude, fromLines.positionAt(s).latitude, 1e-9);
+        EXPECT_EQ(fromFixes.speedAt(s), fromLines.speedAt(s));
+        EXPECT_EQ(fromFixes.gpsTimeAt(s), fromLines.gpsTimeAt(s));
+    }
+    EXPECT_EQ(fromFixes.averageSpeedKmh(), fromLines.averageSpeedKmh());
 }

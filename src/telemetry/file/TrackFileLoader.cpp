@@ -142,20 +142,13 @@ bool TrackFileLoader::load(const QString &path, TelemetryTrack &track, QString *
 QString TrackFileLoader::sourceName(Source source)
 {
     switch (source) {
-    case Source::TextStream:
-        return QStringLiteral("text-stream");
-    case Source::FreeGps:
-        return QStringLiteral("free-gps");
-    case Source::GpsBox:
-        return QStringLiteral("gps-box");
-    case Source::Gpmf:
-        return QStringLiteral("gpmf");
-    case Source::SidecarNmea:
-        return QStringLiteral("sidecar-nmea");
-    case Source::SidecarGpx:
-        return QStringLiteral("sidecar-gpx");
-    case Source::None:
-        break;
+    case Source::TextStream: return QStringLiteral("text-stream");
+    case Source::FreeGps: return QStringLiteral("free-gps");
+    case Source::GpsBox: return QStringLiteral("gps-box");
+    case Source::Gpmf: return QStringLiteral("gpmf");
+    case Source::SidecarNmea: return QStringLiteral("sidecar-nmea");
+    case Source::SidecarGpx: return QStringLiteral("sidecar-gpx");
+    case Source::None: break;
     }
     return QStringLiteral("none");
 }

@@ -18,7 +18,7 @@ public:
     // False with `error` set when the file is not a readable media file; the track is
     // cleared then. `durationMs`, when given, receives the engine's duration (0 when unknown);
     // `source` the layout the track was read from.
-    static bool load(const QString &path, TelemetryTrack &track, QString *error = nullptr,
-                     qint64 *durationMs = nullptr, Source *source = nullptr);
+    static bool load(const QString &path, TelemetryTrack &track, QString *error = nullptr, qint64 *durationMs = nullptr,
+                     Source *source = nullptr);
     static QString sourceName(Source source);
 };

@@ -10,7 +10,9 @@
 
 namespace {
 constexpr std::size_t kRecordEnd = 0x5c;  // the record's last field ends here
-constexpr std::int64_t kScanFirst = 20 * 1024 * 1024;
+// Cameras put the first block within the first megabytes of the media data; a file without one
+// there is not read on to its end.
+constexpr std::int64_t kScanFirst = 4 * 1024 * 1024;
 constexpr std::int64_t kChunk = 1024 * 1024;
 constexpr char kSignature[] = "freeGPS ";
 
@@ -120,34 +122,33 @@ bool FreeGpsReader::readScanned(QIODevice &file, std::vector<GpsFix> &fixes)
     Mp4Box mdat;
     if (!Mp4Box::find(file, 0, file.size(), Mp4Box::tag("mdat"), mdat))
         return false;
-    std::int64_t at = mdat.payload();
     const std::int64_t end = mdat.end();
-    bool found = false;
     std::size_t blocks = 0;
-    while (at + 12 <= end && blocks < kMaxBlocks) {
-        if (!found && at - mdat.payload() >= kScanFirst)
+    // Chunks overlap by 11 bytes so a signature cut by a chunk's end is whole in the next (the
+    // next is searched from its byte 4, so none is taken twice). The blocks' own sizes are not
+    // used to skip ahead.
+    for (std::int64_t at = mdat.payload(); at + 12 <= end && blocks < kMaxBlocks;) {
+        if (blocks == 0 && at - mdat.payload() >= kScanFirst)
             break;
         const QByteArray chunk = Mp4Box::read(file, at, std::min(kChunk, end - at));
         if (chunk.size() < 12)
             break;
         const QByteArrayView view(chunk);
-        const qsizetype hit = view.indexOf(QByteArrayView(kSignature, 8), 4);
-        if (hit < 0) {
-            at += chunk.size() - 11;  // a signature cut by the chunk's end is found in the next
-            continue;
+        for (qsizetype hit = view.indexOf(QByteArrayView(kSignature, 8), 4); hit >= 0 && blocks < kMaxBlocks;
+             hit = view.indexOf(QByteArrayView(kSignature, 8), hit + 8)) {
+            const std::int64_t blockAt = at + hit - 4;
+            const QByteArray block =
+                hit - 4 + qsizetype(kRecordEnd) <= chunk.size()
+                    ? chunk.mid(hit - 4, qsizetype(kRecordEnd))
+                    : Mp4Box::read(file, blockAt, std::min<std::int64_t>(kRecordEnd, end - blockAt));
+            GpsFix fix;
+            if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
+                fix.ms = std::int64_t(blocks) * 1000;
+                fixes.push_back(fix);
+                ++blocks;
+            }
         }
-        const std::int64_t blockAt = at + hit - 4;
-        const QByteArray block = Mp4Box::read(file, blockAt, kRecordEnd);
-        GpsFix fix;
-        if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
-            fix.ms = std::int64_t(blocks) * 1000;
-            fixes.push_back(fix);
-            found = true;
-            ++blocks;
-        }
-        // The block's own size (believed only within the media data) says where to go on.
-        const std::int64_t size = Mp4Box::be32(block.constData());
-        at = blockAt + std::max<std::int64_t>(12, std::min(size, end - blockAt));
+        at += chunk.size() - 11;
     }
-    return found;
+    return blocks > 0;
 }

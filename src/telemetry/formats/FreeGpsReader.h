@@ -19,7 +19,7 @@ class FreeGpsReader {
 public:
     // The blocks the table lists; false when the file has no table.
     static bool readIndexed(QIODevice &file, std::vector<GpsFix> &fixes);
-    // The blocks found by their signature in the media data (the first within its first 20 MB).
+    // The blocks found by their signature in the media data (the first within its first 4 MB).
     static bool readScanned(QIODevice &file, std::vector<GpsFix> &fixes);
     // One block (starting at its box header); false when it holds no record with a valid time.
     // The position stays 0, 0 without a fix.

@@ -121,8 +121,8 @@ bool walk(const char *p, const char *end, int depth, std::int64_t ms, StreamStat
             }
         } else if (k == Mp4Box::tag("GPSU") && length >= 12) {
             state.utc = gpsuTime(std::string_view(data, length));
-        } else if (k == Mp4Box::tag("GPSF") && typeSize(type) > 0 && repeat > 0) {
-            state.fix = int(number(type, data));
+        } else if (k == Mp4Box::tag("GPSF") && typeSize(type) > 0 && length >= std::size_t(typeSize(type))) {
+            state.fix = int(std::clamp(number(type, data), -1.0, 3.0));
         } else if (k == Mp4Box::tag("GPS5") && type == 'l' && size == 20 && repeat > 0) {
             addPoint(state, false, data, ms, fixes);
             return true;
