@@ -339,6 +339,23 @@ TEST(GpmfReaderTest, ReadsTheSamplesTheTrackListsAndSkipsThoseOutsideTheFile)
     EXPECT_EQ(fixes[1].utc, kLastSecondOfYear + 1);
 }
 
+// A sample table whose chunks all point at the same sample reads no more than the file holds.
+TEST(GpmfReaderTest, ChunksPointingAtTheSameBytesReadNoMoreThanTheFile)
+{
+    const QByteArray a = gps5Sample("261231235959.000", 3, 375000000, 1270000000);
+    QByteArray file = box("ftyp", "isom\0\0\0\0");
+    const quint32 at = quint32(file.size() + 8);
+    file += box("mdat", a);
+    const QList<quint32> offsets(5000, at), sizes(5000, quint32(a.size()));
+    file += gpmdMovie(offsets, sizes);
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<GpsFix> fixes;
+    ASSERT_TRUE(GpmfReader::read(buffer, fixes));
+    EXPECT_GT(fixes.size(), 10u);
+    EXPECT_LE(fixes.size(), std::size_t(file.size() / a.size()));
+}
+
 TEST(NmeaSidecarReaderTest, TimesEachSentenceFromTheFirstAcrossMidnight)
 {
     const QByteArray text = "$GPGGA,235958.5,3730.0,N,12647.0,E,1,08,0.9,50.0,M,,,,*00\r\n"

@@ -194,6 +194,8 @@ bool readTrack(QIODevice &file, const Mp4Box &trak, std::vector<GpsFix> &fixes)
     std::size_t sample = 0, run = 0, timeRun = 0;
     std::uint32_t timeLeft = times > 0 ? Mp4Box::be32(stts.constData() + 12) : 0;
     std::uint64_t ticks = 0;
+    // Chunks may all point at the same bytes; no more than the file's own size is read in all.
+    std::int64_t budget = file.size();
     for (std::size_t chunk = 0; chunk < chunks && sample < samples; ++chunk) {
         while (run + 1 < runs && Mp4Box::be32(stsc.constData() + 8 + (run + 1) * 12) <= chunk + 1)
             ++run;
@@ -204,6 +206,9 @@ bool readTrack(QIODevice &file, const Mp4Box &trak, std::vector<GpsFix> &fixes)
             const std::uint32_t size = fixedSize ? fixedSize : Mp4Box::be32(stsz.constData() + 12 + sample * 4);
             const std::int64_t ms = std::int64_t(ticks * 1000 / timescale);
             if (at + size <= std::uint64_t(file.size()) && size <= std::uint64_t(GpmfReader::kMaxSampleSize)) {
+                budget -= std::int64_t(size);
+                if (budget < 0)
+                    return true;
                 const QByteArray payload = Mp4Box::read(file, std::int64_t(at), size);
                 GpmfReader::parseSample(payload.constData(), std::size_t(payload.size()), ms, fixes);
             }
