@@ -259,13 +259,25 @@ QByteArray ints(std::initializer_list<qint32> values)
     return r;
 }
 
-QByteArray gps5Sample(const char *utc, int fix, qint32 lat, qint32 lon)
+// An ACCL stream: 418 counts a m/s², the third axis at 1 g, the first at 0.5 g.
+QByteArray acclStream()
+{
+    QByteArray values(12, '\0');
+    qToBigEndian(qint16(2050), values.data());
+    qToBigEndian(qint16(4100), values.data() + 4);
+    QByteArray scale(2, '\0');
+    qToBigEndian(qint16(418), scale.data());
+    const QByteArray strm = klv("SCAL", 's', 2, 1, scale) + klv("ACCL", 's', 6, 2, values);
+    return klv("STRM", 0, 1, int(strm.size()), strm);
+}
+
+QByteArray gps5Sample(const char *utc, int fix, qint32 lat, qint32 lon, bool accl = false)
 {
     const QByteArray points = ints({lat, lon, 100000, 10000, 10000, lat, lon, 100000, 10000, 10000});
     const QByteArray strm = klv("GPSF", 'L', 4, 1, ints({fix})) + klv("GPSU", 'U', 16, 1, QByteArray(utc))
                             + klv("SCAL", 'l', 4, 5, ints({10000000, 10000000, 1000, 1000, 100}))
                             + klv("GPS5", 'l', 20, 2, points);
-    const QByteArray inner = klv("STRM", 0, 1, int(strm.size()), strm);
+    const QByteArray inner = (accl ? acclStream() : QByteArray()) + klv("STRM", 0, 1, int(strm.size()), strm);
     return klv("DEVC", 0, 1, int(inner.size()), inner);
 }
 }  // namespace
@@ -276,7 +288,7 @@ TEST(GpmfReaderTest, TakesTheFirstPointOfEachSample)
     std::vector<GpsFix> fixes;
     const QByteArray late = gps5Sample("261231235959.500", 3, 375000000, 1270000000);
     GpmfReader::parseSample(late.constData(), std::size_t(late.size()), 0, fixes);
-    const QByteArray next = gps5Sample("270101000000.500", 3, 375001000, 1270001000);
+    const QByteArray next = gps5Sample("270101000000.500", 3, 375001000, 1270001000, true);
     GpmfReader::parseSample(next.constData(), std::size_t(next.size()), 1001, fixes);
     const QByteArray none = gps5Sample("270101000001.500", 0, 375001000, 1270001000);
     GpmfReader::parseSample(none.constData(), std::size_t(none.size()), 2002, fixes);
@@ -296,6 +308,11 @@ TEST(GpmfReaderTest, TakesTheFirstPointOfEachSample)
     EXPECT_EQ(fixes[0].utc, kLastSecondOfYear);
     EXPECT_EQ(fixes[1].utc, kLastSecondOfYear + 1);
     EXPECT_EQ(fixes[1].ms, 1001);
+    EXPECT_FALSE(fixes[0].g);
+    ASSERT_TRUE(fixes[1].g);  // the acceleration stream came before the GPS one
+    EXPECT_EQ(fixes[1].g->x, 16);
+    EXPECT_EQ(fixes[1].g->y, 0);
+    EXPECT_EQ(fixes[1].g->z, 32);
     EXPECT_FALSE(fixes[2].position.hasFix());
     EXPECT_DOUBLE_EQ(fixes[3].position.longitude, -70.6);
     EXPECT_DOUBLE_EQ(fixes[3].speedKmh, 72.0);

@@ -69,13 +69,18 @@ std::optional<std::int64_t> gpsuTime(std::string_view s)
     return UtcTime::seconds(2000 + v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
-void addPoint(const StreamState &state, bool nine, const char *p, std::int64_t ms, std::vector<GpsFix> &fixes)
+// What one sample gave: its first GPS point and its first acceleration.
+struct SampleResult {
+    std::optional<GpsFix> point;
+    std::optional<GSample> g;
+};
+
+GpsFix pointOf(const StreamState &state, bool nine, const char *p)
 {
     double v[9];
     for (int i = 0; i < (nine ? 7 : 5); ++i)
         v[i] = double(std::int32_t(Mp4Box::be32(p + 4 * i))) / state.scale[i];
     GpsFix fix;
-    fix.ms = ms;
     int fixType = state.fix;
     std::optional<std::int64_t> utc = state.utc;
     if (nine) {
@@ -91,11 +96,23 @@ void addPoint(const StreamState &state, bool nine, const char *p, std::int64_t m
         fix.speedKmh = v[3] > 0 && v[3] < 300 ? v[3] * 3.6 : 0.0;
         fix.utc = utc;
     }
-    fixes.push_back(fix);
+    return fix;
 }
 
-// Walks the records of [p, end); returns true once a point was taken.
-bool walk(const char *p, const char *end, int depth, std::int64_t ms, StreamState &state, std::vector<GpsFix> &fixes)
+// The first of an ACCL record's three axes (m/s² after SCAL) in the track's 1/32 g.
+GSample accelerationOf(const StreamState &state, const char *p)
+{
+    int axes[3];
+    for (int i = 0; i < 3; ++i) {
+        const double g = double(std::int16_t(Mp4Box::be16(p + 2 * i))) / state.scale[i] / 9.80665 * 32.0;
+        axes[i] = int(std::clamp(g, -1000.0, 1000.0));
+    }
+    return GSample{0, axes[0], axes[1], axes[2]};
+}
+
+// Walks the records of [p, end), nested streams included, keeping the first point and the first
+// acceleration; stops where a record is cut short.
+void walk(const char *p, const char *end, int depth, StreamState &state, SampleResult &result)
 {
     while (end - p >= 8) {
         const std::uint32_t k = key(p);
@@ -106,12 +123,11 @@ bool walk(const char *p, const char *end, int depth, std::int64_t ms, StreamStat
         const std::size_t padded = (length + 3) & ~std::size_t(3);
         const char *data = p + 8;
         if (std::size_t(end - data) < length)
-            return false;  // cut short
+            return;  // cut short
         if (type == 0) {
             if (depth < kMaxDepth) {
                 StreamState inner = k == Mp4Box::tag("STRM") ? StreamState{} : state;
-                if (walk(data, data + length, depth + 1, ms, inner, fixes))
-                    return true;
+                walk(data, data + length, depth + 1, inner, result);
             }
         } else if (k == Mp4Box::tag("SCAL") && typeSize(type) > 0 && size == std::size_t(typeSize(type))
                    && repeat > 0) {
@@ -123,18 +139,17 @@ bool walk(const char *p, const char *end, int depth, std::int64_t ms, StreamStat
             state.utc = gpsuTime(std::string_view(data, length));
         } else if (k == Mp4Box::tag("GPSF") && typeSize(type) > 0 && length >= std::size_t(typeSize(type))) {
             state.fix = int(std::clamp(number(type, data), -1.0, 3.0));
-        } else if (k == Mp4Box::tag("GPS5") && type == 'l' && size == 20 && repeat > 0) {
-            addPoint(state, false, data, ms, fixes);
-            return true;
-        } else if (k == Mp4Box::tag("GPS9") && size == 32 && repeat > 0) {
-            addPoint(state, true, data, ms, fixes);
-            return true;
+        } else if (k == Mp4Box::tag("GPS5") && type == 'l' && size == 20 && repeat > 0 && !result.point) {
+            result.point = pointOf(state, false, data);
+        } else if (k == Mp4Box::tag("GPS9") && size == 32 && repeat > 0 && !result.point) {
+            result.point = pointOf(state, true, data);
+        } else if (k == Mp4Box::tag("ACCL") && type == 's' && size == 6 && repeat > 0 && !result.g) {
+            result.g = accelerationOf(state, data);
         }
         if (std::size_t(end - data) < padded)
-            return false;
+            return;
         p = data + padded;
     }
-    return false;
 }
 
 // The 32-bit count at byte 4 of a full box's payload, capped by the entries that fit.
@@ -233,7 +248,14 @@ void GpmfReader::parseSample(const char *data, std::size_t size, std::int64_t ms
     if (data == nullptr)
         return;
     StreamState state;
-    walk(data, data + size, 0, ms, state, fixes);
+    SampleResult result;
+    walk(data, data + size, 0, state, result);
+    if (!result.point && !result.g)
+        return;
+    GpsFix fix = result.point.value_or(GpsFix{});
+    fix.ms = ms;
+    fix.g = result.g;
+    fixes.push_back(fix);
 }
 
 bool GpmfReader::read(QIODevice &file, std::vector<GpsFix> &fixes)

@@ -12,7 +12,8 @@ class QIODevice;
 // records, big-endian, nested in DEVC/STRM). From each sample the first GPS5 point (latitude,
 // longitude, altitude, 2D and 3D speed, divided by SCAL) or GPS9 point (the same plus days since
 // 2000, seconds of the day and the fix) is taken, with GPSU (yymmddhhmmss.sss) as its UTC and
-// GPSF as its fix. The sample's time comes from the track's sample table. Sizes, offsets and
+// GPSF as its fix, and the first ACCL reading (m/s² after SCAL) as the G axes in the order the
+// record gives them. The sample's time comes from the track's sample table. Sizes, offsets and
 // counts from the file are checked and capped. Thread contract: any one thread.
 class GpmfReader {
 public:
