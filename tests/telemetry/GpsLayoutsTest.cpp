@@ -72,6 +72,28 @@ QByteArray freeBlock(Clock c, char status, double lat, double lon, double speed,
     return b;
 }
 
+QByteArray leDouble(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits)) + le32(quint32(bits >> 32));
+}
+
+// The block layout with doubles: time at 0x30, status word, latitude, 'N'/'S' word, longitude,
+// 'E'/'W' word, speed (knots), heading, then year - 2000, month, day.
+QByteArray freeDoubleBlock(Clock c, char status, double lat, double lon, double knots)
+{
+    QByteArray b = be32(0x100) + "freeGPS ";
+    b.resize(0x30, '\0');
+    b += le32(quint32(c.hh)) + le32(quint32(c.mm)) + le32(quint32(c.ss)) + le32(quint32(status));
+    b += leDouble(std::abs(lat)) + le32(lat < 0 ? 'S' : 'N') + le32(0);
+    b += leDouble(std::abs(lon)) + le32(lon < 0 ? 'W' : 'E') + le32(0);
+    b += leDouble(knots) + leDouble(90.0);
+    b += le32(quint32(c.yy)) + le32(quint32(c.mo)) + le32(quint32(c.dd));
+    b.resize(0x100, '\0');
+    return b;
+}
+
 // ftyp, an mdat holding `blocks`, and a moov with a `gps ` table of (offset, size) for each
 // block, plus `extra` entries.
 QByteArray freeGpsFile(const QList<QByteArray> &blocks, const QList<QPair<quint32, quint32>> &extra = {},
@@ -119,18 +141,20 @@ TelemetryTrack trackOf(const std::vector<GpsFix> &fixes, int seconds = 10)
 }
 }  // namespace
 
-// The float layout (ddmm.mmmm, knots) and the integer one (1e-7 degrees, m/s x 100), with a fix,
-// without one, and across midnight; found through the table and by the signature alike.
-TEST(FreeGpsReaderTest, ReadsBothRecordLayoutsThroughTheTableAndTheSignature)
+// The float layout (ddmm.mmmm, knots), the integer one (1e-7 degrees, m/s x 100) and the one
+// with doubles, with a fix, without one, and across midnight; found through the table and by the
+// signature alike.
+TEST(FreeGpsReaderTest, ReadsTheRecordLayoutsThroughTheTableAndTheSignature)
 {
     const Clock late{23, 59, 59, 26, 12, 31}, next{0, 0, 0, 27, 1, 1};
-    const QList<QByteArray> blocks = {freeBlock(late, 'A', 3730.0982, -12647.36, 10.0),
-                                      freeBlock(next, 'A', -37.5016, 126.789, 1000.0, true),
-                                      freeBlock(next, 'V', 0, 0, 0)};
+    const QList<QByteArray> blocks = {
+        freeBlock(late, 'A', 3730.0982, -12647.36, 10.0), freeBlock(next, 'A', -37.5016, 126.789, 1000.0, true),
+        freeBlock(next, 'V', 0, 0, 0), freeDoubleBlock({0, 0, 2, 27, 1, 1}, 'A', -3730.0982, 12647.36, 5.0),
+        freeDoubleBlock({0, 0, 3, 27, 1, 1}, 'V', 0, 0, 0)};
     for (bool scanned : {false, true}) {
         SCOPED_TRACE(scanned ? "signature" : "table");
         const auto fixes = readFree(freeGpsFile(blocks, {}, !scanned), scanned);
-        ASSERT_EQ(fixes.size(), 3u);
+        ASSERT_EQ(fixes.size(), 5u);
         EXPECT_NEAR(fixes[0].position.latitude, 37.501637, 1e-5);
         EXPECT_NEAR(fixes[0].position.longitude, -126.789333, 1e-5);
         EXPECT_NEAR(fixes[0].speedKmh, 18.52, 1e-3);
@@ -140,6 +164,11 @@ TEST(FreeGpsReaderTest, ReadsBothRecordLayoutsThroughTheTableAndTheSignature)
         EXPECT_EQ(fixes[1].utc, kLastSecondOfYear + 1);
         EXPECT_EQ(fixes[1].ms, 1000);
         EXPECT_FALSE(fixes[2].position.hasFix());
+        EXPECT_NEAR(fixes[3].position.latitude, -37.501637, 1e-6);
+        EXPECT_NEAR(fixes[3].position.longitude, 126.789333, 1e-6);
+        EXPECT_NEAR(fixes[3].speedKmh, 9.26, 1e-9);
+        EXPECT_EQ(fixes[3].utc, kLastSecondOfYear + 3);
+        EXPECT_FALSE(fixes[4].position.hasFix());
 
         const TelemetryTrack track = trackOf(fixes);
         EXPECT_TRUE(track.positionAt(0).hasFix());

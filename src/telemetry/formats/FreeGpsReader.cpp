@@ -10,6 +10,7 @@
 
 namespace {
 constexpr std::size_t kRecordEnd = 0x5c;  // the record's last field ends here
+constexpr std::size_t kDoubleRecordEnd = 0x7c;  // the same for the layout with doubles
 // Cameras put the first block within the first megabytes of the media data; a file without one
 // there is not read on to its end.
 constexpr std::int64_t kScanFirst = 4 * 1024 * 1024;
@@ -46,12 +47,48 @@ bool plausibleFloat(float value)
 {
     return std::isfinite(value) && (value == 0.0f || (std::fabs(value) >= 1.0f && std::fabs(value) <= 18100.0f));
 }
+double leDouble(const char *p)
+{
+    const std::uint64_t bits = std::uint64_t(Mp4Box::le32(p + 4)) << 32 | Mp4Box::le32(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int field(const char *p)
+{
+    return int(std::min<std::uint32_t>(Mp4Box::le32(p), 9999));
+}
+
+// The layout with doubles: hour, minute, second at 0x30, the status at 0x3c, latitude (double,
+// ddmm.mmmm) at 0x40 with 'N'/'S' at 0x48, longitude at 0x50 with 'E'/'W' at 0x58, speed
+// (double, knots) at 0x60, year - 2000, month, day at 0x70.
+bool parseDoubles(const char *data, GpsFix &fix)
+{
+    const auto utc = UtcTime::seconds(2000 + std::min(field(data + 0x70), 199), field(data + 0x74), field(data + 0x78),
+                                      field(data + 0x30), field(data + 0x34), field(data + 0x38));
+    if (!utc)
+        return false;
+    fix = GpsFix{};
+    const double lat = fromDegreesMinutes(leDouble(data + 0x40)), lon = fromDegreesMinutes(leDouble(data + 0x50));
+    const double kmh = leDouble(data + 0x60) * 1.852;
+    if (data[0x3c] != 'A' || !(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))
+        return true;
+    fix.position = GeoPoint{data[0x48] == 'S' ? -lat : lat, data[0x58] == 'W' ? -lon : lon};
+    fix.speedKmh = kmh > 0.0 && kmh < 1000.0 ? kmh : 0.0;
+    fix.utc = utc;
+    return true;
+}
 }  // namespace
 
 bool FreeGpsReader::parseBlock(const char *data, std::size_t size, GpsFix &fix)
 {
     if (data == nullptr || size < kRecordEnd || !hasSignature(data, size))
         return false;
+    if (size >= kDoubleRecordEnd && (data[0x3c] == 'A' || data[0x3c] == 'V')
+        && std::memcmp(data + 0x3d, "\0\0\0", 3) == 0 && (data[0x48] == 'N' || data[0x48] == 'S')
+        && (data[0x58] == 'E' || data[0x58] == 'W'))
+        return parseDoubles(data, fix);
     const char *r = data + 0x30;
     std::uint32_t v[6];
     for (int i = 0; i < 6; ++i)
@@ -107,7 +144,7 @@ bool FreeGpsReader::readIndexed(QIODevice &file, std::vector<GpsFix> &fixes)
         const std::uint32_t size = Mp4Box::be32(entries.constData() + i * 8 + 4);
         if (size < kRecordEnd || std::int64_t(at) + std::int64_t(size) > file.size())
             continue;  // points outside the file
-        const QByteArray block = Mp4Box::read(file, at, kRecordEnd);
+        const QByteArray block = Mp4Box::read(file, at, std::min<std::int64_t>(size, kDoubleRecordEnd));
         GpsFix fix;
         if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
             fix.ms = std::int64_t(i) * 1000;
@@ -138,9 +175,9 @@ bool FreeGpsReader::readScanned(QIODevice &file, std::vector<GpsFix> &fixes)
              hit = view.indexOf(QByteArrayView(kSignature, 8), hit + 8)) {
             const std::int64_t blockAt = at + hit - 4;
             const QByteArray block =
-                hit - 4 + qsizetype(kRecordEnd) <= chunk.size()
-                    ? chunk.mid(hit - 4, qsizetype(kRecordEnd))
-                    : Mp4Box::read(file, blockAt, std::min<std::int64_t>(kRecordEnd, end - blockAt));
+                hit - 4 + qsizetype(kDoubleRecordEnd) <= chunk.size()
+                    ? chunk.mid(hit - 4, qsizetype(kDoubleRecordEnd))
+                    : Mp4Box::read(file, blockAt, std::min<std::int64_t>(kDoubleRecordEnd, end - blockAt));
             GpsFix fix;
             if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
                 fix.ms = std::int64_t(blocks) * 1000;
