@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kRecordEnd = 0x5c;  // the record's last field ends here
+constexpr std::size_t kRecordEnd = 0x5c;        // the record's last field ends here
 constexpr std::size_t kDoubleRecordEnd = 0x7c;  // the same for the layout with doubles
 // Cameras put the first block within the first megabytes of the media data; a file without one
 // there is not read on to its end.
