@@ -94,6 +94,20 @@ QByteArray freeDoubleBlock(Clock c, char status, double lat, double lon, double 
     return b;
 }
 
+// The text layout: the camera's time as 14 digits at 52, the G axes (1/256 g) at 68, then text.
+QByteArray freeTextBlock(const char *sentence, qint32 gx, qint32 gz)
+{
+    QByteArray b = be32(0x100) + "freeGPS ";
+    b.resize(52, '\0');
+    b += "20270101090000";
+    b.resize(68, '\0');
+    b += le32(quint32(gx)) + le32(0) + le32(quint32(gz));
+    b.resize(0x50, '\0');
+    b += sentence;
+    b.resize(0x100, '\0');
+    return b;
+}
+
 // ftyp, an mdat holding `blocks`, and a moov with a `gps ` table of (offset, size) for each
 // block, plus `extra` entries.
 QByteArray freeGpsFile(const QList<QByteArray> &blocks, const QList<QPair<quint32, quint32>> &extra = {},
@@ -141,20 +155,26 @@ TelemetryTrack trackOf(const std::vector<GpsFix> &fixes, int seconds = 10)
 }
 }  // namespace
 
-// The float layout (ddmm.mmmm, knots), the integer one (1e-7 degrees, m/s x 100) and the one
-// with doubles, with a fix, without one, and across midnight; found through the table and by the
-// signature alike.
+// The float layout (ddmm.mmmm, knots), the integer one (1e-7 degrees, m/s x 100), the one with
+// doubles and the one with an RMC sentence, with a fix, without one, and across midnight; found through the table and
+// by the signature alike.
 TEST(FreeGpsReaderTest, ReadsTheRecordLayoutsThroughTheTableAndTheSignature)
 {
     const Clock late{23, 59, 59, 26, 12, 31}, next{0, 0, 0, 27, 1, 1};
     const QList<QByteArray> blocks = {
-        freeBlock(late, 'A', 3730.0982, -12647.36, 10.0), freeBlock(next, 'A', -37.5016, 126.789, 1000.0, true),
-        freeBlock(next, 'V', 0, 0, 0), freeDoubleBlock({0, 0, 2, 27, 1, 1}, 'A', -3730.0982, 12647.36, 5.0),
-        freeDoubleBlock({0, 0, 3, 27, 1, 1}, 'V', 0, 0, 0)};
+        freeBlock(late, 'A', 3730.0982, -12647.36, 10.0),
+        freeBlock(next, 'A', -37.5016, 126.789, 1000.0, true),
+        freeBlock(next, 'V', 0, 0, 0),
+        freeDoubleBlock({0, 0, 2, 27, 1, 1}, 'A', -3730.0982, 12647.36, 5.0),
+        freeDoubleBlock({0, 0, 3, 27, 1, 1}, 'V', 0, 0, 0),
+        freeTextBlock("$GPRMC,000004.00,A,3730.0982,S,12647.3600,W,20.0,0.0,010127,,,A*00\r\n"
+                      "$GPGGA,000004.00,3730.0982,S,12647.3600,W,1,08,0.9,50.0,M,,,,*00",
+                      128, -256),
+        freeTextBlock("$GNRMC,000005.00,V,,,,,,,010127,,,N*00", 0, 256)};
     for (bool scanned : {false, true}) {
         SCOPED_TRACE(scanned ? "signature" : "table");
         const auto fixes = readFree(freeGpsFile(blocks, {}, !scanned), scanned);
-        ASSERT_EQ(fixes.size(), 5u);
+        ASSERT_EQ(fixes.size(), 7u);
         EXPECT_NEAR(fixes[0].position.latitude, 37.501637, 1e-5);
         EXPECT_NEAR(fixes[0].position.longitude, -126.789333, 1e-5);
         EXPECT_NEAR(fixes[0].speedKmh, 18.52, 1e-3);
@@ -169,6 +189,15 @@ TEST(FreeGpsReaderTest, ReadsTheRecordLayoutsThroughTheTableAndTheSignature)
         EXPECT_NEAR(fixes[3].speedKmh, 9.26, 1e-9);
         EXPECT_EQ(fixes[3].utc, kLastSecondOfYear + 3);
         EXPECT_FALSE(fixes[4].position.hasFix());
+        EXPECT_NEAR(fixes[5].position.latitude, -37.501637, 1e-6);
+        EXPECT_NEAR(fixes[5].position.longitude, -126.789333, 1e-6);
+        EXPECT_NEAR(fixes[5].speedKmh, 37.04, 1e-9);
+        EXPECT_EQ(fixes[5].utc, kLastSecondOfYear + 5);
+        ASSERT_TRUE(fixes[5].g);
+        EXPECT_EQ(fixes[5].g->x, 16);  // 0.5 g
+        EXPECT_EQ(fixes[5].g->z, -32);
+        EXPECT_FALSE(fixes[6].position.hasFix());
+        EXPECT_FALSE(fixes[6].g);  // the G axes count only with a fix
 
         const TelemetryTrack track = trackOf(fixes);
         EXPECT_TRUE(track.positionAt(0).hasFix());
@@ -190,6 +219,19 @@ TEST(FreeGpsReaderTest, SignatureCutByTheScansPieceIsFoundOnce)
         const int filler = 1024 * 1024 - cut - 4;
         file += box("mdat", QByteArray(filler, 'v') + block + block + QByteArray(100, 'v'));
         EXPECT_EQ(readFree(file, true).size(), 2u);
+    }
+}
+
+// A text block without a sentence does not take the next block's sentence as its own.
+TEST(FreeGpsReaderTest, ABlockIsNotReadPastItsOwnEnd)
+{
+    const QList<QByteArray> blocks = {
+        freeTextBlock("", 0, 0),
+        freeTextBlock("$GPRMC,000004.00,A,3730.0982,S,12647.3600,W,20.0,0.0,010127,,,A*00", 0, 0)};
+    for (bool scanned : {false, true}) {
+        SCOPED_TRACE(scanned ? "signature" : "table");
+        const auto fixes = readFree(freeGpsFile(blocks, {}, !scanned), scanned);
+        EXPECT_EQ(fixes.size(), 1u);
     }
 }
 

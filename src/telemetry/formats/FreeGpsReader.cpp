@@ -5,12 +5,17 @@
 
 #include <QIODevice>
 
+#include <QByteArrayView>
+#include <QList>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 constexpr std::size_t kRecordEnd = 0x5c;        // the record's last field ends here
 constexpr std::size_t kDoubleRecordEnd = 0x7c;  // the same for the layout with doubles
+constexpr std::size_t kTextLength = 1024;       // where a block's RMC sentence is looked for
 // Cameras put the first block within the first megabytes of the media data; a file without one
 // there is not read on to its end.
 constexpr std::int64_t kScanFirst = 4 * 1024 * 1024;
@@ -79,12 +84,63 @@ bool parseDoubles(const char *data, GpsFix &fix)
     fix.utc = utc;
     return true;
 }
+int twoDigits(const QByteArray &s, int at)
+{
+    if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
+        return -1;
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
+
+// The text layout: the camera's date and time as 14 digits at byte 52 and an RMC sentence in the
+// block; with a fix, the G axes as 32-bit numbers in 1/256 g at byte 68.
+bool parseText(const char *data, std::size_t size, GpsFix &fix)
+{
+    const QByteArrayView block(data, qsizetype(std::min(size, kTextLength)));
+    qsizetype at = block.indexOf(QByteArrayView("RMC,"));
+    if (at < 3 || block[at - 3] != '$')
+        return false;
+    qsizetype stop = at;
+    while (stop < block.size() && block[stop] != '*' && block[stop] != '\0' && block[stop] != '\r'
+           && block[stop] != '\n')
+        ++stop;
+    const QList<QByteArray> f = block.sliced(at, stop - at).toByteArray().split(',');
+    if (f.size() < 10 || f[9].size() != 6)
+        return false;
+    const auto utc = UtcTime::seconds(2000 + twoDigits(f[9], 4), twoDigits(f[9], 2), twoDigits(f[9], 0),
+                                      twoDigits(f[1], 0), twoDigits(f[1], 2), twoDigits(f[1], 4));
+    if (!utc)
+        return false;
+    fix = GpsFix{};
+    bool latOk = false, lonOk = false;
+    const double lat = fromDegreesMinutes(f[3].toDouble(&latOk)), lon = fromDegreesMinutes(f[5].toDouble(&lonOk));
+    if (f[2] != "A" || !latOk || !lonOk || !(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))
+        return true;
+    fix.position = GeoPoint{f[4] == "S" ? -lat : lat, f[6] == "W" ? -lon : lon};
+    const double kmh = f[7].toDouble() * 1.852;
+    fix.speedKmh = kmh > 0.0 && kmh < 1000.0 ? kmh : 0.0;
+    fix.utc = utc;
+    int axes[3];
+    for (int i = 0; i < 3; ++i)
+        axes[i] =
+            int(std::clamp(double(std::int32_t(Mp4Box::le32(data + 68 + 4 * i))) / 256.0 * 32.0, -1000.0, 1000.0));
+    if (axes[0] != 0 || axes[1] != 0 || axes[2] != 0)
+        fix.g = GSample{0, axes[0], axes[1], axes[2]};
+    return true;
+}
 }  // namespace
 
 bool FreeGpsReader::parseBlock(const char *data, std::size_t size, GpsFix &fix)
 {
     if (data == nullptr || size < kRecordEnd || !hasSignature(data, size))
         return false;
+    // Never past the block's own end (what follows may be the next block).
+    if (const std::size_t declared = Mp4Box::be32(data); declared >= kRecordEnd)
+        size = std::min(size, declared);
+    bool dated = true;
+    for (std::size_t i = 52; i < 66; ++i)
+        dated = dated && data[i] >= '0' && data[i] <= '9';
+    if (dated)
+        return parseText(data, size, fix);
     if (size >= kDoubleRecordEnd && (data[0x3c] == 'A' || data[0x3c] == 'V')
         && std::memcmp(data + 0x3d, "\0\0\0", 3) == 0 && (data[0x48] == 'N' || data[0x48] == 'S')
         && (data[0x58] == 'E' || data[0x58] == 'W'))
@@ -144,7 +200,7 @@ bool FreeGpsReader::readIndexed(QIODevice &file, std::vector<GpsFix> &fixes)
         const std::uint32_t size = Mp4Box::be32(entries.constData() + i * 8 + 4);
         if (size < kRecordEnd || std::int64_t(at) + std::int64_t(size) > file.size())
             continue;  // points outside the file
-        const QByteArray block = Mp4Box::read(file, at, std::min<std::int64_t>(size, kDoubleRecordEnd));
+        const QByteArray block = Mp4Box::read(file, at, std::min<std::int64_t>(size, kTextLength));
         GpsFix fix;
         if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
             fix.ms = std::int64_t(i) * 1000;
@@ -175,9 +231,9 @@ bool FreeGpsReader::readScanned(QIODevice &file, std::vector<GpsFix> &fixes)
              hit = view.indexOf(QByteArrayView(kSignature, 8), hit + 8)) {
             const std::int64_t blockAt = at + hit - 4;
             const QByteArray block =
-                hit - 4 + qsizetype(kDoubleRecordEnd) <= chunk.size()
-                    ? chunk.mid(hit - 4, qsizetype(kDoubleRecordEnd))
-                    : Mp4Box::read(file, blockAt, std::min<std::int64_t>(kDoubleRecordEnd, end - blockAt));
+                hit - 4 + qsizetype(kTextLength) <= chunk.size()
+                    ? chunk.mid(hit - 4, qsizetype(kTextLength))
+                    : Mp4Box::read(file, blockAt, std::min<std::int64_t>(kTextLength, end - blockAt));
             GpsFix fix;
             if (parseBlock(block.constData(), std::size_t(block.size()), fix)) {
                 fix.ms = std::int64_t(blocks) * 1000;

@@ -14,7 +14,8 @@ class QIODevice;
 // month, day as 32-bit numbers, then the status 'A', 'N'/'S' and 'E'/'W' as characters, then
 // latitude, longitude and speed either as floats (ddmm.mmmm, knots) or as 32-bit integers
 // (degrees x 1e7, m/s x 100); and a third with the status and hemispheres as 32-bit words
-// between doubles (ddmm.mmmm, knots) and the date after them. Nothing in the file is trusted: every offset and size is
+// between doubles (ddmm.mmmm, knots) and the date after them. A block with the camera's date as
+// 14 digits at byte 52 holds an RMC sentence instead, with the G axes (1/256 g) at byte 68. Nothing in the file is trusted: every offset and size is
 // checked against the file and the counts are capped. Thread contract: any one thread.
 class FreeGpsReader {
 public:
