@@ -15,8 +15,9 @@ class QIODevice;
 // latitude, longitude and speed either as floats (ddmm.mmmm, knots) or as 32-bit integers
 // (degrees x 1e7, m/s x 100); and a third with the status and hemispheres as 32-bit words
 // between doubles (ddmm.mmmm, knots) and the date after them. A block with the camera's date as
-// 14 digits at byte 52 holds an RMC sentence instead, with the G axes (1/256 g) at byte 68. Nothing in the file is trusted: every offset and size is
-// checked against the file and the counts are capped. Thread contract: any one thread.
+// 14 digits at byte 52 holds an RMC sentence instead, with the G axes (1/256 g) at byte 68. Nothing in the file is
+// trusted: every offset and size is checked against the file and the counts are capped. Thread contract: any one
+// thread.
 class FreeGpsReader {
 public:
     // The blocks the table lists; false when the file has no table.
