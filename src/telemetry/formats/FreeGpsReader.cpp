@@ -84,13 +84,6 @@ bool parseDoubles(const char *data, GpsFix &fix)
     fix.utc = utc;
     return true;
 }
-int twoDigits(const QByteArray &s, int at)
-{
-    if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
-        return -1;
-    return (s[at] - '0') * 10 + (s[at + 1] - '0');
-}
-
 // The text layout: the camera's date and time as 14 digits at byte 52 and an RMC sentence in the
 // block; with a fix, the G axes as 32-bit numbers in 1/256 g at byte 68.
 bool parseText(const char *data, std::size_t size, GpsFix &fix)
@@ -104,10 +97,9 @@ bool parseText(const char *data, std::size_t size, GpsFix &fix)
            && block[stop] != '\n')
         ++stop;
     const QList<QByteArray> f = block.sliced(at, stop - at).toByteArray().split(',');
-    if (f.size() < 10 || f[9].size() != 6)
+    if (f.size() < 10)
         return false;
-    const auto utc = UtcTime::seconds(2000 + twoDigits(f[9], 4), twoDigits(f[9], 2), twoDigits(f[9], 0),
-                                      twoDigits(f[1], 0), twoDigits(f[1], 2), twoDigits(f[1], 4));
+    const auto utc = UtcTime::fromRmc(f[1].toStdString(), f[9].toStdString());
     if (!utc)
         return false;
     fix = GpsFix{};

@@ -56,12 +56,8 @@ int typeSize(char type)
 
 std::optional<std::int64_t> gpsuTime(std::string_view s)
 {
-    auto two = [&](std::size_t at) {
-        return at + 2 <= s.size() && s[at] >= '0' && s[at] <= '9' && s[at + 1] >= '0' && s[at + 1] <= '9'
-                   ? (s[at] - '0') * 10 + (s[at + 1] - '0')
-                   : -1;
-    };
-    const int v[6] = {two(0), two(2), two(4), two(6), two(8), two(10)};
+    const int v[6] = {UtcTime::twoDigits(s, 0), UtcTime::twoDigits(s, 2), UtcTime::twoDigits(s, 4),
+                      UtcTime::twoDigits(s, 6), UtcTime::twoDigits(s, 8), UtcTime::twoDigits(s, 10)};
     for (int x : v) {
         if (x < 0)
             return std::nullopt;

@@ -8,21 +8,12 @@
 #include <optional>
 
 namespace {
-int twoDigits(const QByteArray &s, int at)
-{
-    if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
-        return -1;
-    return (s[at] - '0') * 10 + (s[at + 1] - '0');
-}
-
 // Milliseconds since 1970 of an RMC sentence's time (hhmmss[.sss]) and date (ddmmyy) fields.
 std::optional<std::int64_t> rmcMs(const QByteArray &time, const QByteArray &date)
 {
-    if (date.size() != 6)
-        return std::nullopt;
-    const auto seconds = UtcTime::seconds(2000 + twoDigits(date, 4), twoDigits(date, 2), twoDigits(date, 0),
-                                          twoDigits(time, 0), twoDigits(time, 2), twoDigits(time, 4));
-    if (!seconds || (time.size() > 6 && time[6] != '.'))
+    const auto seconds = UtcTime::fromRmc(std::string_view(time.constData(), std::size_t(time.size())),
+                                          std::string_view(date.constData(), std::size_t(date.size())));
+    if (!seconds)
         return std::nullopt;
     std::int64_t ms = *seconds * 1000;
     int scale = 100;

@@ -18,3 +18,18 @@ std::optional<std::int64_t> UtcTime::seconds(int year, int month, int day, int h
     const std::int64_t days = std::int64_t(era) * 146097 + dayOfEra - 719468;
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
+
+int UtcTime::twoDigits(std::string_view s, std::size_t at)
+{
+    if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
+        return -1;
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
+
+std::optional<std::int64_t> UtcTime::fromRmc(std::string_view time, std::string_view date)
+{
+    if (date.size() != 6 || (time.size() > 6 && time[6] != '.'))
+        return std::nullopt;
+    return seconds(2000 + twoDigits(date, 4), twoDigits(date, 2), twoDigits(date, 0), twoDigits(time, 0),
+                   twoDigits(time, 2), twoDigits(time, 4));
+}
