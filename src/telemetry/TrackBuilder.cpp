@@ -1,6 +1,7 @@
 #include "TrackBuilder.h"
 
 #include "GTextLine.h"
+#include "GpsFix.h"
 #include "MetadataLineSource.h"
 #include "TelemetryTrack.h"
 
@@ -326,20 +327,24 @@ void TrackBuilder::addGps(const char *text, std::size_t length, int second)
     if (f[6] == "W")
         point.longitude = -point.longitude;
 
-    const bool measurable = latInt != 0 && lonInt != 0;
-    const Geodesic::Point here = Geodesic::point(point.latitude, point.longitude);
-    if (m_previous.latitude != 0.0 && m_previous.longitude != 0.0 && measurable)
-        m_track.m_distanceMeters += Geodesic::distanceMeters(m_previous, here);
-    m_track.m_positions[std::size_t(second)] = point;
-    m_previous = here;
     // The checksum is not checked: cameras write odd ones, and a wrong time shows in the date.
     const std::optional<std::int64_t> utc = point.hasFix() ? rmcUtc(f[1], f[9]) : std::nullopt;
-    m_track.m_gpsTime[std::size_t(second)] = utc ? *utc : TelemetryTrack::kNoGpsTime;
-
     const std::string_view knots = f[7];
     std::int32_t speed = 0;
     if (!knots.empty() && knots != "0" && knots != "0.0")
         speed = truncToInt32(leadingDouble(knots) * 1.852);
+    takeFix(second, point, utc, speed);
+}
+
+void TrackBuilder::takeFix(int second, GeoPoint point, std::optional<std::int64_t> utc, std::int32_t speed)
+{
+    // A position is measured from the one before only when both have a fix.
+    const Geodesic::Point here = Geodesic::point(point.latitude, point.longitude);
+    if (m_previous.latitude != 0.0 && m_previous.longitude != 0.0 && point.hasFix())
+        m_track.m_distanceMeters += Geodesic::distanceMeters(m_previous, here);
+    m_track.m_positions[std::size_t(second)] = point;
+    m_previous = here;
+    m_track.m_gpsTime[std::size_t(second)] = utc ? *utc : TelemetryTrack::kNoGpsTime;
     m_track.m_speedKmh[std::size_t(second)] = speed;
     if (speed > 0) {
         m_speedSum += speed;
@@ -347,6 +352,38 @@ void TrackBuilder::addGps(const char *text, std::size_t length, int second)
     }
     if (speed > m_track.m_maxSpeedKmh)
         m_track.m_maxSpeedKmh = speed;
+}
+
+int TrackBuilder::slotOf(std::int64_t ms)
+{
+    if (m_finished || !hasSlots() || ms < 0)
+        return -1;
+    const std::int64_t second64 = ms / 1000;
+    const int lastSlot = m_track.m_durationSeconds;
+    m_lastSecond = int(std::max<std::int64_t>(m_lastSecond, std::min<std::int64_t>(second64, lastSlot)));
+    return second64 > lastSlot ? -1 : int(second64);
+}
+
+void TrackBuilder::addFix(const GpsFix &fix)
+{
+    const int second = slotOf(fix.ms);
+    if (second < 0)
+        return;
+    if (fix.g) {
+        const GSample g = *fix.g;
+        const std::int64_t sum =
+            std::int64_t(std::abs(std::int64_t(g.x))) + std::abs(std::int64_t(g.y)) + std::abs(std::int64_t(g.z));
+        addGSample(g, second, int(std::min<std::int64_t>(32, sum)));
+    }
+    // A report without a fix is a void sentence: no position, speed or time, and the next fix
+    // is not measured from the one before it.
+    const GeoPoint point = fix.position;
+    if (!point.hasFix() || !std::isfinite(point.latitude) || !std::isfinite(point.longitude)) {
+        takeFix(second, GeoPoint{}, std::nullopt, 0);
+        return;
+    }
+    const double speed = std::isfinite(fix.speedKmh) && fix.speedKmh > 0.0 ? std::min(fix.speedKmh, 1000.0) : 0.0;
+    takeFix(second, point, fix.utc, truncToInt32(speed));
 }
 
 void TrackBuilder::addGBinary(const unsigned char *buffer, int second)

@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class MetadataLineSource;
 class TelemetryTrack;
+struct GpsFix;
 
 // Turns metadata lines into a TelemetryTrack: "$GPRMC" and "$GNRMC" sentences give position,
 // speed, distance and UTC time, "x ..." text lines and 7-byte 'M' records give the G axes.
@@ -25,6 +27,9 @@ public:
     void addLine(const char *bytes, std::size_t size, std::int64_t ms);
     // Every line of `source`, in order (the same as addLine for each, without a call per line).
     void addAll(MetadataLineSource &source);
+    // One report read from another layout, taken as an RMC sentence (and a G line) of its
+    // second would be; a report without a fix counts as a void sentence.
+    void addFix(const GpsFix &fix);
     // G scaling, average speed and drop-out filling; call once after the last line.
     void finish();
 
@@ -33,6 +38,9 @@ public:
 
 private:
     void addGps(const char *text, std::size_t length, int second);
+    void takeFix(int second, GeoPoint point, std::optional<std::int64_t> utc, std::int32_t speed);
+    // The second of a line at `ms`, or -1 when it has no slot.
+    int slotOf(std::int64_t ms);
     void addGSample(GSample sample, int second, int magnitude);
     void addGBinary(const unsigned char *buffer, int second);
 

@@ -16,8 +16,11 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 using testsupport::ProcessRun;
@@ -109,6 +112,122 @@ TEST_F(RealRecordingsTest, TelemetryStreamBesideATimecodeTrack)
         const ProcessRun info = runCli({QStringLiteral("info"), file, QStringLiteral("--json")});
         ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
         EXPECT_EQ(QJsonDocument::fromJson(info.out).object().value(QStringLiteral("metadataLines")).toInt(), 2);
+        EXPECT_EQ(QJsonDocument::fromJson(info.out).object().value(QStringLiteral("telemetry")).toString(),
+                  QStringLiteral("text-stream"));
+    }
+}
+
+// Which layout the loader reads: our own stream whenever it holds a line, then a `GPS ` box in
+// the file, then an NMEA file beside it, then a GPX file; `info` names the one taken.
+TEST_F(RealRecordingsTest, LoaderTakesOurStreamFirstThenTheOtherLayouts)
+{
+    const QString plain = ffmpeg(pictures(3) + QStringList{"-c:v", "libx264", "plain.mp4"});
+    const QString ours = ffmpeg(pictures(3)
+                                + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1", "-c:v",
+                                              "libx264", "-c:s", "mov_text", "261215_093015_NF.mp4"});
+    // One 32-byte record: 2026-12-15 00:30:16 UTC, a fix at 37.5, 127.0, 50.0 km/h.
+    QByteArray record(32, '\0');
+    const quint32 utc = 1797294616;
+    for (int i = 0; i < 4; ++i)
+        record[i] = char(utc >> (8 * i));
+    record[4] = 'A';
+    for (int i = 0; i < 4; ++i) {
+        record[8 + i] = char(quint32(375000000) >> (8 * i));
+        record[12 + i] = char(quint32(1270000000) >> (8 * i));
+    }
+    record[16] = char(500 & 0xff);
+    record[17] = char(500 >> 8);
+    const QByteArray gpsBox = QByteArray("\0\0\0\x28GPS ", 8) + record;
+    auto copyWith = [&](const QString &from, const QString &name, const QByteArray &tail) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll() + tail);
+        return out.fileName();
+    };
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QByteArray nmea = "$GPRMC,003016.00,A,3730.0000,N,12700.0000,E,20.0,0.0,151226,,,A*00\n";
+    const QByteArray gpx = "<gpx><trk><trkseg><trkpt lat=\"37.5\" lon=\"127\"><time>2026-12-15T00:30:16Z</time>"
+                           "</trkpt></trkseg></trk></gpx>";
+    const QString boxed = copyWith(plain, QStringLiteral("boxed.mp4"), gpsBox);
+    const QString oursBoxed = copyWith(ours, QStringLiteral("261215_093015_EF.mp4"), gpsBox);
+    const QString withNmea = copyWith(plain, QStringLiteral("nmea.mp4"), {});
+    const QString withGpx = copyWith(plain, QStringLiteral("gpx.mp4"), {});
+    write(QStringLiteral("boxed.NMEA"), nmea);
+    write(QStringLiteral("nmea.log"), nmea);
+    write(QStringLiteral("nmea.gpx"), gpx);
+    write(QStringLiteral("gpx.gpx"), gpx);
+    write(QStringLiteral("261215_093015_EF.gps"), nmea);
+
+    // Free GPS blocks put at the end of the media data (the movie box after it moves, its offsets
+    // stay), once listed by a `gps ` table at the end of the movie box and once without it.
+    auto withFreeGps = [&](const QString &name, bool table) {
+        QFile in(plain);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        const qsizetype mdat = bytes.indexOf("mdat") - 4, moov = bytes.indexOf("moov") - 4;
+        EXPECT_TRUE(mdat > 0 && moov > mdat);
+        QByteArray block(0x100, '\0');
+        qToBigEndian(quint32(0x100), block.data());
+        std::memcpy(block.data() + 4, "freeGPS ", 8);
+        const quint32 fields[6] = {0, 30, 16, 26, 12, 15};  // 2026-12-15 00:30:16 UTC
+        for (int i = 0; i < 6; ++i)
+            qToLittleEndian(fields[i], block.data() + 0x30 + 4 * i);
+        std::memcpy(block.data() + 0x48, "ANE", 3);
+        const float values[3] = {3730.0f, 12700.0f, 20.0f};  // ddmm.mmmm and knots
+        std::memcpy(block.data() + 0x4c, values, sizeof values);
+        const qsizetype blockAt = moov;
+        QByteArray movie = bytes.mid(moov);
+        bytes.truncate(moov);
+        bytes += block;
+        qToBigEndian(quint32(qFromBigEndian<quint32>(bytes.constData() + mdat) + 0x100), bytes.data() + mdat);
+        if (table) {
+            QByteArray list(24, '\0');
+            qToBigEndian(quint32(24), list.data());
+            std::memcpy(list.data() + 4, "gps ", 4);
+            qToBigEndian(quint32(1), list.data() + 12);
+            qToBigEndian(quint32(blockAt), list.data() + 16);
+            qToBigEndian(quint32(0x100), list.data() + 20);
+            movie += list;
+            qToBigEndian(quint32(movie.size()), movie.data());
+        }
+        QFile out(path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes + movie);
+        return out.fileName();
+    };
+    const QString freeIndexed = withFreeGps(QStringLiteral("free.mp4"), true);
+    const QString freeScanned = withFreeGps(QStringLiteral("freescan.mp4"), false);
+
+    struct Case {
+        QString file;
+        TrackFileLoader::Source source;
+        int speedAt0, speedAt1;
+    };
+    using S = TrackFileLoader::Source;
+    const std::vector<Case> cases = {
+        {plain, S::None, 0, 0},           {ours, S::TextStream, 0, 19},      {oursBoxed, S::TextStream, 0, 19},
+        {boxed, S::GpsBox, 50, 0},        {withNmea, S::SidecarNmea, 37, 0}, {withGpx, S::SidecarGpx, 0, 0},
+        {freeIndexed, S::FreeGps, 37, 0}, {freeScanned, S::FreeGps, 37, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TelemetryTrack track;
+        TrackFileLoader::Source source = S::None;
+        ASSERT_TRUE(TrackFileLoader::load(c.file, track, nullptr, nullptr, &source));
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(track.speedAt(0), c.speedAt0);
+        EXPECT_EQ(track.speedAt(1), c.speedAt1);
+        EXPECT_EQ(track.positionAt(0).hasFix(), c.source != S::None && c.source != S::TextStream);
+        const ProcessRun info = runCli({QStringLiteral("info"), c.file});
+        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+        EXPECT_TRUE(info.out.contains("\ntelemetry: " + TrackFileLoader::sourceName(c.source).toUtf8() + "\n"))
+            << info.out.toStdString();
     }
 }
 

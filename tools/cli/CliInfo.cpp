@@ -1,8 +1,11 @@
-// norvane-cli info: what a recording holds (duration, channels, sound, metadata lines).
+// norvane-cli info: what a recording holds (duration, channels, sound, metadata lines, and the
+// layout its telemetry came from).
 #include "CliCommand.h"
 
 #include "MetadataReader.h"
 #include "RecordingInfo.h"
+#include "TelemetryTrack.h"
+#include "TrackFileLoader.h"
 
 namespace {
 int runInfo(const QStringList &arguments)
@@ -18,6 +21,10 @@ int runInfo(const QStringList &arguments)
         return cli::fail(problem);
     bool metaOk = false;
     const qsizetype lines = qsizetype(MetadataReader::readAll(path, &metaOk).size());
+    TelemetryTrack track;
+    TrackFileLoader::Source source = TrackFileLoader::Source::None;
+    TrackFileLoader::load(path, track, nullptr, nullptr, &source);
+    const QString telemetry = TrackFileLoader::sourceName(source);
 
     QString text;
     if (json) {
@@ -37,11 +44,12 @@ int runInfo(const QStringList &arguments)
                                                   .arg(info.soundChannels)
                                             : QStringLiteral("null");
         text = QStringLiteral("{\"path\":%1,\"container\":%2,\"durationMs\":%3,\"channels\":[%4],"
-                              "\"sound\":%5,\"metadataLines\":%6}\n")
+                              "\"sound\":%5,\"metadataLines\":%6,\"telemetry\":%7}\n")
                    .arg(cli::jsonString(path), cli::jsonString(info.container))
                    .arg(info.durationMs)
                    .arg(channels, sound)
-                   .arg(lines);
+                   .arg(lines)
+                   .arg(cli::jsonString(telemetry));
     } else {
         text = QStringLiteral("file: %1\ncontainer: %2\nduration: %3 ms\nchannels: %4\n")
                    .arg(path, info.container)
@@ -58,7 +66,7 @@ int runInfo(const QStringList &arguments)
                                     .arg(info.soundRate)
                                     .arg(info.soundChannels)
                               : QStringLiteral("sound: none\n");
-        text += QStringLiteral("metadata lines: %1\n").arg(lines);
+        text += QStringLiteral("metadata lines: %1\ntelemetry: %2\n").arg(lines).arg(telemetry);
     }
     cli::out(text);
     return 0;
