@@ -24,6 +24,18 @@ bool DriveFinder::follows(double previousStart, double previousSeconds, double n
     return std::abs(sinceStart - previousSeconds) <= kMaxGapSeconds + kEpsilon;
 }
 
+bool DriveFinder::continues(double driveEnd, double nextStart)
+{
+    return nextStart - driveEnd <= kMaxGapSeconds + kEpsilon;
+}
+
+double DriveFinder::newMeters(double driveEnd, double start, double seconds, double meters)
+{
+    if (meters <= 0 || seconds <= 0 || start >= driveEnd)
+        return std::max(meters, 0.0);
+    return meters * std::clamp((start + seconds - driveEnd) / seconds, 0.0, 1.0);
+}
+
 std::vector<std::vector<int>> DriveFinder::drives(const std::vector<Recording> &recordings)
 {
     std::vector<int> order;
@@ -34,10 +46,20 @@ std::vector<std::vector<int>> DriveFinder::drives(const std::vector<Recording> &
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return recordings[a].start < recordings[b].start; });
     std::vector<std::vector<int>> result;
+    QDateTime origin;
+    double driveEnd = 0;  // seconds from `origin`; a recording of unknown length ends at its start
     for (int i : order) {
-        if (result.empty() || !follows(recordings[result.back().back()], recordings[i]))
+        const Recording &r = recordings[i];
+        if (result.empty()) {
+            origin = r.start;
+        }
+        const double start = double(origin.msecsTo(r.start)) / 1000.0;
+        if (result.empty() || !continues(driveEnd, start)) {
             result.emplace_back();
+            driveEnd = start;
+        }
         result.back().push_back(i);
+        driveEnd = std::max(driveEnd, start + std::max(r.seconds, 0.0));
     }
     return result;
 }

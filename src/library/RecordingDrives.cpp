@@ -138,8 +138,8 @@ std::vector<RecordingDrives::Drive> RecordingDrives::group(const std::vector<Rec
     for (size_t i = 0; i < recordings.size(); ++i) {
         const qint64 start = startSeconds(recordings[i].recId);
         const double length = lengthOf(i);
-        const bool continues = !drives.empty() && previousStart >= 0 && start >= 0
-                               && DriveFinder::follows(double(previousStart), lengthOf(i - 1), double(start));
+        const bool continues =
+            !drives.empty() && previousStart >= 0 && start >= 0 && DriveFinder::continues(previousEnd, double(start));
         if (!continues) {
             Drive drive;
             drive.first = drive.last = int(i);
@@ -150,12 +150,14 @@ std::vector<RecordingDrives::Drive> RecordingDrives::group(const std::vector<Rec
         }
         Drive &drive = drives.back();
         drive.last = int(i);
+        const float distance = i < meters.size() ? meters[i] : -1.0F;
+        const double added =
+            continues ? DriveFinder::newMeters(previousEnd, double(start), length, double(distance)) : double(distance);
+        drive.meters = drive.meters >= 0 && distance >= 0 ? drive.meters + added : -1.0;
         if (start >= 0) {
             previousEnd = std::max(previousEnd, double(start) + std::max(length, 0.0));
             drive.seconds = previousEnd - double(drive.start);
         }
-        const float distance = i < meters.size() ? meters[i] : -1.0F;
-        drive.meters = drive.meters >= 0 && distance >= 0 ? drive.meters + double(distance) : -1.0;
         drive.events += recordings[i].kind == RecordingKind::Event;
         drive.parkings += recordings[i].kind == RecordingKind::Parking;
         previousStart = start;

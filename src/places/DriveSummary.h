@@ -23,7 +23,7 @@ public:
 
     struct Drive {
         QString first;
-        QString last;
+        QString last;  // the recording that reaches the end
         QDateTime start;
         QDateTime end;                // the last recording's start plus its length (its start when unknown)
         double seconds = 0;           // end - start
