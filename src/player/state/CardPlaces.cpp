@@ -44,6 +44,7 @@ CardPlaces::Facts factsFor(const PlaceCache &cache, const std::vector<RecordingR
         }
     });
     facts.drives = DriveFinder::drives(timing);
+    facts.listDrives = RecordingListFill::drives(recordings, facts.seconds, facts.meters);
     if (!offsets.empty()) {
         std::nth_element(offsets.begin(), offsets.begin() + std::ptrdiff_t(offsets.size() / 2), offsets.end());
         facts.clockOffsetSeconds = offsets[offsets.size() / 2];

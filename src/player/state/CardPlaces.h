@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaceCache.h"
+#include "RecordingListFill.h"
 #include "RecordingRecord.h"
 
 #include <QDateTime>
@@ -29,6 +30,9 @@ public:
         std::vector<float> meters;   // negative: unknown
         // The drives (DriveFinder) of the recordings of known start, each in time order.
         std::vector<std::vector<int>> drives;
+        // The list's drives over these facts, found on the fill's thread (a million recordings
+        // take a tenth of a second or more), for FolderPlayList::setRecordingFacts.
+        std::shared_ptr<const RecordingListFill::Drives> listDrives;
         // The camera clock minus GPS time, the median over the recordings that know it.
         std::optional<qint64> clockOffsetSeconds;
     };

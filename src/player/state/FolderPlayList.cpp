@@ -36,7 +36,8 @@ void FolderPlayList::setRecordings(std::vector<RecordingRecord> recordings,
         showList();
 }
 
-void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<float> meters)
+void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<float> meters,
+                                       std::shared_ptr<const RecordingListFill::Drives> drives)
 {
     m_seconds = std::move(seconds);
     m_meters = std::move(meters);
@@ -46,7 +47,14 @@ void FolderPlayList::setRecordingFacts(std::vector<float> seconds, std::vector<f
         if (m_collapsed[d])
             collapsedFirsts.push_back(m_drives->drives[d].first);
     }
-    findDrives();
+    // Found over these records (the worker shares them): its last drive ends with the last one.
+    const bool fits = drives && !drives->drives.empty() && drives->drives.back().last + 1 == int(m_recordings->size());
+    if (fits) {
+        m_drives = std::move(drives);
+        m_collapsed.assign(m_drives->drives.size(), 0);
+    } else {
+        findDrives();
+    }
     for (int first : collapsedFirsts) {
         const int drive = m_drives->driveOf(first);
         if (drive >= 0 && m_drives->drives[size_t(drive)].first == first)

@@ -27,8 +27,10 @@ public:
     void setRecordings(std::vector<RecordingRecord> recordings,
                        std::shared_ptr<const RecordingListFill::Drives> drives = nullptr);
     // What is known of each recording (indexed like recordings(); negative: not known): the
-    // drives are found again, the lines, the playing line and the selection stay.
-    void setRecordingFacts(std::vector<float> seconds, std::vector<float> meters);
+    // drives are found again (or taken from `drives`, found over these facts and records on a
+    // worker), the lines, the playing line and the selection stay.
+    void setRecordingFacts(std::vector<float> seconds, std::vector<float> meters,
+                           std::shared_ptr<const RecordingListFill::Drives> drives = nullptr);
     // No recordings and nothing playing (the card went): the list shows its placeholder line.
     void clear();
     // Every kind listed, oldest first, no line playing; the buttons say so.

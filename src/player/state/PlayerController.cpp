@@ -864,7 +864,7 @@ void PlayerController::stopPlaces()
 
 void PlayerController::placesFacts(const CardPlaces::Facts &facts)
 {
-    m_list.setRecordingFacts(facts.seconds, facts.meters);
+    m_list.setRecordingFacts(facts.seconds, facts.meters, facts.listDrives);
     m_driveOf.assign(m_list.recordings().size(), -1);
     for (int d = 0; d < int(facts.drives.size()); ++d) {
         for (int r : facts.drives[size_t(d)]) {
