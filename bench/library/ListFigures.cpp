@@ -4,6 +4,7 @@
 #include "CIconListBox.h"
 #include "CRecListDlg.h"
 #include "CTallisDlg.h"
+#include "GapMonitor.h"
 #include "MapWindows.h"
 #include "PlayerController.h"
 #include "SampleCard.h"
@@ -24,40 +25,6 @@
 
 namespace {
 constexpr int kLinksPerFile = 60000;
-
-// The longest pause between turns of the UI thread's event loop while armed.
-class GapMonitor : public QObject {
-public:
-    GapMonitor()
-    {
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0 && now - m_last > m_max) {
-                m_max = now - m_last;
-                m_maxAt = now;
-            }
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = -1;
-        m_max = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double maxMs() const { return double(m_max) / 1e6; }
-    double maxEndedAtMs() const { return double(m_maxAt) / 1e6; }  // since start()
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_max = 0;
-    qint64 m_maxAt = 0;
-};
 
 double residentMb()
 {

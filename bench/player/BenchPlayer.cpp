@@ -20,6 +20,7 @@
 #include "CTallisDlg.h"
 #include "CVideo2Dlg.h"
 #include "FrameBarcode.h"
+#include "GapMonitor.h"
 #include "MainWindowControls.h"
 #include "MapWindows.h"
 #include "PlaybackEngine.h"
@@ -46,45 +47,6 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
-
-// Counts the longest pause between turns of the event loop while it is armed.
-class GapMonitor : public QObject {
-public:
-    GapMonitor()
-    {
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
-                m_max = std::max(m_max, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = -1;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double maxMs() const { return double(m_max) / 1e6; }
-    // The longest gap since the last call, then starts counting afresh.
-    double phase()
-    {
-        const double ms = maxMs();
-        m_overall = std::max(m_overall, ms);
-        m_max = 0;
-        return ms;
-    }
-    double overallMs() const { return std::max(m_overall, maxMs()); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_max = 0;
-    double m_overall = 0;
-};
 
 // Resident and proportional memory (kB) of this process and every process below it.
 std::pair<long, long> processTreeMemoryKb()
