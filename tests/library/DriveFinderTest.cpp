@@ -25,7 +25,7 @@ TEST(DriveFinder, GroupsRecordingsThatFollowWithinTwoSeconds)
         {"overlap of half a second joins", {{at(0), 60.5}, {at(60), 60}}, {{0, 1}}},
         {"overlap of ten seconds joins", {{at(0), 70}, {at(60), 60}}, {{0, 1}}},
         {"an event recording written beside the normal ones, over the same minutes",
-         {{at(0), 60}, {at(60), 60}, {at(108), 16}, {at(120), 60}, {at(213), 15}},
+         {{at(0), 60}, {at(60), 60}, {at(108), 16}, {at(120), 60}, {at(153), 15}},
          {{0, 1, 2, 3, 4}}},
         {"an event reaching past the last normal one carries the drive on",
          {{at(0), 60}, {at(50), 30}, {at(81), 60}, {at(200), 60}},
