@@ -469,6 +469,12 @@ PlaceCache::Outcome PlaceCache::bringInStep(const QString &cardFolder, const std
     std::vector<qint64> present;  // the ids of rows whose recording is still on the card
     const QDir card(cardFolder);
     for (int i = 0; i < int(recordings.size()); ++i) {
+        // A million files take seconds to look at: a stop (a new folder, the end) is heeded here
+        // too, before anything was removed.
+        if (cancel && (i & 1023) == 0 && cancel->load()) {
+            r.cancelled = true;
+            return Outcome::Done;
+        }
         const QString relative = recordings[size_t(i)].relativePath();
         const QFileInfo info(card.filePath(relative));
         const qint64 size = info.size();

@@ -302,6 +302,27 @@ TEST_F(Places, TheCacheFollowsTheCardAndIsRebuiltWhenLostOrDamaged)
     EXPECT_EQ(of(cache.near(b.latitude, b.longitude, 1), m_names[QStringLiteral("B")]).size(), 1u);
 }
 
+TEST_F(Places, AStoppedUpdateRemovesNothing)
+{
+    PlaceCache cache(cacheRoot());
+    ASSERT_TRUE(update(cache));
+    QFile::remove(QDir(m_card).filePath(m_names[QStringLiteral("D")]));
+    FolderScanner::Options reading;
+    reading.upkeep = false;
+    const auto scan = FolderScanner::scanRecordingFolder(m_card + u'/', reading);
+    // Stopped while it still looks at the files (a new folder was chosen): nothing is touched.
+    const std::atomic<bool> stop{true};
+    PlaceCache::UpdateResult r;
+    ASSERT_TRUE(cache.update(m_card, scan.recordings, {}, &stop, &r));
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.removed, 0);
+    EXPECT_EQ(r.entered, 0);
+    EXPECT_EQ(cache.recordings().size(), 7u);
+    ASSERT_TRUE(update(cache, &r));
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_EQ(cache.recordings().size(), 6u);
+}
+
 TEST_F(Places, AReaderOnAnotherThreadSeesEachBatchAsTheUpdateCommitsIt)
 {
     // Three batches: the card's recordings and A's file under more names, an hour later.
