@@ -1,6 +1,7 @@
 #include "CardPlaces.h"
 
 #include "DriveFinder.h"
+#include "TelemetryTrack.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,6 +15,11 @@ struct CardPlaces::Job {
 };
 
 namespace {
+// The whole card's faint lines: every tenth second, and so many recordings at most, so a card of
+// a year of driving still draws at once.
+constexpr int kWholeCardStep = 10;
+constexpr int kWholeCardRecordings = 5000;
+
 // The cache's facts laid out like `recordings`, with their drives. A card may hold a million
 // recordings: they are found by a hash of their path (checked against the path itself), the
 // cache's rows read one at a time.
@@ -44,6 +50,11 @@ CardPlaces::Facts factsFor(const PlaceCache &cache, const std::vector<RecordingR
         }
     });
     facts.drives = DriveFinder::drives(timing);
+    facts.driveOf.assign(recordings.size(), -1);
+    for (int d = 0; d < int(facts.drives.size()); ++d) {
+        for (int r : facts.drives[size_t(d)])
+            facts.driveOf[size_t(r)] = d;
+    }
     facts.listDrives = RecordingListFill::drives(recordings, facts.seconds, facts.meters);
     if (!offsets.empty()) {
         std::nth_element(offsets.begin(), offsets.begin() + std::ptrdiff_t(offsets.size() / 2), offsets.end());
@@ -185,4 +196,54 @@ std::vector<PlaceCache::Fix> CardPlaces::fixes(const QString &recording, int ste
 {
     PlaceCache *cache = reader();
     return cache ? cache->fixes(recording, step) : std::vector<PlaceCache::Fix>{};
+}
+
+int CardPlaces::driveOf(int recording) const
+{
+    return recording >= 0 && recording < int(m_facts.driveOf.size()) ? m_facts.driveOf[size_t(recording)] : -1;
+}
+
+MapRoute CardPlaces::route(const std::vector<RecordingRecord> &recordings, int playing, bool wholeCard,
+                           const TelemetryTrack &openTrack)
+{
+    const int drive = driveOf(playing);
+    const auto &drives = m_facts.drives;
+    MapRoute route;
+    auto addLine = [&](int r, bool strong, int step) {
+        MapRoute::Line line;
+        line.recording = r;
+        line.strong = strong;
+        for (const PlaceCache::Fix &f : fixes(recordings[size_t(r)].relativePath(), step))
+            line.points.push_back({f.second, f.latitude, f.longitude});
+        if (line.points.empty() && r == playing) {
+            // Not in the cache yet: the open recording's own track.
+            for (int s = 0; s < openTrack.slotCount(); ++s) {
+                const GeoPoint p = openTrack.positionAt(s);
+                if (p.hasFix())
+                    line.points.push_back({s, p.latitude, p.longitude});
+            }
+        }
+        if (!line.points.empty())
+            route.lines.push_back(std::move(line));
+    };
+    if (wholeCard) {
+        int drawn = 0;
+        for (int d = 0; d < int(drives.size()) && drawn < kWholeCardRecordings; ++d) {
+            if (d == drive)
+                continue;
+            for (int r : drives[size_t(d)]) {
+                if (r >= 0 && r < int(recordings.size()) && drawn++ < kWholeCardRecordings)
+                    addLine(r, false, kWholeCardStep);
+            }
+        }
+    }
+    if (drive >= 0) {
+        for (int r : drives[size_t(drive)]) {
+            if (r >= 0 && r < int(recordings.size()))
+                addLine(r, true, 1);
+        }
+    } else if (playing >= 0 && playing < int(recordings.size())) {
+        addLine(playing, true, 1);
+    }
+    return route;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MapRoute.h"
 #include "PlaceCache.h"
 #include "RecordingListFill.h"
 #include "RecordingRecord.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+class TelemetryTrack;
 
 class QObject;
 
@@ -30,6 +33,7 @@ public:
         std::vector<float> meters;   // negative: unknown
         // The drives (DriveFinder) of the recordings of known start, each in time order.
         std::vector<std::vector<int>> drives;
+        std::vector<int> driveOf;  // per recording: its drive in `drives`, -1: none
         // The list's drives over these facts, found on the fill's thread (a million recordings
         // take a tenth of a second or more), for FolderPlayList::setRecordingFacts.
         std::shared_ptr<const RecordingListFill::Drives> listDrives;
@@ -66,6 +70,14 @@ public:
     int total() const { return m_total.load(); }
     const QString &folder() const { return m_folder; }
     const Facts &facts() const { return m_facts; }
+
+    // The drive (in facts().drives) of a recording; -1 for none or one the cache does not know.
+    int driveOf(int recording) const;
+    // The large map's lines: `playing`'s drive strong (or `playing` alone, from `openTrack` when
+    // the cache has not read it yet), and with `wholeCard` every other drive faint, thinned.
+    // Reads the cache on the calling (UI) thread: a few milliseconds a drive.
+    MapRoute route(const std::vector<RecordingRecord> &recordings, int playing, bool wholeCard,
+                   const TelemetryTrack &openTrack);
 
     // The searches; empty while the cache holds nothing of this card.
     std::vector<PlaceCache::Moment> near(double latitude, double longitude, double radiusMeters);

@@ -24,10 +24,6 @@ constexpr int kFilterButtons[] = {Id::NormalOn,  Id::NormalOff,  Id::EventOn,   
                                   Id::ParkingOn, Id::ParkingOff, Id::SortDescending, Id::SortAscending};
 constexpr int kTransportButtons[] = {Id::Slower, Id::Faster,   Id::PrevFile, Id::Back5,
                                      Id::Pause,  Id::Forward5, Id::NextFile};
-// The whole card's faint lines: every tenth second, and so many recordings at most, so a card of
-// a year of driving still draws at once.
-constexpr int kWholeCardStep = 10;
-constexpr int kWholeCardRecordings = 5000;
 }  // namespace
 
 PlayerController::PlayerController(const Ports &ports, const TextTables &texts, AppSettings &settings, CIniFile *ini)
@@ -183,7 +179,6 @@ void PlayerController::forgetPlaces()
     m_places.forget();
     m_view.showPlacesProgress(0, 0, false);
     m_list.setRecordingFacts({}, {});  // lengths of another card's recordings
-    m_driveOf.clear();
     m_route = {};
     m_routeDrive = -2;
     m_routeStale = true;
@@ -865,13 +860,6 @@ void PlayerController::stopPlaces()
 void PlayerController::placesFacts(const CardPlaces::Facts &facts)
 {
     m_list.setRecordingFacts(facts.seconds, facts.meters, facts.listDrives);
-    m_driveOf.assign(m_list.recordings().size(), -1);
-    for (int d = 0; d < int(facts.drives.size()); ++d) {
-        for (int r : facts.drives[size_t(d)]) {
-            if (r >= 0 && r < int(m_driveOf.size()))
-                m_driveOf[size_t(r)] = d;
-        }
-    }
     m_routeStale = true;
     showRoute();
 }
@@ -887,51 +875,12 @@ void PlayerController::setWholeCard(bool on)
 void PlayerController::showRoute(bool force)
 {
     const int playing = engineOpen() ? m_list.recording() : -1;
-    const int drive = playing >= 0 && playing < int(m_driveOf.size()) ? m_driveOf[size_t(playing)] : -1;
+    const int drive = m_places.driveOf(playing);
     // What the route is drawn for: a drive, the open recording alone (below -2), or nothing.
     const int key = drive >= 0 ? drive : playing >= 0 ? -3 - playing : -2;
     if (!force && !m_routeStale && key == m_routeDrive)
         return;
-    const auto &recordings = m_list.recordings();
-    const auto &drives = m_places.facts().drives;
-    MapRoute route;
-    auto addLine = [&](int r, bool strong, int step) {
-        MapRoute::Line line;
-        line.recording = r;
-        line.strong = strong;
-        for (const PlaceCache::Fix &f : m_places.fixes(recordings[size_t(r)].relativePath(), step))
-            line.points.push_back({f.second, f.latitude, f.longitude});
-        if (line.points.empty() && r == playing) {
-            // Not in the cache yet: the open recording's own track.
-            for (int s = 0; s < m_track.slotCount(); ++s) {
-                const GeoPoint p = m_track.positionAt(s);
-                if (p.hasFix())
-                    line.points.push_back({s, p.latitude, p.longitude});
-            }
-        }
-        if (!line.points.empty())
-            route.lines.push_back(std::move(line));
-    };
-    if (m_wholeCard) {
-        int drawn = 0;
-        for (int d = 0; d < int(drives.size()) && drawn < kWholeCardRecordings; ++d) {
-            if (d == drive)
-                continue;
-            for (int r : drives[size_t(d)]) {
-                if (r >= 0 && r < int(recordings.size()) && drawn++ < kWholeCardRecordings)
-                    addLine(r, false, kWholeCardStep);
-            }
-        }
-    }
-    if (drive >= 0) {
-        for (int r : drives[size_t(drive)]) {
-            if (r >= 0 && r < int(recordings.size()))
-                addLine(r, true, 1);
-        }
-    } else if (playing >= 0) {
-        addLine(playing, true, 1);
-    }
-    m_route = std::move(route);
+    m_route = m_places.route(m_list.recordings(), playing, m_wholeCard, m_track);
     m_routeDrive = key;
     m_routeStale = false;
     m_view.showMapRoute(m_route);

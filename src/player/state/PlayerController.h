@@ -301,7 +301,6 @@ private:
     int m_endTicks = 0;   // main ticks in a row that found the recording at its end
     // The card's place cache: filled on its own thread, its news queued to the UI thread.
     CardPlaces m_places;
-    std::vector<int> m_driveOf;  // the drive of each recording (index into the facts' drives), -1: none
     bool m_wholeCard = false;
     MapRoute m_route;       // as last shown
     int m_routeDrive = -2;  // the drive it was drawn for (-1: the open recording alone)
