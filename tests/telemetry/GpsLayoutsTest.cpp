@@ -262,15 +262,12 @@ TEST(FreeGpsReaderTest, OffsetsOutsideTheFileAndCutFilesAreSkipped)
 }
 
 namespace {
-QByteArray gpsRecord(quint32 utc, char status, double lat, double lon, int tenthsKmh, qint16 gx = 0, qint16 gz = 0)
+// A 36-byte record; latitude and longitude as ddmm.mmm x 1000 with their hemisphere letters
+// (none: no fix).
+QByteArray gpsRecord(quint32 utc, char latRef, quint32 lat, char lonRef, quint32 lon, quint32 metresPerHour)
 {
-    QByteArray r =
-        le32(utc) + status + QByteArray(3, '\0') + le32(quint32(qint32(lat * 1e7))) + le32(quint32(qint32(lon * 1e7)));
-    QByteArray tail(16, '\0');
-    qToLittleEndian(quint16(tenthsKmh), tail.data());
-    qToLittleEndian(gx, tail.data() + 2);
-    qToLittleEndian(gz, tail.data() + 6);
-    return r + tail;
+    QByteArray r = le32(1) + le32(1) + le32(utc) + le32(metresPerHour) + latRef + le32(lat) + lonRef + le32(lon);
+    return r + QByteArray(36 - r.size(), '\0');
 }
 
 std::vector<GpsFix> readGpsBox(const QByteArray &bytes)
@@ -284,21 +281,26 @@ std::vector<GpsFix> readGpsBox(const QByteArray &bytes)
 }
 }  // namespace
 
-TEST(GpsBoxReaderTest, RecordsASecondEachWithTheirFixTimeAndG)
+TEST(GpsBoxReaderTest, RecordsASecondEachWithTheirFixAndTime)
 {
-    const QByteArray records = gpsRecord(kLastSecondOfYear, 'A', 37.5, 127.0, 605, 500, 1000)
-                               + gpsRecord(kLastSecondOfYear + 1, 'A', -33.9, -70.6, 0) + gpsRecord(0, 'V', 0, 0, 0)
+    // 37 deg 30.000 N, 127 deg 00.600 E at 60.5 km/h; 33 deg 54.000 S, 70 deg 36.000 W; no fix;
+    // then the zeros that end the list, and a record after them that is not read.
+    const QByteArray records = gpsRecord(kLastSecondOfYear, 'N', 3730000, 'E', 12700600, 60500)
+                               + gpsRecord(kLastSecondOfYear + 1, 'S', 3354000, 'W', 7036000, 0)
+                               + gpsRecord(0, '\0', 0, '\0', 0, 0) + QByteArray(36, '\0')
+                               + gpsRecord(kLastSecondOfYear + 3, 'N', 3730000, 'E', 12700000, 1000)
                                + QByteArray(20, 'x');  // a cut record
     const QByteArray file = box("ftyp", "isom\0\0\0\0") + box("mdat", "pictures") + box("GPS ", records);
     const auto fixes = readGpsBox(file);
     ASSERT_EQ(fixes.size(), 3u);
     const TelemetryTrack track = trackOf(fixes);
     EXPECT_DOUBLE_EQ(track.positionAt(0).latitude, 37.5);
+    EXPECT_NEAR(track.positionAt(0).longitude, 127.01, 1e-9);
     EXPECT_EQ(track.speedAt(0), 60);
-    EXPECT_EQ(track.gSampleAt(0).x, 16);  // 0.5 g in 1/32 g
-    EXPECT_EQ(track.gSampleAt(0).z, 32);
+    EXPECT_EQ(track.gpsTimeAt(0), kLastSecondOfYear);
+    EXPECT_DOUBLE_EQ(track.positionAt(1).latitude, -33.9);
     EXPECT_DOUBLE_EQ(track.positionAt(1).longitude, -70.6);
-    EXPECT_EQ(track.gpsTimeAt(1), kLastSecondOfYear + 1);
+    EXPECT_EQ(track.gpsTimeAt(1), kLastSecondOfYear + 1);  // across midnight UTC into the new year
     EXPECT_FALSE(track.positionAt(2).hasFix());
 
     // A box claiming more than the file holds, or a size of 4: nothing is read, nothing breaks.

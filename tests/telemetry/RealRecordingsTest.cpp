@@ -125,19 +125,21 @@ TEST_F(RealRecordingsTest, LoaderTakesOurStreamFirstThenTheOtherLayouts)
     const QString ours = ffmpeg(pictures(3)
                                 + QStringList{"-i", path(QStringLiteral("lines.srt")), "-map", "0", "-map", "1", "-c:v",
                                               "libx264", "-c:s", "mov_text", "261215_093015_NF.mp4"});
-    // One 32-byte record: 2026-12-15 00:30:16 UTC, a fix at 37.5, 127.0, 50.0 km/h.
-    QByteArray record(32, '\0');
-    const quint32 utc = 1797294616;
-    for (int i = 0; i < 4; ++i)
-        record[i] = char(utc >> (8 * i));
-    record[4] = 'A';
-    for (int i = 0; i < 4; ++i) {
-        record[8 + i] = char(quint32(375000000) >> (8 * i));
-        record[12 + i] = char(quint32(1270000000) >> (8 * i));
-    }
-    record[16] = char(500 & 0xff);
-    record[17] = char(500 >> 8);
-    const QByteArray gpsBox = QByteArray("\0\0\0\x28GPS ", 8) + record;
+    // One 36-byte record: 2026-12-15 00:30:16 UTC, a fix at 37 deg 30' N, 127 deg 0' E, 50 km/h.
+    QByteArray record(36, '\0');
+    const auto put = [&record](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            record[at + i] = char(value >> (8 * i));
+    };
+    put(0, 1);
+    put(4, 1);
+    put(8, 1797294616);
+    put(12, 50000);
+    record[16] = 'N';
+    put(17, 3730000);
+    record[21] = 'E';
+    put(22, 12700000);
+    const QByteArray gpsBox = QByteArray("\0\0\0\x2cGPS ", 8) + record;
     auto copyWith = [&](const QString &from, const QString &name, const QByteArray &tail) {
         QFile in(from);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));

@@ -4,12 +4,16 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-std::int32_t g32(std::int16_t milliG)
+// ddmm.mmm x 1000 (or dddmm.mmm) as degrees.
+double degrees(std::uint32_t thousandths)
 {
-    return std::int32_t(std::lround(double(milliG) * 32.0 / 1000.0));
+    const double minutes = double(thousandths) / 1000.0;
+    const double whole = std::floor(minutes / 100.0);
+    return whole + (minutes - whole * 100.0) / 60.0;
 }
 }  // namespace
 
@@ -20,20 +24,22 @@ void GpsBoxReader::parse(const char *data, std::size_t size, std::vector<GpsFix>
     const std::size_t count = std::min(size / kRecordSize, kMaxRecords);
     for (std::size_t i = 0; i < count; ++i) {
         const char *r = data + i * kRecordSize;
+        if (std::all_of(r, r + kRecordSize, [](char c) { return c == 0; }))
+            break;
         GpsFix fix;
         fix.ms = std::int64_t(i) * 1000;
-        const auto axis = [r](int at) { return std::int16_t(Mp4Box::le32(r + at) & 0xffff); };
-        const std::int16_t gx = axis(18), gy = axis(20), gz = axis(22);
-        if (gx != 0 || gy != 0 || gz != 0)
-            fix.g = GSample{0, g32(gx), g32(gy), g32(gz)};
-        const double lat = double(std::int32_t(Mp4Box::le32(r + 8))) / 1e7;
-        const double lon = double(std::int32_t(Mp4Box::le32(r + 12))) / 1e7;
-        if (r[4] == 'A' && std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0) {
-            fix.position = GeoPoint{lat, lon};
-            fix.speedKmh = double(Mp4Box::le32(r + 16) & 0xffff) / 10.0;
-            const std::uint32_t utc = Mp4Box::le32(r);
-            if (utc != 0)
-                fix.utc = std::int64_t(utc);
+        const char latRef = r[16];
+        const char lonRef = r[21];
+        if ((latRef == 'N' || latRef == 'S') && (lonRef == 'E' || lonRef == 'W')) {
+            const double lat = degrees(Mp4Box::le32(r + 17)) * (latRef == 'S' ? -1.0 : 1.0);
+            const double lon = degrees(Mp4Box::le32(r + 22)) * (lonRef == 'W' ? -1.0 : 1.0);
+            if (std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0) {
+                fix.position = GeoPoint{lat, lon};
+                fix.speedKmh = double(Mp4Box::le32(r + 12)) / 1000.0;
+                const std::uint32_t utc = Mp4Box::le32(r + 8);
+                if (utc != 0)
+                    fix.utc = std::int64_t(utc);
+            }
         }
         fixes.push_back(fix);
     }

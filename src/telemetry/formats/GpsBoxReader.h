@@ -7,12 +7,12 @@
 
 class QIODevice;
 
-// A top-level `GPS ` box of fixed-size records, one a second from the recording's start. Each
-// 32-byte record, little-endian: UTC as seconds since 1970 (32 bits), the status 'A' (fix) or
-// anything else (none), three spare bytes, latitude and longitude in 1e-7 degrees (signed,
-// south and west negative), speed in 0.1 km/h (16 bits), the G axes in 1/1000 g (signed 16
-// bits each; all zero: none), eight spare bytes. A partial last record is dropped; the count is
-// capped. Thread contract: any one thread.
+// A top-level `GPS ` box of fixed-size records, one a second from the recording's start, as the
+// public structure notes describe it. Each 36-byte record, little-endian: two words (seen 1, 1),
+// UTC as seconds since 1970, speed in km/h x 1000, the latitude's 'N' or 'S', the latitude as
+// ddmm.mmm x 1000, the longitude's 'E' or 'W', the longitude as dddmm.mmm x 1000, ten bytes not
+// read. A record of zeros ends the list; a record without hemisphere letters has no fix. A
+// partial last record is dropped; the count is capped. Thread contract: any one thread.
 class GpsBoxReader {
 public:
     // False when the file has no such box.
@@ -20,6 +20,6 @@ public:
     // The records of a payload (for tests and the fuzzer).
     static void parse(const char *data, std::size_t size, std::vector<GpsFix> &fixes);
 
-    static constexpr std::size_t kRecordSize = 32;
+    static constexpr std::size_t kRecordSize = 36;
     static constexpr std::size_t kMaxRecords = 7 * 24 * 3600;
 };
