@@ -807,6 +807,16 @@ void PlayerController::nextRecordingStarted()
 int PlayerController::recordingIndex(const QString &relativePath) const
 {
     const auto &all = m_list.recordings();
+    // The records are in RecId order: the name's RecId finds the few that can match without
+    // making the path of each of a million recordings.
+    if (const auto parsed = RecordingName::parse(relativePath.mid(relativePath.lastIndexOf(u'/') + 1))) {
+        const auto first = std::lower_bound(all.begin(), all.end(), parsed->recId,
+                                            [](const RecordingRecord &r, double id) { return r.recId < id; });
+        for (auto it = first; it != all.end() && it->recId == parsed->recId; ++it) {
+            if (it->relativePath() == relativePath)
+                return int(it - all.begin());
+        }
+    }
     for (int i = 0; i < int(all.size()); ++i) {
         if (all[size_t(i)].relativePath() == relativePath)
             return i;

@@ -40,12 +40,6 @@ std::int32_t leInt(const char *p)
     return std::int32_t(Mp4Box::le32(p));
 }
 
-double fromDegreesMinutes(double value)
-{
-    const double degrees = std::trunc(value / 100.0);
-    return degrees + (value - degrees * 100.0) / 60.0;
-}
-
 // ddmm.mmmm as a float is 0 or at least 1; an integer in 1e-7 degrees read as a float is a
 // tiny number (or not a number at all).
 bool plausibleFloat(float value)
@@ -75,7 +69,8 @@ bool parseDoubles(const char *data, GpsFix &fix)
     if (!utc)
         return false;
     fix = GpsFix{};
-    const double lat = fromDegreesMinutes(leDouble(data + 0x40)), lon = fromDegreesMinutes(leDouble(data + 0x50));
+    const double lat = GpsFix::fromDegreesMinutes(leDouble(data + 0x40)),
+                 lon = GpsFix::fromDegreesMinutes(leDouble(data + 0x50));
     const double kmh = leDouble(data + 0x60) * 1.852;
     if (data[0x3c] != 'A' || !(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))
         return true;
@@ -104,7 +99,8 @@ bool parseText(const char *data, std::size_t size, GpsFix &fix)
         return false;
     fix = GpsFix{};
     bool latOk = false, lonOk = false;
-    const double lat = fromDegreesMinutes(f[3].toDouble(&latOk)), lon = fromDegreesMinutes(f[5].toDouble(&lonOk));
+    const double lat = GpsFix::fromDegreesMinutes(f[3].toDouble(&latOk)),
+                 lon = GpsFix::fromDegreesMinutes(f[5].toDouble(&lonOk));
     if (f[2] != "A" || !latOk || !lonOk || !(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))
         return true;
     fix.position = GeoPoint{f[4] == "S" ? -lat : lat, f[6] == "W" ? -lon : lon};
@@ -159,8 +155,8 @@ bool FreeGpsReader::parseBlock(const char *data, std::size_t size, GpsFix &fix)
         lon = std::abs(double(leInt(data + 0x50))) / 1e7;
         kmh = double(leInt(data + 0x54)) / 100.0 * 3.6;
     } else {
-        lat = fromDegreesMinutes(latF);
-        lon = fromDegreesMinutes(lonF);
+        lat = GpsFix::fromDegreesMinutes(latF);
+        lon = GpsFix::fromDegreesMinutes(lonF);
         kmh = std::isfinite(speedF) ? double(speedF) * 1.852 : 0.0;
     }
     if (!(lat > 0.0 && lat <= 90.0 && lon > 0.0 && lon <= 180.0))

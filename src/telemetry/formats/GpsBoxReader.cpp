@@ -7,16 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// ddmm.mmm x 1000 (or dddmm.mmm) as degrees.
-double degrees(std::uint32_t thousandths)
-{
-    const double minutes = double(thousandths) / 1000.0;
-    const double whole = std::floor(minutes / 100.0);
-    return whole + (minutes - whole * 100.0) / 60.0;
-}
-}  // namespace
-
 void GpsBoxReader::parse(const char *data, std::size_t size, std::vector<GpsFix> &fixes)
 {
     if (data == nullptr)
@@ -31,8 +21,10 @@ void GpsBoxReader::parse(const char *data, std::size_t size, std::vector<GpsFix>
         const char latRef = r[16];
         const char lonRef = r[21];
         if ((latRef == 'N' || latRef == 'S') && (lonRef == 'E' || lonRef == 'W')) {
-            const double lat = degrees(Mp4Box::le32(r + 17)) * (latRef == 'S' ? -1.0 : 1.0);
-            const double lon = degrees(Mp4Box::le32(r + 22)) * (lonRef == 'W' ? -1.0 : 1.0);
+            const double lat =
+                GpsFix::fromDegreesMinutes(double(Mp4Box::le32(r + 17)) / 1000.0) * (latRef == 'S' ? -1.0 : 1.0);
+            const double lon =
+                GpsFix::fromDegreesMinutes(double(Mp4Box::le32(r + 22)) / 1000.0) * (lonRef == 'W' ? -1.0 : 1.0);
             if (std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0) {
                 fix.position = GeoPoint{lat, lon};
                 fix.speedKmh = double(Mp4Box::le32(r + 12)) / 1000.0;

@@ -3,6 +3,7 @@
 #include "GSample.h"
 #include "GeoPoint.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -15,4 +16,11 @@ struct GpsFix {
     double speedKmh = 0.0;
     std::optional<std::int64_t> utc;  // seconds since 1970
     std::optional<GSample> g;
+
+    // NMEA's ddmm.mmmm (or dddmm.mmmm) as degrees, as several layouts write their positions.
+    static double fromDegreesMinutes(double value)
+    {
+        const double degrees = std::trunc(value / 100.0);
+        return degrees + (value - degrees * 100.0) / 60.0;
+    }
 };
