@@ -101,9 +101,10 @@ bool VideoCodec::openHardware()
         context->thread_count = 1;
         if (device) {
             context->hw_device_ctx = av_buffer_ref(device);
-            context->get_format = pickDeviceFormat;
             ok = context->hw_device_ctx != nullptr;
         }
+        if (device || m_hooks.hwaccelWithoutDevice)
+            context->get_format = pickDeviceFormat;
     }
     ok = ok && avcodec_open2(context, codec, nullptr) >= 0;
     av_buffer_unref(&device);

@@ -29,6 +29,9 @@ public:
         // handled, described and failed as the hardware one.
         bool pretendDevice = false;
         bool failHardwareOpen = false;
+        // With pretendDevice: the device's format is asked for all the same. libavcodec, having
+        // no device, refuses it as it refuses a stream the device cannot decode.
+        bool hwaccelWithoutDevice = false;
         // The hardware decoder reports an error on this packet / picture (counted from 0 since
         // open); -1 never.
         int failHardwareSendAt = -1;

@@ -214,7 +214,7 @@ std::vector<int> allFrames()
 }  // namespace
 
 // Where the hardware cannot open (no node, a node that is not a device, the variable forcing
-// software, the hwaccel refusing the stream), the channel plays every picture in software. With
+// software, the open failing), the channel plays every picture in software. With
 // a device (stood in for), it is used unless the variable says software.
 TEST_F(VideoCodecTest, OpensInSoftwareWheneverTheHardwareCannotBeUsed)
 {
@@ -227,8 +227,8 @@ TEST_F(VideoCodecTest, OpensInSoftwareWheneverTheHardwareCannotBeUsed)
 
     VideoCodec::TestHooks device;
     device.pretendDevice = true;
-    VideoCodec::TestHooks refused = device;
-    refused.failHardwareOpen = true;
+    VideoCodec::TestHooks failing = device;
+    failing.failHardwareOpen = true;
     struct Case {
         const char *name;
         QByteArray node;      // NORVANE_VAAPI_DEVICE
@@ -244,7 +244,7 @@ TEST_F(VideoCodecTest, OpensInSoftwareWheneverTheHardwareCannotBeUsed)
         {"a device, software forced", "/nonexistent/renderD128", "software", device, false},
         {"a device, forced in capitals", "/nonexistent/renderD128", " SOFTWARE ", device, false},
         {"a device, any other value", "/nonexistent/renderD128", "auto", device, true},
-        {"a device refusing the stream", "/nonexistent/renderD128", nullptr, refused, false},
+        {"a device failing to open", "/nonexistent/renderD128", nullptr, failing, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,8 +260,9 @@ TEST_F(VideoCodecTest, OpensInSoftwareWheneverTheHardwareCannotBeUsed)
     }
 }
 
-// A hardware failure mid-stream (on a packet, on a picture, at a key frame) moves the channel to
-// software: it goes on from the next key frame with the right pictures in order, to the end.
+// A hardware failure mid-stream (on a packet, on a picture, at a key frame, the hwaccel refusing
+// the stream) moves the channel to software: it goes on from the next key frame (at once when
+// the failure is on one) with the right pictures in order, to the end.
 TEST_F(VideoCodecTest, HardwareFailureMidStreamGoesOnInSoftwareFromTheNextKeyFrame)
 {
     const EnvironmentValue forced("NORVANE_DECODER", nullptr);
@@ -270,15 +271,17 @@ TEST_F(VideoCodecTest, HardwareFailureMidStreamGoesOnInSoftwareFromTheNextKeyFra
         struct Case {
             const char *name;
             int sendAt, receiveAt;
+            bool refused;  // libavcodec refuses the device's format (get_format finds none)
             std::vector<int> expected;
         };
         const std::vector<Case> cases = {
-            {"a packet between key frames", 40, -1, framesWithGap(39, recording->keyAtOrAfter(40))},
-            {"a key frame's packet", 60, -1, framesWithGap(59, 60)},
-            {"the first packet", 0, -1, allFrames()},
-            {"the last packet", kFrames - 1, -1, framesWithGap(kFrames - 2, kFrames)},
-            {"a picture between key frames", -1, 45, framesWithGap(44, recording->keyAtOrAfter(46))},
-            {"a key frame's picture", -1, 30, framesWithGap(29, recording->keyAtOrAfter(31))},
+            {"a packet between key frames", 40, -1, false, framesWithGap(39, recording->keyAtOrAfter(40))},
+            {"a key frame's packet", 60, -1, false, framesWithGap(59, 60)},
+            {"the first packet", 0, -1, false, allFrames()},
+            {"the last packet", kFrames - 1, -1, false, framesWithGap(kFrames - 2, kFrames)},
+            {"a picture between key frames", -1, 45, false, framesWithGap(44, recording->keyAtOrAfter(46))},
+            {"a key frame's picture", -1, 30, false, framesWithGap(29, recording->keyAtOrAfter(31))},
+            {"the stream refused at its first picture", -1, -1, true, allFrames()},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
@@ -286,6 +289,7 @@ TEST_F(VideoCodecTest, HardwareFailureMidStreamGoesOnInSoftwareFromTheNextKeyFra
             hooks.pretendDevice = true;
             hooks.failHardwareSendAt = c.sendAt;
             hooks.failHardwareReceiveAt = c.receiveAt;
+            hooks.hwaccelWithoutDevice = c.refused;
             const Played played = play(*recording, hooks);
             ASSERT_TRUE(played.opened);
             EXPECT_EQ(played.openedAs, recording->hardware().toStdString());
