@@ -322,3 +322,30 @@ TEST_F(VideoCodecTest, DescriptionGivesTheThreadsOfTheOpenedDecoder)
     }
     avformat_close_input(&format);
 }
+
+// The device is asked only for H.264 and HEVC: other codecs decode in software even with one.
+TEST_F(VideoCodecTest, OnlyH264AndHevcGoToTheDevice)
+{
+    const EnvironmentValue forced("NORVANE_DECODER", nullptr);
+    RecordingRecipe recipe;
+    recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0));
+    recipe.drive.durationSeconds = 1;
+    recipe.channels = 1;
+    recipe.sound = false;
+    recipe.avi = true;
+    const QString avi = s_dir->filePath(QStringLiteral("front.avi"));
+    ASSERT_TRUE(SampleRecordingWriter::write(avi, recipe));
+    VideoCodec::TestHooks hooks;
+    hooks.pretendDevice = true;
+    VideoCodec::setTestHooks(hooks);
+    for (const auto &[path, expected] :
+         {std::pair{avi, QStringLiteral("mpeg4 (software, 2 threads)")}, std::pair{s_h264.path, s_h264.hardware()},
+          std::pair{s_hevc.path, s_hevc.hardware()}}) {
+        AVFormatContext *format = openFormat(path);
+        ASSERT_NE(format, nullptr);
+        VideoCodec codec;
+        EXPECT_TRUE(codec.open(format->streams[0], 2));
+        EXPECT_EQ(codec.description().toStdString(), expected.toStdString());
+        avformat_close_input(&format);
+    }
+}
