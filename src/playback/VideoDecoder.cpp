@@ -1,7 +1,5 @@
 #include "VideoDecoder.h"
 
-#include "CodecOpener.h"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -29,23 +27,11 @@ VideoDecoder::VideoDecoder(const AVStream *stream, int64_t startOffsetUs)
 VideoDecoder::~VideoDecoder()
 {
     stop();
-    avcodec_free_context(&m_codec);
 }
 
 bool VideoDecoder::open()
 {
-    m_codec = CodecOpener::open(m_stream, 2);
-    return m_codec && m_codec->width > 0 && m_codec->height > 0;
-}
-
-int VideoDecoder::width() const
-{
-    return m_codec ? m_codec->width : 0;
-}
-
-int VideoDecoder::height() const
-{
-    return m_codec ? m_codec->height : 0;
+    return m_codec.open(m_stream, 2) && m_codec.width() > 0 && m_codec.height() > 0;
 }
 
 void VideoDecoder::setTargetSize(QSize size)
@@ -69,8 +55,7 @@ void VideoDecoder::stop()
         m_thread.join();
     m_packets.reset();
     m_frames.reset();
-    if (m_codec && avcodec_is_open(m_codec))
-        avcodec_flush_buffers(m_codec);
+    m_codec.flush();
 }
 
 int64_t VideoDecoder::toUs(int64_t ts) const
@@ -121,12 +106,12 @@ void VideoDecoder::run(int64_t targetUs)
             break;
         }
         const bool eof = packet == nullptr;
-        int rc = avcodec_send_packet(m_codec, packet);
+        int rc = m_codec.send(packet);
         av_packet_free(&packet);
         if (rc < 0 && rc != AVERROR(EAGAIN) && !eof)
             continue;  // a damaged packet: skip it, the next keyframe recovers
         for (;;) {
-            rc = avcodec_receive_frame(m_codec, frame);
+            rc = m_codec.receive(frame);
             if (rc < 0)
                 break;
             ++m_decoded;

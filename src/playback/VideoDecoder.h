@@ -3,6 +3,7 @@
 #include "FrameConverter.h"
 #include "FrameQueue.h"
 #include "PacketQueue.h"
+#include "VideoCodec.h"
 
 #include <QSize>
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <thread>
 
-struct AVCodecContext;
 struct AVStream;
 
 // One video channel's decode thread: packets in, pictures scaled to the surface's size out.
@@ -53,8 +53,10 @@ public:
     // Any thread. Pictures decoded since construction (for statistics and benchmarks).
     int64_t decodedFrames() const { return m_decoded; }
 
-    int width() const;
-    int height() const;
+    int width() const { return m_codec.width(); }
+    int height() const { return m_codec.height(); }
+    // UI thread, while stopped: which decoder runs, e.g. "h264 (vaapi)" (norvane-cli info).
+    QString decoderDescription() const { return m_codec.description(); }
 
 private:
     void run(int64_t targetUs);
@@ -64,7 +66,7 @@ private:
     // -- fixed after open()
     const AVStream *m_stream;
     const int64_t m_startOffsetUs;
-    AVCodecContext *m_codec = nullptr;
+    VideoCodec m_codec;
     std::function<void()> m_firstFrame;
     // -- decode thread only while running
     FrameConverter m_converter;
