@@ -19,7 +19,13 @@ enum class RecordingKind : std::uint8_t { Normal = 0, Event = 1, Parking = 2 };
 // index file all go by the front's name). hasRear() tells the player there is a second channel,
 // and rearRelativePath() where it is; no path is stored for it, so a pair costs no more memory
 // than a single file. A front without a rear, and a rear without a front, are one-channel
-// recordings of their own.
+// recordings of their own (a lone rear stays listed: its footage is all there is of that time).
+// For the player: open recordingFolder + relativePath() as the front and, when hasRear(),
+// recordingFolder + rearRelativePath() as the rear, both on one clock from their starts; the
+// rear's name may start up to 2 s off the front's (rearOffsetSeconds(): align by it, or by the
+// files' own start times where they have them). rearRelativePath() works the name out (a few
+// string operations, no disk access): call it once per opening, not per frame.
+// Thread contract: const members on any thread.
 class RecordingRecord {
     struct Text : QSharedData {
         QString text;
