@@ -77,7 +77,7 @@ TEST_F(UhdRecording, HoldsACamerasStreamsAtItsBitRates)
     const Expected expected[] = {
         {AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_HEVC, 3840, 2160, MKTAG('h', 'v', 'c', '1'), 16, 24},
         // Constant rate, but the first second may also hold the rate buffer's initial fill
-        // (up to 0.9 s at x264's default); over 20 s it is within 1 % of 8.
+        // (up to 0.9 s at x264's default); over 20 s it comes to 8.2.
         {AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_H264, 1920, 1080, MKTAG('a', 'v', 'c', '1'), 7.6, 8 + 0.9 * 8 / kSeconds},
         {AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_AAC, 0, 0, MKTAG('m', 'p', '4', 'a'), 0.02, 0.1},
         {AVMEDIA_TYPE_SUBTITLE, AV_CODEC_ID_MOV_TEXT, 0, 0, MKTAG('t', 'x', '3', 'g'), 0, 0.1},

@@ -54,7 +54,7 @@ public:
     // and `seconds` long: the benchmarks' sample.
     static bool writeHdRecording(const QString &path, int seconds, QString *error = nullptr);
     // The same at the Uhd sizes: 3840x2160 H.265 at ~20 Mbit/s + 1920x1080 H.264 at 8 Mbit/s,
-    // sound and GPS. About 4 s of encoding per second of recording on two cores.
+    // sound and GPS. About 10 s of processor time per second of recording, mostly x265's.
     static bool writeUhdRecording(const QString &path, int seconds, QString *error = nullptr);
 
     // True when outDir holds a complete card made by this version with the same options.
