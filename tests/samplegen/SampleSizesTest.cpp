@@ -95,6 +95,7 @@ TEST_F(UhdRecording, HoldsACamerasStreamsAtItsBitRates)
         EXPECT_EQ(par->height, expected[i].height);
         EXPECT_EQ(par->codec_tag, expected[i].tag);
         const double mbits = double(bytes[i]) * 8 / kSeconds / 1e6;
+        SCOPED_TRACE(testing::Message() << mbits << " Mbit/s");
         EXPECT_GE(mbits, expected[i].minMbits);
         EXPECT_LE(mbits, expected[i].maxMbits);
     }

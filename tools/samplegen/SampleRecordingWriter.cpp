@@ -153,7 +153,8 @@ private:
             av_dict_set(&opts, "preset", "ultrafast", 0);
             // No B-frames, as cameras record; the bit rate is an average the buffer model holds
             // to within a second (x265 writes no filler, so the picture noise must need it).
-            QByteArray params = gop + ":bframes=0:log-level=error";
+            // Two frames in flight: with one, x265 waits while the next pictures are painted.
+            QByteArray params = gop + ":bframes=0:frame-threads=2:log-level=error";
             if (bitrate > 0) {
                 c->rc_max_rate = bitrate;
                 c->rc_buffer_size = bitrate;
