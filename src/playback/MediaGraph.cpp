@@ -4,6 +4,7 @@
 #include "AudioOutput.h"
 #include "AudioRing.h"
 #include "MediaTimeBase.h"
+#include "RearSource.h"
 #include "VideoDecoder.h"
 #include "VideoSink.h"
 
@@ -49,12 +50,12 @@ MediaGraph::~MediaGraph()
     teardown();
 }
 
-bool MediaGraph::build(const QString &path)
+bool MediaGraph::build(const RecordingFiles &files)
 {
     if (m_loaded)
         teardown();
-    m_path = path;
-    if (!openFile(path)) {
+    m_path = files.front;
+    if (!openFile(files)) {
         teardown();
         return false;
     }
@@ -63,8 +64,9 @@ bool MediaGraph::build(const QString &path)
     return true;
 }
 
-bool MediaGraph::openFile(const QString &path)
+bool MediaGraph::openFile(const RecordingFiles &files)
 {
+    const QString &path = files.front;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable() || info.size() == 0)
         return false;
@@ -129,20 +131,47 @@ bool MediaGraph::openFile(const QString &path)
         if (!played)
             m_format->streams[i]->discard = AVDISCARD_ALL;
     }
+    if (videoCount == 1 && !files.rear.isEmpty())
+        openRear(files);
     return true;
 }
 
-void MediaGraph::prepare(const QString &path, double rate, bool soundFollows)
+void MediaGraph::openRear(const RecordingFiles &files)
+{
+    auto rear = std::make_unique<RearSource>();
+    if (!rear->open(files.rear))
+        return;  // a missing or broken rear file: the front plays alone
+    const AVStream *st = rear->stream();
+    if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
+        || st->codecpar->height > kMaxVideoSide)
+        return;
+    rear->align(m_format, files.rearOffsetMs);
+    auto decoder = std::make_unique<VideoDecoder>(st, rear->decoderOffsetUs());
+    if (!decoder->open())
+        return;
+    decoder->setFirstFrameCallback([this] {
+        const uint64_t session = m_session.load();
+        QMetaObject::invokeMethod(
+            this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
+    });
+    m_video[1] = std::move(decoder);
+    m_rear = std::move(rear);
+    m_videoChannelCount = 2;
+    // The recording ends when both cameras have.
+    m_durationUs = std::max(m_durationUs, m_rear->endUs());
+}
+
+void MediaGraph::prepare(const RecordingFiles &files, double rate, bool soundFollows)
 {
     teardown();
-    m_path = path;
+    m_path = files.front;
     m_rate = rate;
     m_quiet = true;
     m_soundFollows = soundFollows;
     const uint64_t attempt = m_openAttempt;
     // Opening reads and probes the file: off the UI thread, which is presenting the other graph.
-    m_opener = std::thread([this, path, attempt] {
-        const bool ok = openFile(path);
+    m_opener = std::thread([this, files, attempt] {
+        const bool ok = openFile(files);
         QMetaObject::invokeMethod(
             this, [this, attempt, ok] { onOpened(attempt, ok); }, Qt::QueuedConnection);
     });
@@ -220,6 +249,7 @@ void MediaGraph::teardown()
     m_current = {};
     m_cueing = {{false, false}};
     m_audio.reset();
+    m_rear.reset();
     if (m_format)
         avformat_close_input(&m_format);
     m_videoChannelCount = 0;
@@ -273,6 +303,8 @@ void MediaGraph::startSession(int64_t targetUs)
                                                                : VideoDecoder::kPausedFrameQueue);
         v.start(targetUs);
     }
+    if (m_rear)
+        m_rear->start(targetUs, m_video[1]->packets());
     if (m_audio)
         m_audio->reset(targetUs);
     m_current = {};
@@ -297,6 +329,8 @@ void MediaGraph::stopSession()
         m_soundLead->abort();
     if (m_demux.joinable())
         m_demux.join();
+    if (m_rear)
+        m_rear->stop();
     if (m_format && m_format->pb) {
         // A read that met the end or an error leaves its mark behind; the next seek starts clean.
         // (Reads are never cut short on purpose: a cut read hands the decoder half a packet.)
@@ -346,9 +380,9 @@ void MediaGraph::demuxLoop()
         return;
     if (sound)
         m_audio->decode(nullptr, *ring);
-    for (auto &v : m_video)
-        if (v)
-            v->packets().push(nullptr);
+    for (size_t c = 0; c < m_video.size(); ++c)
+        if (m_video[c] && m_videoStream[c] >= 0)  // a rear file's channel ends with its own reader
+            m_video[c]->packets().push(nullptr);
     m_demuxDone = true;
 }
 
