@@ -29,6 +29,8 @@ constexpr double kSlowestRate = 0.125;
 constexpr double kFastestRate = 8.0;
 // A following recording's sound decoded ahead of its turn: as much as the device's own ring.
 constexpr qint64 kSoundLeadBytes = qint64(AudioDecoder::kOutputRate) * AudioDecoder::kBytesPerFrame;
+// A scrub's pictures that have not come by then (a damaged stream) no longer hold the next one back.
+constexpr int kScrubPictureWaitMs = 1000;
 
 int64_t soundBytesUs(qint64 bytes)
 {
@@ -42,6 +44,8 @@ MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MediaGraph::onTick);
+    m_scrubPace.setSingleShot(true);
+    connect(&m_scrubPace, &QTimer::timeout, this, &MediaGraph::onScrubShown);
 }
 
 MediaGraph::~MediaGraph()
@@ -208,6 +212,8 @@ int64_t MediaGraph::longestSoundStarveUs() const
 
 void MediaGraph::teardown()
 {
+    if (m_scrubbing)
+        endScrub();
     ++m_openAttempt;
     if (m_opener.joinable())
         m_opener.join();
@@ -287,14 +293,25 @@ void MediaGraph::startSession(int64_t targetUs)
 
 void MediaGraph::stopSession()
 {
-    m_stopDemux = true;
-    for (auto &v : m_video)
-        if (v)
-            v->packets().abort();
     if (m_audioOut)
         m_audioOut->ring().abort();
     if (m_soundLead)
         m_soundLead->abort();
+    stopThreads();
+    if (m_audioOut) {
+        m_audioOut->stop();
+        m_audioOut->ring().clear();
+    }
+    if (m_soundLead)
+        m_soundLead->clear();
+}
+
+void MediaGraph::stopThreads()
+{
+    m_stopDemux = true;
+    for (auto &v : m_video)
+        if (v)
+            v->packets().abort();
     if (m_demux.joinable())
         m_demux.join();
     if (m_format && m_format->pb) {
@@ -307,12 +324,6 @@ void MediaGraph::stopSession()
     for (auto &v : m_video)
         if (v)
             v->stop();
-    if (m_audioOut) {
-        m_audioOut->stop();
-        m_audioOut->ring().clear();
-    }
-    if (m_soundLead)
-        m_soundLead->clear();
 }
 
 void MediaGraph::demuxLoop()
@@ -419,6 +430,8 @@ void MediaGraph::onFirstFrame(uint64_t session)
         if (m_cueing[size_t(c)] && m_video[size_t(c)]->frames().peek(frame))
             present(c, frame);
     }
+    if (m_scrubbing && !cueing())
+        onScrubShown();
 }
 
 void MediaGraph::setQueueDepth(size_t frames)
@@ -515,6 +528,8 @@ EngineResult MediaGraph::run()
 {
     if (m_state != EngineState::Paused && m_state != EngineState::Stopped)
         return EngineResult::WrongState;
+    if (m_scrubbing)
+        seek(int(m_scrubLastUs / 1000));
     if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
     if (m_rate != 1.0)
@@ -558,6 +573,8 @@ EngineResult MediaGraph::stop()
 
 void MediaGraph::stopWhenReady()
 {
+    if (m_scrubbing)
+        seek(int(m_scrubLastUs / 1000));
     m_timer.stop();
     m_clock.pause();
     if (m_audioOut)
@@ -582,6 +599,8 @@ void MediaGraph::seek(int ms)
 {
     if (!m_format)
         return;
+    if (m_scrubbing)
+        endScrub();
     int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
     if (m_durationUs > 0)
         target = std::min(target, m_durationUs);
@@ -674,6 +693,8 @@ bool MediaGraph::snapshot(VideoChannel channel, QImage &image)
     const int index = videoStreamIndex(channel);
     if (index < 0 || index > 1 || index >= m_videoChannelCount)
         return false;
+    if (m_scrubbing)
+        seek(int(m_scrubLastUs / 1000));
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
     const VideoFrame &cur = m_current[size_t(index)];
     const VideoDecoder *dec = m_video[size_t(index)].get();
@@ -701,4 +722,147 @@ int64_t MediaGraph::decodedFrames() const
         if (v)
             n += v->decodedFrames();
     return n;
+}
+
+// ---- scrubbing ----------------------------------------------------------------------------------
+
+void MediaGraph::scrub(int ms, bool exact)
+{
+    if (!m_format || m_quiet || m_opener.joinable())
+        return;
+    int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
+    if (m_durationUs > 0)
+        target = std::min(target, m_durationUs);
+    if (!m_scrubbing)
+        beginScrub();
+    m_scrubLastUs = target;
+    m_scrubPending = ScrubRequest{target, exact};
+    launchScrub();
+}
+
+void MediaGraph::beginScrub()
+{
+    m_scrubbing = true;
+    // The presenter and the sound rest until the scrub ends; the state stays what it was.
+    m_timer.stop();
+    m_clock.pause();
+    if (m_audioOut) {
+        m_audioOut->pause();
+        m_audioOut->ring().abort();  // a demux thread waiting to write sound lets go
+    }
+    if (m_soundLead)
+        m_soundLead->abort();
+    m_keyFramesUs.clear();
+    m_scrubKeyUs = -1;
+    m_scrubStartUs = -1;
+    m_scrubAwaiting = false;
+}
+
+void MediaGraph::launchScrub()
+{
+    if (!m_scrubPending || m_scrubber.joinable() || m_scrubAwaiting)
+        return;
+    const ScrubRequest request = *m_scrubPending;
+    m_scrubPending.reset();
+    // Every channel waits for the restart's picture; the ones on show stay until it comes.
+    m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
+    m_scrubAwaiting = true;
+    m_scrubPace.start(kScrubPictureWaitMs);
+    // News of pictures already on show, still on its way, is not taken for the restart's.
+    ++m_session;
+    const uint64_t job = ++m_scrubJob;
+    m_scrubber = std::thread([this, request, job] {
+        const bool restarted = scrubRestart(request);
+        QMetaObject::invokeMethod(
+            this, [this, job, restarted] { onScrubRestarted(job, restarted); }, Qt::QueuedConnection);
+    });
+}
+
+bool MediaGraph::scrubRestart(const ScrubRequest &request)
+{
+    bool stopped = false;
+    if (m_keyFramesUs.empty()) {
+        stopThreads();  // the index is read with no demux thread adding to it
+        stopped = true;
+        collectKeyFrames();
+    }
+    const int64_t key = keyFrameAtOrBefore(request.targetUs);
+    int64_t start = request.exact || key < 0 ? request.targetUs : key;
+    // Within the GOP on show its key frame again changes nothing: decode on to the thumb.
+    if (!request.exact && key >= 0 && key == m_scrubKeyUs)
+        start = request.targetUs;
+    if (!stopped && start == m_scrubStartUs)
+        return false;  // those pictures are on show, or on their way
+    if (!stopped)
+        stopThreads();
+    m_sessionSound = false;
+    m_soundRing = nullptr;
+    const int64_t ts = start + m_startOffsetUs;
+    avformat_seek_file(m_format, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        VideoDecoder &v = *m_video[size_t(c)];
+        // One picture each: the decoder rests once it is queued.
+        v.frames().setCapacity(VideoDecoder::kPausedFrameQueue);
+        v.start(start);
+    }
+    m_demuxDone = false;
+    m_demux = std::thread([this] { demuxLoop(); });
+    m_scrubKeyUs = key;
+    m_scrubStartUs = start;
+    return true;
+}
+
+void MediaGraph::onScrubRestarted(uint64_t job, bool restarted)
+{
+    if (job != m_scrubJob || !m_scrubber.joinable())
+        return;
+    m_scrubber.join();  // it has posted this as its last act
+    if (!restarted) {
+        m_cueing = {{false, false}};
+        onScrubShown();
+        return;
+    }
+    if (!cueing() || !m_scrubAwaiting)
+        onScrubShown();  // the pictures came before this news, or were given up on
+}
+
+void MediaGraph::onScrubShown()
+{
+    m_scrubPace.stop();
+    m_scrubAwaiting = false;
+    launchScrub();
+}
+
+void MediaGraph::endScrub()
+{
+    m_scrubPending.reset();
+    m_scrubPace.stop();
+    if (m_scrubber.joinable())
+        m_scrubber.join();
+    ++m_scrubJob;
+    m_scrubAwaiting = false;
+    m_scrubbing = false;
+}
+
+void MediaGraph::collectKeyFrames()
+{
+    if (m_videoStream[0] < 0)
+        return;
+    AVStream *st = m_format->streams[m_videoStream[0]];
+    const int count = avformat_index_get_entries_count(st);
+    m_keyFramesUs.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry *e = avformat_index_get_entry(st, i);
+        if (e && (e->flags & AVINDEX_KEYFRAME) && e->timestamp != AV_NOPTS_VALUE)
+            m_keyFramesUs.push_back(av_rescale_q(e->timestamp, st->time_base, AVRational{1, 1000000})
+                                    - m_startOffsetUs);
+    }
+    std::sort(m_keyFramesUs.begin(), m_keyFramesUs.end());
+}
+
+int64_t MediaGraph::keyFrameAtOrBefore(int64_t us) const
+{
+    // Without an index every picture is asked for exactly (-1).
+    const auto after = std::upper_bound(m_keyFramesUs.begin(), m_keyFramesUs.end(), us);
+    return after == m_keyFramesUs.begin() ? -1 : *(after - 1);
 }

@@ -82,6 +82,18 @@ struct FakeEngine : PlayerEnginePort {
             seeks.push_back(ms);
         }
     }
+    struct Scrub {
+        int ms;
+        bool exact;
+        bool operator==(const Scrub &o) const { return ms == o.ms && exact == o.exact; }
+    };
+    std::vector<Scrub> scrubs;
+    void scrub(int ms, bool exact) override
+    {
+        cued.clear();
+        if (loaded())
+            scrubs.push_back({ms, exact});
+    }
     std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }
     int videoChannelCount() const override { return channels; }
