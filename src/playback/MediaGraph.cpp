@@ -214,6 +214,7 @@ void MediaGraph::teardown()
 {
     if (m_scrubbing)
         endScrub();
+    stopScrubHelper();
     ++m_openAttempt;
     if (m_opener.joinable())
         m_opener.join();
@@ -422,7 +423,7 @@ void MediaGraph::presentFirstFrames()
 
 void MediaGraph::onFirstFrame(uint64_t session)
 {
-    if (session != m_session.load() || !m_sessionActive || m_quiet)
+    if (session != m_session.load() || !m_sessionActive || m_quiet || (m_scrubbing && session != m_scrubSession))
         return;
     // Shows what has arrived; a channel still decoding sends its own news.
     for (int c = 0; c < m_videoChannelCount; ++c) {
@@ -529,7 +530,7 @@ EngineResult MediaGraph::run()
     if (m_state != EngineState::Paused && m_state != EngineState::Stopped)
         return EngineResult::WrongState;
     if (m_scrubbing)
-        seek(int(m_scrubLastUs / 1000));
+        endScrubHere();
     if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
     if (m_rate != 1.0)
@@ -574,7 +575,7 @@ EngineResult MediaGraph::stop()
 void MediaGraph::stopWhenReady()
 {
     if (m_scrubbing)
-        seek(int(m_scrubLastUs / 1000));
+        endScrubHere();
     m_timer.stop();
     m_clock.pause();
     if (m_audioOut)
@@ -599,11 +600,15 @@ void MediaGraph::seek(int ms)
 {
     if (!m_format)
         return;
-    if (m_scrubbing)
-        endScrub();
     int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
     if (m_durationUs > 0)
         target = std::min(target, m_durationUs);
+    if (m_scrubbing && !m_scrubEnding) {
+        finishScrub(target);
+        return;
+    }
+    if (m_scrubbing)
+        endScrub();  // a second seek (or a command) while the release's restart is under way
     const bool running = m_state == EngineState::Running;
     m_timer.stop();
     startSession(target);  // the first pictures follow as they are decoded (onFirstFrame)
@@ -694,7 +699,7 @@ bool MediaGraph::snapshot(VideoChannel channel, QImage &image)
     if (index < 0 || index > 1 || index >= m_videoChannelCount)
         return false;
     if (m_scrubbing)
-        seek(int(m_scrubLastUs / 1000));
+        endScrubHere();
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
     const VideoFrame &cur = m_current[size_t(index)];
     const VideoDecoder *dec = m_video[size_t(index)].get();
@@ -760,31 +765,71 @@ void MediaGraph::beginScrub()
 
 void MediaGraph::launchScrub()
 {
-    if (!m_scrubPending || m_scrubber.joinable() || m_scrubAwaiting)
+    if (!m_scrubPending || m_scrubBusy || m_scrubAwaiting)
         return;
-    const ScrubRequest request = *m_scrubPending;
+    ScrubRequest request = *m_scrubPending;
+    request.job = m_scrubJob;
     m_scrubPending.reset();
+    m_scrubFinalHanded = request.final;
     // Every channel waits for the restart's picture; the ones on show stay until it comes.
     m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
     m_scrubAwaiting = true;
+    m_scrubBusy = true;
     m_scrubPace.start(kScrubPictureWaitMs);
-    // News of pictures already on show, still on its way, is not taken for the restart's.
-    ++m_session;
-    const uint64_t job = ++m_scrubJob;
-    m_scrubber = std::thread([this, request, job] {
+    // Only news of the restart's own session counts: decoders of the last one may still post
+    // theirs (a seek's first pictures on their way when the drag began).
+    m_scrubSession = m_session.load() + 1;
+    if (!m_scrubber.joinable()) {
+        m_scrubQuit = false;
+        m_scrubber = std::thread([this] { scrubHelperLoop(); });
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_scrubMutex);
+        m_scrubHanded = request;
+        m_scrubWorking = true;
+    }
+    m_scrubChanged.notify_all();
+}
+
+void MediaGraph::scrubHelperLoop()
+{
+    std::unique_lock<std::mutex> lock(m_scrubMutex);
+    for (;;) {
+        m_scrubChanged.wait(lock, [this] { return m_scrubQuit || m_scrubHanded; });
+        if (m_scrubQuit)
+            return;
+        const ScrubRequest request = *m_scrubHanded;
+        m_scrubHanded.reset();
+        lock.unlock();
         const bool restarted = scrubRestart(request);
+        lock.lock();
+        m_scrubWorking = false;
+        m_scrubChanged.notify_all();
         QMetaObject::invokeMethod(
-            this, [this, job, restarted] { onScrubRestarted(job, restarted); }, Qt::QueuedConnection);
-    });
+            this, [this, job = request.job, restarted] { onScrubRestarted(job, restarted); }, Qt::QueuedConnection);
+    }
+}
+
+void MediaGraph::stopScrubHelper()
+{
+    if (!m_scrubber.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_scrubMutex);
+        m_scrubQuit = true;
+    }
+    m_scrubChanged.notify_all();
+    m_scrubber.join();
 }
 
 bool MediaGraph::scrubRestart(const ScrubRequest &request)
 {
     bool stopped = false;
-    if (m_keyFramesUs.empty()) {
+    if (m_keyFramesUs.empty() || request.final) {
         stopThreads();  // the index is read with no demux thread adding to it
         stopped = true;
-        collectKeyFrames();
+        if (m_keyFramesUs.empty())
+            collectKeyFrames();
     }
     const int64_t key = keyFrameAtOrBefore(request.targetUs);
     int64_t start = request.exact || key < 0 ? request.targetUs : key;
@@ -795,18 +840,26 @@ bool MediaGraph::scrubRestart(const ScrubRequest &request)
         return false;  // those pictures are on show, or on their way
     if (!stopped)
         stopThreads();
-    m_sessionSound = false;
-    m_soundRing = nullptr;
+    m_sessionSound = request.sound;
+    m_soundRing = request.sound ? &m_audioOut->ring() : nullptr;
+    if (m_audioOut)
+        m_audioOut->ring().clear();  // no writer: the demux thread is stopped
+    if (request.sound)
+        m_audio->reset(start);
+    ++m_session;  // the one launchScrub expects
     const int64_t ts = start + m_startOffsetUs;
     avformat_seek_file(m_format, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
     for (int c = 0; c < m_videoChannelCount; ++c) {
         VideoDecoder &v = *m_video[size_t(c)];
-        // One picture each: the decoder rests once it is queued.
-        v.frames().setCapacity(VideoDecoder::kPausedFrameQueue);
+        // While dragging one picture each: the decoder rests once it is queued.
+        v.frames().setCapacity(request.final ? request.queue : VideoDecoder::kPausedFrameQueue);
         v.start(start);
     }
     m_demuxDone = false;
-    m_demux = std::thread([this] { demuxLoop(); });
+    if (start == key && !request.final)
+        m_demux = std::thread([this] { keyFrameDemux(); });
+    else
+        m_demux = std::thread([this] { demuxLoop(); });
     m_scrubKeyUs = key;
     m_scrubStartUs = start;
     return true;
@@ -814,9 +867,13 @@ bool MediaGraph::scrubRestart(const ScrubRequest &request)
 
 void MediaGraph::onScrubRestarted(uint64_t job, bool restarted)
 {
-    if (job != m_scrubJob || !m_scrubber.joinable())
+    if (job != m_scrubJob || !m_scrubBusy)
         return;
-    m_scrubber.join();  // it has posted this as its last act
+    m_scrubBusy = false;
+    if (m_scrubFinalHanded) {
+        completeScrub();
+        return;
+    }
     if (!restarted) {
         m_cueing = {{false, false}};
         onScrubShown();
@@ -837,11 +894,65 @@ void MediaGraph::endScrub()
 {
     m_scrubPending.reset();
     m_scrubPace.stop();
-    if (m_scrubber.joinable())
-        m_scrubber.join();
+    if (m_scrubBusy) {
+        // The seek that follows needs the session's threads back: wait for the restart under way.
+        std::unique_lock<std::mutex> lock(m_scrubMutex);
+        m_scrubChanged.wait(lock, [this] { return !m_scrubWorking; });
+    }
     ++m_scrubJob;
+    m_scrubBusy = false;
     m_scrubAwaiting = false;
+    m_scrubEnding = false;
+    m_scrubFinalHanded = false;
     m_scrubbing = false;
+}
+
+void MediaGraph::endScrubHere()
+{
+    endScrub();
+    seek(int(m_scrubLastUs / 1000));  // on the UI thread: the caller needs the pictures or the threads
+}
+
+void MediaGraph::finishScrub(int64_t targetUs)
+{
+    m_scrubPending.reset();
+    m_scrubPace.stop();
+    m_scrubAwaiting = false;  // the last drag pictures are not waited for
+    m_scrubEnding = true;
+    m_scrubLastUs = targetUs;
+    m_clock.set(targetUs);
+    ScrubRequest request;
+    request.targetUs = targetUs;
+    request.exact = true;
+    request.final = true;
+    request.queue =
+        m_state == EngineState::Running ? VideoDecoder::kPlayingFrameQueue : VideoDecoder::kPausedFrameQueue;
+    request.sound = wantSound();
+    if (request.sound) {
+        if (!m_audioOut) {
+            m_audioOut = std::make_unique<AudioOutput>();
+            m_audioOut->setVolume(m_volume);
+        }
+        if (!m_audioOut->open())
+            request.sound = false;
+        else
+            m_audioOut->stop();  // forget the played position; the helper empties the ring
+    }
+    m_scrubPending = request;
+    launchScrub();
+}
+
+void MediaGraph::completeScrub()
+{
+    endScrub();  // the helper is idle: nothing is waited for
+    setQueueDepth(m_state == EngineState::Running ? VideoDecoder::kPlayingFrameQueue : VideoDecoder::kPausedFrameQueue);
+    if (m_state != EngineState::Running)
+        return;
+    m_clock.start(m_rate);
+    resetSoundSteadiness();
+    if (m_sessionSound && m_audioOut)
+        m_audioOut->play();
+    onTick();
 }
 
 void MediaGraph::collectKeyFrames()
@@ -858,6 +969,32 @@ void MediaGraph::collectKeyFrames()
                                     - m_startOffsetUs);
     }
     std::sort(m_keyFramesUs.begin(), m_keyFramesUs.end());
+}
+
+void MediaGraph::keyFrameDemux()
+{
+    AVPacket *packet = av_packet_alloc();
+    if (!packet)
+        return;
+    std::array<bool, 2> done{{m_videoChannelCount < 1, m_videoChannelCount < 2}};
+    while (!m_stopDemux && !(done[0] && done[1]) && av_read_frame(m_format, packet) >= 0) {
+        for (size_t c = 0; c < m_video.size(); ++c) {
+            if (done[c] || !m_video[c] || packet->stream_index != m_videoStream[c])
+                continue;
+            AVPacket *copy = av_packet_alloc();
+            if (!copy)
+                continue;
+            av_packet_move_ref(copy, packet);
+            if (m_video[c]->packets().push(copy))
+                m_video[c]->packets().push(nullptr);
+            done[c] = true;
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    for (size_t c = 0; c < m_video.size(); ++c)
+        if (!done[c] && m_video[c] && !m_stopDemux)
+            m_video[c]->packets().push(nullptr);  // the file ended first: show what was read
 }
 
 int64_t MediaGraph::keyFrameAtOrBefore(int64_t us) const

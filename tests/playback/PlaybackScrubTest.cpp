@@ -124,6 +124,31 @@ TEST_F(PlaybackScrubTest, TheReleaseSeeksExactlyAndKeepsPlayingOrPaused)
     }
 }
 
+TEST_F(PlaybackScrubTest, CommandsRightAfterASeekOrARelease)
+{
+    // A drag begun before a seek's pictures came: those late pictures are not taken for the drag's.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        m_engine.Seek(round * 1000);
+        scrubTo(5000, false, 120);
+    }
+    // Whatever follows a release before its pictures came finds the release's target.
+    m_engine.Seek(7000);
+    QImage front;
+    ASSERT_TRUE(m_engine.Snapshot(VideoChannel::Front, front));
+    ASSERT_TRUE(FrameBarcode::read(front));
+    EXPECT_EQ(FrameBarcode::read(front)->frame, 210);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
+    m_engine.Scrub(3000, false);
+    m_engine.Seek(3000);
+    m_engine.Pause();  // before the release's restart is done
+    EXPECT_TRUE(bothShow(90));
+    spin(200);
+    EXPECT_EQ(m_engine.State(), EngineState::Paused);
+    EXPECT_EQ(m_engine.PositionMs(), 3000);
+    EXPECT_EQ(m_front.frameIndex(), 90);
+}
+
 TEST_F(PlaybackScrubTest, AStormOfPositionsEndsOnTheLastAndOtherCommandsEndTheScrub)
 {
     // Many positions with no turn of the event loop between them: the last one wins.
