@@ -250,9 +250,9 @@ private:
     uint64_t m_scrubSession = 0;   // the session the restart handed to the helper starts
     bool m_scrubEnding = false;    // the release's restart is asked for
     bool m_scrubFinalHanded = false;
-    uint64_t m_scrubJob = 0;       // a late answer from before the scrub ended is ignored
-    QTimer m_scrubPace;            // gives up waiting for pictures that do not come
-    std::thread m_scrubber;        // started by the first scrub, joined by teardown
+    uint64_t m_scrubJob = 0;  // a late answer from before the scrub ended is ignored
+    QTimer m_scrubPace;       // gives up waiting for pictures that do not come
+    std::thread m_scrubber;   // started by the first scrub, joined by teardown
     // -- guarded by m_scrubMutex: the helper's work and whether it is doing it
     std::mutex m_scrubMutex;
     std::condition_variable m_scrubChanged;

@@ -301,7 +301,8 @@ private:
     int m_cuedLine = -1;  // the line cued to follow, or -1
     QString m_cuedPath;   // its file, whose track m_cuedTrack holds
     int m_endTicks = 0;   // main ticks in a row that found the recording at its end
-    int m_scrubSecond = -1;  // the second a drag last showed, -1 before its first move
+    // The second a drag of the position bar last showed, -1 before its first move.
+    int m_scrubSecond = -1;
     // The card's place cache: filled on its own thread, its news queued to the UI thread.
     CardPlaces m_places;
     bool m_wholeCard = false;
