@@ -3,6 +3,8 @@
 #include "EngineTestSupport.h"
 #include "PlaybackEngine.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,39 @@ TEST_F(PlaybackScrubTest, AStormOfPositionsEndsOnTheLastAndOtherCommandsEndTheSc
     EXPECT_EQ(m_engine.State(), EngineState::NoGraph);
     ASSERT_TRUE(m_engine.Open(recording()));
     scrubTo(3000, true, 90);
+}
+
+TEST_F(PlaybackScrubTest, DamagedRecordingsNeverCrashOrHangADrag)
+{
+    QFile original(recording());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray good = original.readAll();
+    QRandomGenerator rng(20261216);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good;
+        for (int f = 0; f < 1 + int(rng.bounded(30)); ++f) {
+            const int at = int(rng.bounded(quint32(bytes.size())));
+            bytes[at] = char(bytes[at] ^ char(1 + rng.bounded(255)));
+        }
+        const QString path = s_dir->filePath(QStringLiteral("damaged.mp4"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        if (!m_engine.Open(path))
+            continue;
+        m_engine.Run();
+        for (int ms : {3000, 9000, 1000, 7500})
+            m_engine.Scrub(ms, false);
+        spin(30);
+        m_engine.Scrub(7500, true);
+        spin(30);
+        m_engine.Seek(7500);
+        spin(30);
+        m_engine.Scrub(2000, false);
+        m_engine.CloseMedia();
+    }
 }
 
 }  // namespace
