@@ -979,7 +979,9 @@ void MediaGraph::keyFrameDemux()
     std::array<bool, 2> done{{m_videoChannelCount < 1, m_videoChannelCount < 2}};
     while (!m_stopDemux && !(done[0] && done[1]) && av_read_frame(m_format, packet) >= 0) {
         for (size_t c = 0; c < m_video.size(); ++c) {
-            if (done[c] || !m_video[c] || packet->stream_index != m_videoStream[c])
+            // A stream the seek left before a key frame (some AVI files) waits for its next one.
+            if (done[c] || !m_video[c] || packet->stream_index != m_videoStream[c]
+                || !(packet->flags & AV_PKT_FLAG_KEY))
                 continue;
             AVPacket *copy = av_packet_alloc();
             if (!copy)
