@@ -84,7 +84,7 @@ int64_t RearSource::alignedOffsetUs(const AVFormatContext *front, const AVFormat
     return byNames;
 }
 
-void RearSource::start(int64_t targetUs, PacketQueue &queue)
+void RearSource::start(int64_t targetUs, PacketQueue &queue, bool keyFrameOnly)
 {
     stop();
     if (!m_format)
@@ -96,7 +96,7 @@ void RearSource::start(int64_t targetUs, PacketQueue &queue)
     m_started = true;
     m_stop = false;
     m_done = false;
-    m_demux = std::thread([this, q = &queue] { demuxLoop(q); });
+    m_demux = std::thread([this, q = &queue, keyFrameOnly] { demuxLoop(q, keyFrameOnly); });
 }
 
 void RearSource::stop()
@@ -111,7 +111,7 @@ void RearSource::stop()
     }
 }
 
-void RearSource::demuxLoop(PacketQueue *queue)
+void RearSource::demuxLoop(PacketQueue *queue, bool keyFrameOnly)
 {
     AVPacket *packet = av_packet_alloc();
     if (!packet)
@@ -120,7 +120,8 @@ void RearSource::demuxLoop(PacketQueue *queue)
     while (!m_stop && !aborted) {
         if (av_read_frame(m_format, packet) < 0)
             break;  // the end, or the file became unreadable: play what was read
-        if (packet->stream_index == m_stream) {
+        const bool wanted = packet->stream_index == m_stream && (!keyFrameOnly || (packet->flags & AV_PKT_FLAG_KEY));
+        if (wanted) {
             AVPacket *copy = av_packet_alloc();
             if (copy) {
                 av_packet_move_ref(copy, packet);
@@ -128,6 +129,8 @@ void RearSource::demuxLoop(PacketQueue *queue)
             }
         }
         av_packet_unref(packet);
+        if (wanted && keyFrameOnly)
+            break;
     }
     av_packet_free(&packet);
     if (aborted || m_stop)

@@ -40,15 +40,16 @@ public:
     int64_t endUs() const { return m_durationUs > 0 ? m_offsetUs + m_durationUs : 0; }
 
     // Seeks to the key frame at or before `targetUs` (front clock) and starts the demux thread
-    // feeding `queue` (null packet at the end). The queue must outlive stop().
-    void start(int64_t targetUs, PacketQueue &queue);
+    // feeding `queue` (null packet at the end), with `keyFrameOnly` (a drag of the position bar)
+    // just that key frame. The queue must outlive stop().
+    void start(int64_t targetUs, PacketQueue &queue, bool keyFrameOnly = false);
     // Joins the demux thread; the caller aborts the queue first, so a waiting push returns.
     void stop();
     // The demux thread handed on the whole file (cleared by start()).
     bool done() const { return m_done; }
 
 private:
-    void demuxLoop(PacketQueue *queue);
+    void demuxLoop(PacketQueue *queue, bool keyFrameOnly);
 
     // -- set by open() and align(); read by the demux thread while it runs
     AVFormatContext *m_format = nullptr;

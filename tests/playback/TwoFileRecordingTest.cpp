@@ -185,6 +185,32 @@ TEST_F(TwoFileRecordingTest, TheRearIsAlignedByTheFilesStartTimesOrByTheNames)
     }
 }
 
+// Dragging the position bar over a pair: both cameras show the front's key frame's moment, and
+// the exact picture at rest; the release plays on from there with both.
+TEST_F(TwoFileRecordingTest, ADragShowsBothCamerasAtTheFrontsKeyFrameAndAtRest)
+{
+    struct Step {
+        int ms;
+        bool exact;
+        int frontFrame;  // key frames every second
+    };
+    const Step steps[] = {{2500, false, 60}, {2500, true, 75}, {1200, false, 30}, {3100, true, 93}};
+    for (const int rearOffsetMs : {0, 1000}) {
+        SCOPED_TRACE(rearOffsetMs);
+        ASSERT_TRUE(m_engine.Open(RecordingFiles(front(), rearOffsetMs ? lateRear() : rear(), rearOffsetMs)));
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.ms);
+            m_engine.Scrub(step.ms, step.exact);
+            const int rearFrame = std::max(0, step.frontFrame - rearOffsetMs * 30 / 1000);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return m_front.frameIndex() == step.frontFrame && m_rear.frameIndex() == rearFrame; }, 5000))
+                << "front " << m_front.frameIndex() << " rear " << m_rear.frameIndex();
+            EXPECT_EQ(m_rear.channel(), 1);
+        }
+        EXPECT_TRUE(seekAndShow(2000, rearOffsetMs));
+    }
+}
+
 // The next pair of a drive is cued like a one-file recording and takes over with both cameras.
 TEST_F(TwoFileRecordingTest, TheNextPairIsCuedAndPlaysOnWithBothCameras)
 {
