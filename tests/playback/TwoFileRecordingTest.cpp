@@ -144,6 +144,25 @@ TEST_F(TwoFileRecordingTest, AMissingOrBrokenRearLeavesTheFrontPlayingAlone)
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 8000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() == kSeconds * 30 - 1; }, 5000));
     }
+    // A rear damaged inside (its pictures' bytes flipped) plays what it can to the end.
+    const QString damaged = s_dir->filePath("20240521_090000_MR.mp4");
+    {
+        QFile in(rear());
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        for (qsizetype i = bytes.size() / 4; i < bytes.size() / 2; i += 97)
+            bytes[i] = char(~bytes[i]);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    ASSERT_TRUE(m_engine.Open(RecordingFiles(front(), damaged, 0)));
+    m_engine.Seek(1000);
+    m_engine.Run();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() == m_engine.Duration(); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_front.frameIndex() == kSeconds * 30 - 1; }, 5000));
+    m_engine.CloseMedia();
+
     // A rear beside a front that holds both cameras already is not taken.
     const QString both = s_dir->filePath("both.mp4");
     ASSERT_TRUE(makeSample(both, 2, 2, false));
