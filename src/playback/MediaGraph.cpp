@@ -22,12 +22,14 @@ namespace {
 constexpr std::chrono::milliseconds kFirstFrameWait{5000};
 // Sound and system clock may drift this far apart before the clock follows the sound.
 constexpr int64_t kAudioSyncToleranceUs = 40000;
-// Dropping steps up while a channel stays a picture behind the clock for this long (the decoders
-// react a few pictures later), and back down once every channel has led the clock for the other.
-constexpr int64_t kDropStepUpMs = 100;
+// Dropping steps up while a channel stays a picture behind the clock for this long (a start or a
+// busy moment is ridden out, and the decoders react a few pictures later), and back down once
+// every channel has led the clock for the other.
+constexpr int64_t kDropStepUpMs = 200;
 constexpr int64_t kDropStepDownMs = 500;
-// A front this late decodes only keyframes until it has caught up.
-constexpr int64_t kFrontFarBehindUs = 250000;
+// A front this late decodes only keyframes until it has caught up: further behind, its packets
+// would back up to the demuxer and hold up the sound.
+constexpr int64_t kFrontFarBehindUs = 700000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
 // The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
@@ -293,6 +295,7 @@ void MediaGraph::startSession(int64_t targetUs)
     m_dropStep = 0;  // the decoders start every session decoding everything
     m_dropStepAge.start();
     m_aheadSince.invalidate();
+    m_behindSince.invalidate();
     ++m_session;
     m_stopDemux = false;
     m_demuxDone = false;
@@ -504,8 +507,12 @@ void MediaGraph::updateDropping()
         m_aheadSince.invalidate();
     else if (!m_aheadSince.isValid())
         m_aheadSince.start();
+    if (!behind)
+        m_behindSince.invalidate();
+    else if (!m_behindSince.isValid())
+        m_behindSince.start();
     int step = m_dropStep;
-    if (behind && step < kSteps && (step < kSteps - 1 || frontFarBehind)
+    if (behind && step < kSteps && (step < kSteps - 1 || frontFarBehind) && m_behindSince.elapsed() >= kDropStepUpMs
         && m_dropStepAge.elapsed() >= kDropStepUpMs)
         ++step;
     else if (ahead && step > 0 && m_aheadSince.elapsed() >= kDropStepDownMs)
@@ -522,6 +529,7 @@ void MediaGraph::setDropStep(int step)
     m_dropStep = step;
     m_dropStepAge.start();
     m_aheadSince.invalidate();
+    m_behindSince.invalidate();
     const D front = step >= 4 ? D::KeyframesOnly : step >= 3 ? D::NonReference : D::None;
     const D rear = step >= 2 ? D::KeyframesOnly : step >= 1 ? D::NonReference : D::None;
     m_video[0]->setDropping(front);

@@ -191,6 +191,7 @@ private:
     int m_dropStep = 0;
     QElapsedTimer m_dropStepAge;
     QElapsedTimer m_aheadSince;
+    QElapsedTimer m_behindSince;
     // Cued to follow: nothing is shown until takeOver.
     bool m_quiet = false;
     bool m_soundFollows = false;

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "MediaGraph.h"
 #include "PlaybackEngine.h"
+#include "VideoChannel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -180,6 +181,29 @@ TEST_F(PlaybackSoundTest, ACuedRecordingsSoundFollowsWithoutAGap)
     EXPECT_LE(longestSilence(played, 20), 48000 / 30) << "a silence in what was played";
     EXPECT_GT(position, 500);
     EXPECT_LT(position, 2000);
+}
+
+// A front three times too slow for the recording does not hold the sound up: the device never
+// runs dry, the clock keeps going with the sound, and the front's picture stays near it by
+// dropping (within about the keyframe interval, 1 s) instead of falling ever further behind.
+TEST_F(PlaybackSoundTest, ASlowFrontNeitherStopsTheSoundNorDriftsFromIt)
+{
+    const QString longer = m_dir.filePath("longer.mp4");
+    ASSERT_TRUE(SampleRecordingWriter::writeSmall(longer, 10, 2));
+    ASSERT_TRUE(m_engine.Open(longer));
+    MediaGraph *graph = m_engine.Graph();
+    graph->setDecodeDelayForTest(VideoChannel::Front, 100);
+    m_engine.Run();
+    ASSERT_TRUE(graph->soundActive());
+    spin(6000);  // without dropping, the front's packets back up and stop the sound after about 4 s
+    const int gaps = graph->soundGaps();
+    const int64_t position = m_engine.PositionMs();
+    const int frame = m_front.frameIndex();
+    m_engine.Pause();
+    EXPECT_EQ(gaps, 0) << "longest " << graph->longestSoundStarveUs() << " us";
+    EXPECT_GT(position, 4500);
+    ASSERT_GE(frame, 0);
+    EXPECT_LT(double(position) - frame * 1000.0 / 30.0, 2000.0) << "front picture " << frame << " at " << position;
 }
 
 }  // namespace
