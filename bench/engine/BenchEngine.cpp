@@ -515,13 +515,13 @@ int main(int argc, char **argv)
         base.decodeCounts({decodedFront + 1, decodedRear + 1});  // and the cued pictures
         const double baseCpu = cpuSeconds() - b0;
         uhdCpuRatio = engineCpu / std::max(baseCpu, 1e-6);
-        std::printf("uhd: %lld ms played in %.0f ms (%s), %d threads a decoder; front %d shown of %.0f due (%.3f), "
-                    "%lld decoded, %lld late, %lld skipped; rear %d shown (%.3f), %lld decoded, %lld late, %lld skipped\n",
-                    (long long)playedMs, wallMs, sound ? "with sound" : "NO SOUND DEVICE",
-                    VideoDecoder::threadsForMachine(), uhdFrontSink.presented - front0, due, uhdFront,
-                    (long long)decodedFront, (long long)lateFront, (long long)skippedFront,
-                    uhdRearSink.presented - rear0, uhdRear, (long long)decodedRear, (long long)lateRear,
-                    (long long)skippedRear);
+        std::printf(
+            "uhd: %lld ms played in %.0f ms (%s), %d threads a decoder; front %d shown of %.0f due (%.3f), "
+            "%lld decoded, %lld late, %lld skipped; rear %d shown (%.3f), %lld decoded, %lld late, %lld skipped\n",
+            (long long)playedMs, wallMs, sound ? "with sound" : "NO SOUND DEVICE", VideoDecoder::threadsForMachine(),
+            uhdFrontSink.presented - front0, due, uhdFront, (long long)decodedFront, (long long)lateFront,
+            (long long)skippedFront, uhdRearSink.presented - rear0, uhdRear, (long long)decodedRear,
+            (long long)lateRear, (long long)skippedRear);
         std::printf("uhd: sound gaps %d (longest %.1f ms); engine %.2f CPU-s, baseline %.2f CPU-s: ratio %.3f\n",
                     uhdGaps, longestGapMs, engineCpu, baseCpu, uhdCpuRatio);
     }

@@ -492,17 +492,20 @@ void MediaGraph::updateDropping()
     // 2 all but the rear's keyframes; 3 and the front's unreferenced pictures; 4 all but the
     // front's keyframes too. The clock goes on with the sound meanwhile; the pictures catch up.
     constexpr int kSteps = 4;
+    // Lateness in media time; fast forward judges it by the wall clock's picture time, as it shows.
+    const double scale = std::max(1.0, m_clock.rate());
     bool behind = false;
     bool ahead = true;
     for (int c = 0; c < m_videoChannelCount; ++c) {
         const VideoDecoder &v = *m_video[size_t(c)];
         const int64_t late = v.lateUs();
-        behind = behind || late >= v.frameUs();
-        ahead = ahead && late <= -v.frameUs();
+        const auto frame = int64_t(double(v.frameUs()) * scale);
+        behind = behind || late >= frame;
+        ahead = ahead && late <= -frame;
     }
     // Keyframes only is the front's last resort: a front a little too slow shows what it decodes,
     // a little late, and skips to the next keyframe once it is that far behind.
-    const bool frontFarBehind = m_video[0]->lateUs() >= kFrontFarBehindUs;
+    const bool frontFarBehind = double(m_video[0]->lateUs()) >= double(kFrontFarBehindUs) * scale;
     if (!ahead)
         m_aheadSince.invalidate();
     else if (!m_aheadSince.isValid())
