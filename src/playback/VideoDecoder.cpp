@@ -1,6 +1,5 @@
 #include "VideoDecoder.h"
 
-#include "CodecOpener.h"
 #include "PlaybackClock.h"
 
 extern "C" {
@@ -31,7 +30,6 @@ VideoDecoder::VideoDecoder(const AVStream *stream, int64_t startOffsetUs)
 VideoDecoder::~VideoDecoder()
 {
     stop();
-    avcodec_free_context(&m_codec);
 }
 
 int VideoDecoder::threadsForMachine()
@@ -45,18 +43,7 @@ bool VideoDecoder::open()
     const AVRational rate = m_stream->avg_frame_rate.num > 0 ? m_stream->avg_frame_rate : m_stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         m_frameUs = std::clamp<int64_t>(av_rescale(1000000, rate.den, rate.num), 1000, 1000000);
-    m_codec = CodecOpener::open(m_stream, threadsForMachine());
-    return m_codec && m_codec->width > 0 && m_codec->height > 0;
-}
-
-int VideoDecoder::width() const
-{
-    return m_codec ? m_codec->width : 0;
-}
-
-int VideoDecoder::height() const
-{
-    return m_codec ? m_codec->height : 0;
+    return m_codec.open(m_stream, threadsForMachine()) && m_codec.width() > 0 && m_codec.height() > 0;
 }
 
 void VideoDecoder::setTargetSize(QSize size)
@@ -82,8 +69,7 @@ void VideoDecoder::stop()
         m_thread.join();
     m_packets.reset();
     m_frames.reset();
-    if (m_codec && avcodec_is_open(m_codec))
-        avcodec_flush_buffers(m_codec);
+    m_codec.flush();
 }
 
 int64_t VideoDecoder::toUs(int64_t ts) const
@@ -106,7 +92,7 @@ bool VideoDecoder::dropPacket(const AVPacket &packet)
 {
     const Dropping level = m_dropping;
     // Frames nothing refers to are left to the codec to skip; switching this back is safe at any packet.
-    m_codec->skip_frame = level == Dropping::None ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+    m_codec.setSkipUnreferenced(level != Dropping::None);
     if (packet.flags & AV_PKT_FLAG_KEY) {
         m_awaitKey = false;
         return false;
@@ -157,7 +143,7 @@ void VideoDecoder::run(int64_t targetUs)
     bool reachedTarget = false;
     m_awaitKey = false;
     m_lastQueuedPts = INT64_MIN;
-    m_codec->skip_frame = AVDISCARD_DEFAULT;  // a new session decodes every picture up to its target
+    m_codec.setSkipUnreferenced(false);  // a new session decodes every picture up to its target
     int64_t lastPts = -1;
     bool running = true;
     while (running) {
@@ -179,12 +165,12 @@ void VideoDecoder::run(int64_t targetUs)
         }
         if (const int64_t delayUs = m_testDelayUs; delayUs > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-        int rc = avcodec_send_packet(m_codec, packet);
+        int rc = m_codec.send(packet);
         av_packet_free(&packet);
         if (rc < 0 && rc != AVERROR(EAGAIN) && !eof)
             continue;  // a damaged packet: skip it, the next keyframe recovers
         for (;;) {
-            rc = avcodec_receive_frame(m_codec, frame);
+            rc = m_codec.receive(frame);
             if (rc < 0)
                 break;
             ++m_decoded;

@@ -3,6 +3,7 @@
 #include "FrameConverter.h"
 #include "FrameQueue.h"
 #include "PacketQueue.h"
+#include "VideoCodec.h"
 
 #include <QSize>
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <thread>
 
-struct AVCodecContext;
 struct AVPacket;
 struct AVStream;
 class PlaybackClock;
@@ -86,8 +86,10 @@ public:
 
     // One picture's time at the stream's frame rate, in microseconds.
     int64_t frameUs() const { return m_frameUs; }
-    int width() const;
-    int height() const;
+    int width() const { return m_codec.width(); }
+    int height() const { return m_codec.height(); }
+    // UI thread, while stopped: which decoder runs, e.g. "h264 (vaapi)" (norvane-cli info).
+    QString decoderDescription() const { return m_codec.description(); }
 
 private:
     void run(int64_t targetUs);
@@ -103,7 +105,7 @@ private:
     // -- fixed after open()
     const AVStream *m_stream;
     const int64_t m_startOffsetUs;
-    AVCodecContext *m_codec = nullptr;
+    VideoCodec m_codec;
     std::function<void()> m_firstFrame;
     const PlaybackClock *m_clock = nullptr;
     int64_t m_frameUs = 33333;  // one picture's time at the stream's frame rate
