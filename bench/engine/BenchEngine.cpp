@@ -524,6 +524,9 @@ int main(int argc, char **argv)
             (long long)lateRear, (long long)skippedRear);
         std::printf("uhd: sound gaps %d (longest %.1f ms); engine %.2f CPU-s, baseline %.2f CPU-s: ratio %.3f\n",
                     uhdGaps, longestGapMs, engineCpu, baseCpu, uhdCpuRatio);
+        if (skippedFront + skippedRear > 0)
+            std::printf("uhd: the engine fell behind and skipped to keyframes, which cost more than the average "
+                        "picture the baseline decodes: measure on an idle machine\n");
     }
 
     std::printf("RESULT decode_cpu_ratio=%.3f seek_median_ms=%.1f seek_ratio=%.3f open_ratio=%.3f "
