@@ -14,6 +14,10 @@
 // names, prunes empty folders below it (never the chosen folder itself), builds the
 // RecId-ordered list and keeps every folder's index file in step (stamp what is present, purge
 // what is gone). A reading scan (`upkeep` off) only lists: nothing on the disk changes.
+// Other cameras' cards: a name without a kind takes it from a kind folder (Normal, Event, EMR,
+// RO, Parking, Movie) at the root or in DCIM, a Photo folder there is not walked, and a front
+// file and its rear (RecordingRecord::hasRear) make one record, the front's; every file's RecId
+// is still stamped in its folder's index.
 // Thread contract: runs wholly on the calling thread (a worker is fine); touches no globals.
 // The progress callback is called on that thread; the cancel flag may be set from any thread.
 class FolderScanner {
@@ -35,7 +39,7 @@ public:
     };
 
     struct Result {
-        std::vector<RecordingRecord> recordings;  // ascending RecId, ties in scan order
+        std::vector<RecordingRecord> recordings;  // ascending RecId, ties in scan order; rears folded in
         qint32 scanStamp = 0;
         int folders = 0;         // folders walked
         bool cancelled = false;  // then recordings is empty and no row was purged
@@ -49,7 +53,7 @@ public:
     static Result scanRecordingFolder(const QString &folderPath, const Options &options);
     static Result scanRecordingFolder(const QString &folderPath) { return scanRecordingFolder(folderPath, Options{}); }
 
-    // The walk alone (pruning included unless `upkeep` is off), for callers that want the raw
+    // The walk alone (pruning included unless `upkeep` is off; rear files not folded), for callers that want the raw
     // entries.
     static std::vector<CRecListData> collect(const QString &folderPath, const Options &options, Result &result);
 

@@ -1,5 +1,7 @@
 #include "RecordingListFill.h"
 
+#include "RecordingName.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -31,6 +33,16 @@ QString RecordingListFill::lineText(const RecordingRecord &record, const Units &
         year = 2;
         time = 9;
     }
+    int monthDay = year + 2;
+    if (year < 0 && name.size() > 18) {
+        // Other cameras' longer names (layouts E and F).
+        if (const auto parsed = RecordingName::parse(record.fileName())) {
+            const RecordingName::DigitPositions at = RecordingName::digitPositions(parsed->layout);
+            year = at.date;
+            monthDay = at.monthDay;
+            time = at.time;
+        }
+    }
     // A name of another length has no known date fields and is shown whole. It still gets
     // the kind digit: the list box takes the first character as its icon selector and
     // would otherwise swallow the name's first letter.
@@ -38,7 +50,7 @@ QString RecordingListFill::lineText(const RecordingRecord &record, const Units &
         return kindDigit + name;
 
     auto two = [&name](int at) { return name.mid(at, 2); };
-    return kindDigit + two(year) + QLatin1Char('.') + two(year + 2) + QLatin1Char('.') + two(year + 4)
+    return kindDigit + two(year) + QLatin1Char('.') + two(monthDay) + QLatin1Char('.') + two(monthDay + 2)
            + QStringLiteral(" - ") + two(time) + units.hour + two(time + 2) + units.minute + two(time + 4)
            + units.second;
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,4 +327,157 @@ TEST_F(FolderScan, UnlistableFolderIsNeitherPrunedNorPurged)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(exists(card, QStringLiteral("140521_092000_E0.mp4")));
     EXPECT_EQ(fixtures::dumpIndex(card), before);
+}
+
+// Names without a kind (layout E) take it from a kind folder at the card's root or in DCIM; names
+// with one keep theirs; Photo folders there are not walked.
+TEST_F(FolderScan, FoldersGiveTheKindOfNamesWithout)
+{
+    const struct {
+        const char *path;
+        int kind;  // -1: not listed
+    } cases[] = {
+        {"2023_0415_080000_001F.MP4", 0},
+        {"Event/2023_0415_080100_001F.MP4", 1},
+        {"DCIM/EMR/2023_0415_080200_001F.MP4", 1},
+        {"dcim/ro/2023_0415_080300_001F.MP4", 1},
+        {"PARKING/2023_0415_080400_001F.MP4", 2},
+        {"DCIM/Normal/2023_0415_080500_001F.MP4", 0},
+        {"Movie/2023_0415_080600_001F.MP4", 0},
+        {"DCIM/Event/F/2023_0415_080700_001F.MP4", 1},  // a channel folder inside a kind folder
+        {"Parking/Rear/2023_0415_080800_001R.MP4", 2},
+        {"DCIM/100MEDIA/2023_0415_080900_001F.MP4", 0},  // no kind folder
+        {"X/Event/2023_0415_081000_001F.MP4", 0},        // not where a camera puts one
+        {"DCIM/DCIM/Event/2023_0415_081100_001F.MP4", 0},
+        {"Event/Event/2023_0415_081200_001F.MP4", 0},  // below a kind folder only F/R folders count
+        {"Event/Sub/2023_0415_081300_001F.MP4", 0},
+        {"Parking/20230415_081400_EF.mp4", 1},  // the name's kind wins
+        {"Event/PA20230415-081500-000001F.MP4", 2},
+        {"Parking/140521_093015_I0.mp4", 0},  // ours: as always
+        {"EVENT/H140521_093016_P.mp4", 2},
+        {"Photo/2023_0415_081600_001F.MP4", -1},
+        {"DCIM/PHOTO/2023_0415_081700_001F.MP4", -1},
+        {"DCIM/Photo/Sub/2023_0415_081800_001F.MP4", -1},
+        {"Sub/Photo/2023_0415_081900_001F.MP4", 0},  // a Photo folder elsewhere is just a folder
+    };
+    for (const auto &c : cases)
+        makeFile(dir.path(), QString::fromLatin1(c.path));
+
+    const auto r = FolderScanner::scanRecordingFolder(root(), options());
+    for (const auto &c : cases) {
+        const auto found = std::find_if(r.recordings.begin(), r.recordings.end(), [&](const RecordingRecord &rec) {
+            return rec.relativePath() == QString::fromLatin1(c.path);
+        });
+        if (c.kind < 0) {
+            EXPECT_EQ(found, r.recordings.end()) << c.path;
+            continue;
+        }
+        ASSERT_NE(found, r.recordings.end()) << c.path;
+        EXPECT_EQ(int(found->kind), c.kind) << c.path;
+    }
+    EXPECT_EQ(r.recordings.size(), std::size(cases) - 3);
+    EXPECT_TRUE(exists(dir.path(), QStringLiteral("Photo/2023_0415_081600_001F.MP4")));  // skipped, not pruned
+}
+
+// Front and rear files of one recording become one record, the front's, which finds its rear.
+TEST_F(FolderScan, FrontAndRearFilesAreOneRecording)
+{
+    const struct {
+        const char *what;
+        QStringList files;
+        QStringList listed;  // "path" or "path > rear path", in list order
+    } cases[] = {
+        {"layout D, one folder",
+         {"20230415_081530_NF.mp4", "20230415_081530_NR.mp4"},
+         {"20230415_081530_NF.mp4 > 20230415_081530_NR.mp4"}},
+        {"layout E, A/B, rear a second later",
+         {"Event/2023_0415_081531_001B.MP4", "Event/2023_0415_081530_001A.MP4"},
+         {"Event/2023_0415_081530_001A.MP4 > Event/2023_0415_081531_001B.MP4"}},
+        {"layout F, rear two seconds earlier",
+         {"EV20230415-081530-000123F.MP4", "EV20230415-081528-000123R.MP4"},
+         {"EV20230415-081530-000123F.MP4 > EV20230415-081528-000123R.MP4"}},
+        {"across midnight and the year",
+         {"NO20231231-235959-000007F.MP4", "NO20240101-000000-000007R.MP4"},
+         {"NO20231231-235959-000007F.MP4 > NO20240101-000000-000007R.MP4"}},
+        {"three seconds apart: two recordings",
+         {"20230415_081530_NF.mp4", "20230415_081533_NR.mp4"},
+         {"20230415_081530_NF.mp4", "20230415_081533_NR.mp4"}},
+        {"front only", {"DCIM/20230415_081530_NF.mp4"}, {"DCIM/20230415_081530_NF.mp4"}},
+        {"rear only: listed on its own", {"20230415_081530_NR.mp4"}, {"20230415_081530_NR.mp4"}},
+        {"other numbers, kinds, extensions or mark pairs: no pair",
+         {"NO20230415-081530-000123F.MP4", "NO20230415-081530-000124R.MP4", "20230415_081600_NF.mp4",
+          "20230415_081600_ER.mp4", "2023_0415_081700_001F.MP4", "2023_0415_081700_001B.MP4", "20230415_081800_NF.mp4",
+          "20230415_081800_NR.MP4"},
+         {"NO20230415-081530-000123F.MP4", "NO20230415-081530-000124R.MP4", "20230415_081600_NF.mp4",
+          "20230415_081600_ER.mp4", "2023_0415_081700_001F.MP4", "2023_0415_081700_001B.MP4", "20230415_081800_NF.mp4",
+          "20230415_081800_NR.MP4"}},
+        {"one folder apart: no pair",
+         {"A/20230415_081530_NF.mp4", "B/20230415_081530_NR.mp4"},
+         {"A/20230415_081530_NF.mp4", "B/20230415_081530_NR.mp4"}},
+        {"each front its nearest rear",
+         {"20230415_081530_NF.mp4", "20230415_081531_NF.mp4", "20230415_081530_NR.mp4", "20230415_081532_NR.mp4"},
+         {"20230415_081530_NF.mp4 > 20230415_081530_NR.mp4", "20230415_081531_NF.mp4 > 20230415_081532_NR.mp4"}},
+        {"sibling Front and Rear folders in DCIM",
+         {"DCIM/Front/2023_0415_081530_001F.MP4", "DCIM/Rear/2023_0415_081531_001R.MP4"},
+         {"DCIM/Front/2023_0415_081530_001F.MP4 > DCIM/Rear/2023_0415_081531_001R.MP4"}},
+        {"F and R inside a kind folder",
+         {"Normal/F/NO20230415-081530-000001F.MP4", "Normal/R/NO20230415-081530-000001R.MP4"},
+         {"Normal/F/NO20230415-081530-000001F.MP4 > Normal/R/NO20230415-081530-000001R.MP4"}},
+        {"FRONT and REAR at the root",
+         {"FRONT/20230415_081530_PF.mp4", "REAR/20230415_081530_PR.mp4"},
+         {"FRONT/20230415_081530_PF.mp4 > REAR/20230415_081530_PR.mp4"}},
+        {"Front beside R, or a name of the other camera in a channel folder: no pair",
+         {"Front/20230415_081530_NF.mp4", "R/20230415_081530_NR.mp4", "F/20230415_081600_NR.mp4",
+          "R/20230415_081600_NR.mp4", "R/20230415_081700_NF.mp4", "R/20230415_081700_NR.mp4"},
+         {"Front/20230415_081530_NF.mp4", "R/20230415_081530_NR.mp4", "F/20230415_081600_NR.mp4",
+          "R/20230415_081600_NR.mp4", "R/20230415_081700_NF.mp4", "R/20230415_081700_NR.mp4"}},
+        {"Front and Rear folders deeper down are just folders",
+         {"X/Y/Front/20230415_081530_NF.mp4", "X/Y/Rear/20230415_081530_NR.mp4"},
+         {"X/Y/Front/20230415_081530_NF.mp4", "X/Y/Rear/20230415_081530_NR.mp4"}},
+        {"ours beside them, unpaired",
+         {"20230415_081530_I0.mp4", "20230415_081530_NF.mp4", "20230415_081530_NR.mp4"},
+         {"20230415_081530_I0.mp4", "20230415_081530_NF.mp4 > 20230415_081530_NR.mp4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir card;
+        for (const QString &file : c.files)
+            makeFile(card.path(), file);
+        const auto r = FolderScanner::scanRecordingFolder(card.path(), options());
+        QStringList listed;
+        for (const RecordingRecord &rec : r.recordings) {
+            listed << (rec.hasRear() ? rec.relativePath() + QStringLiteral(" > ") + rec.rearRelativePath()
+                                     : rec.relativePath());
+            if (rec.hasRear()) {
+                EXPECT_TRUE(exists(card.path(), rec.rearRelativePath())) << rec.rearRelativePath().toStdString();
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        QStringList expected = c.listed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+// The index keeps the notes of both files: a pair's rear RecId is stamped like any recording's,
+// so rows made under it (when it was listed alone) are not purged.
+TEST_F(FolderScan, PairedRearKeepsItsIndexRows)
+{
+    makeFile(dir.path(), QStringLiteral("20230415_081530_NF.mp4"));
+    makeFile(dir.path(), QStringLiteral("20230415_081531_NR.mp4"));
+    {
+        RecordingIndex index;
+        index.load(root(), 230415081530);
+        ASSERT_TRUE(index.addBookmark(5));
+        index.load(root(), 230415081531);
+        ASSERT_TRUE(index.addBookmark(7));
+        index.load(root(), 230415090000);  // gone
+        ASSERT_TRUE(index.addBookmark(9));
+    }
+    const auto r = FolderScanner::scanRecordingFolder(root(), options(4242));
+    ASSERT_EQ(r.recordings.size(), 1u);
+    EXPECT_EQ(r.recordings[0].recId, 230415081530.0);
+    EXPECT_EQ(fixtures::rows(IndexFile::pathIn(root()),
+                             QStringLiteral("SELECT RecId, TimeIndex FROM zaradod_tbl_rec_bookmark ORDER BY RecId")),
+              QStringList({QStringLiteral("230415081530|005"), QStringLiteral("230415081531|007")}));
 }

@@ -114,6 +114,39 @@ TEST(LibraryTools, CliScan)
               QStringLiteral("[]\n"));
 }
 
+// A recording written as front and rear files is one line with both; a lone front or rear file,
+// and our own recordings, are lines as before.
+TEST(LibraryTools, CliScanListsAPairOnce)
+{
+    QTemporaryDir card;
+    makeFile(card.path(), QStringLiteral("DCIM/Front/2023_0415_081530_001F.MP4"));
+    makeFile(card.path(), QStringLiteral("DCIM/Rear/2023_0415_081531_001R.MP4"));
+    makeFile(card.path(), QStringLiteral("Event/EV20230415-082000-000002F.MP4"));
+    makeFile(card.path(), QStringLiteral("Event/EV20230415-082000-000002R.MP4"));
+    makeFile(card.path(), QStringLiteral("Event/EV20230415-083000-000003R.MP4"));
+    makeFile(card.path(), QStringLiteral("140521_093015_I0.mp4"));
+
+    ProcessRun r = cli({QStringLiteral("scan"), card.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("0 140521093015 140521_093015_I0.mp4\n"
+                                    "0 230415081530 DCIM/Front/2023_0415_081530_001F.MP4 "
+                                    "DCIM/Rear/2023_0415_081531_001R.MP4\n"
+                                    "1 230415082000 Event/EV20230415-082000-000002F.MP4 "
+                                    "Event/EV20230415-082000-000002R.MP4\n"
+                                    "1 230415083000 Event/EV20230415-083000-000003R.MP4\n"));
+    r = cli({QStringLiteral("scan"), QStringLiteral("--json"), QStringLiteral("--desc"), card.path()});
+    EXPECT_EQ(r.out,
+              QStringLiteral("[\n"
+                             "  {\"recId\":\"230415083000\",\"kind\":\"event\",\"path\":\"Event/"
+                             "EV20230415-083000-000003R.MP4\"},\n"
+                             "  {\"recId\":\"230415082000\",\"kind\":\"event\",\"path\":\"Event/"
+                             "EV20230415-082000-000002F.MP4\",\"rear\":\"Event/EV20230415-082000-000002R.MP4\"},\n"
+                             "  {\"recId\":\"230415081530\",\"kind\":\"normal\",\"path\":\"DCIM/Front/"
+                             "2023_0415_081530_001F.MP4\",\"rear\":\"DCIM/Rear/2023_0415_081531_001R.MP4\"},\n"
+                             "  {\"recId\":\"140521093015\",\"kind\":\"normal\",\"path\":\"140521_093015_I0.mp4\"}\n"
+                             "]\n"));
+}
+
 // scan is a reading command: the chosen folder, empty sub-folders, stale index rows and folders
 // without an index are all as they were.
 TEST(LibraryTools, CliScanChangesNothingOnTheDisk)

@@ -39,6 +39,11 @@ TEST(RecordingListFill, LineTextReadsEachNameLayout)
         {"20140521_093015_E", RecordingKind::Event, &kEnglish,
          QStringLiteral("120140521_093015_E")},  // 17: shown whole
         {"xx140521_093015_P0", RecordingKind::Parking, &kEnglish, QStringLiteral("214.05.21 - 09h30m15s")},  // C
+        // other cameras' layouts D, E and F
+        {"20230415_081530_NF", RecordingKind::Normal, &kEnglish, QStringLiteral("023.04.15 - 08h15m30s")},
+        {"2023_0415_081530_001F", RecordingKind::Event, &kEnglish, QStringLiteral("123.04.15 - 08h15m30s")},
+        {"PA20230415-081530-000123F", RecordingKind::Parking, &kKorean, QStringLiteral("223.04.15 - 08시15분30초")},
+        {"2023_0415_081530_001Fx", RecordingKind::Normal, &kEnglish, QStringLiteral("02023_0415_081530_001Fx")},
         {"140521_093015_I0", RecordingKind::Normal, &kKorean, QStringLiteral("014.05.21 - 09시30분15초")},
         // an unknown length keeps its first letter: the kind digit is the list's selector
         {"odd", RecordingKind::Normal, &kEnglish, QStringLiteral("0odd")},
@@ -277,4 +282,61 @@ TEST(RecordingRecord, KeepsEveryNameAndSharesItsFolder)
     b.setFolderPrefix(QString());
     EXPECT_EQ(b.relativePath(), QStringLiteral("140521_093015_E0.mp4"));
     EXPECT_EQ(RecordingRecord().relativePath(), QString());
+}
+
+// Other cameras' longer names stay in place with their digits packed; names that cannot be
+// packed keep their own text. Every one reads back whole, its folder too.
+TEST(RecordingRecord, LongNamesReadBackWhole)
+{
+    const RecordingRecord::Folder folder = RecordingRecord::folder(QStringLiteral("DCIM/Front/"));
+    const char *names[] = {
+        "2023_0415_081530_001F.MP4",
+        "NO20230415-081530-000123F.MP4",
+        "a_long_name_without_digits.mp4",
+        "1234567890123456789012345678901234567890123.mp4",
+        "7.mp4",
+        "x9",
+        "0123456789012345678901234567.mp4",
+    };
+    for (const char *n : names) {
+        const QString name = QString::fromLatin1(n);
+        RecordingRecord r(folder, name);
+        EXPECT_EQ(r.relativePath(), QStringLiteral("DCIM/Front/") + name) << n;
+        r.setFolderPrefix(QStringLiteral("EMR/"));
+        EXPECT_EQ(r.relativePath(), QStringLiteral("EMR/") + name) << n;
+        r.setFileName(QStringLiteral("가") + name);
+        EXPECT_EQ(r.fileName(), QStringLiteral("가") + name) << n;
+        r.setFileName(name);
+        EXPECT_EQ(r.relativePath(), QStringLiteral("EMR/") + name) << n;
+    }
+}
+
+// The rear file of a two-file recording, from the front's record alone.
+TEST(RecordingRecord, RearPathOfAPair)
+{
+    const struct {
+        const char *prefix;
+        const char *front;
+        int offset;
+        bool sibling;
+        const char *rear;
+    } cases[] = {
+        {"", "20230415_081530_NF.mp4", 0, false, "20230415_081530_NR.mp4"},
+        {"DCIM/Front/", "2023_0415_081530_001F.MP4", 1, true, "DCIM/Rear/2023_0415_081531_001R.MP4"},
+        {"Normal/F/", "NO20230415-081530-000123F.MP4", -2, true, "Normal/R/NO20230415-081528-000123R.MP4"},
+        {"front/", "EV20230415-081530-000123A.MP4", 2, true, "rear/EV20230415-081532-000123B.MP4"},
+        {"DCIM/", "EV20230415-081530-000123A.MP4", 0, false, "DCIM/EV20230415-081530-000123B.MP4"},
+    };
+    for (const auto &c : cases) {
+        RecordingRecord r(QString::fromLatin1(c.prefix), QString::fromLatin1(c.front));
+        EXPECT_FALSE(r.hasRear());
+        EXPECT_EQ(r.rearRelativePath(), QString());
+        r.setRear(c.offset, c.sibling);
+        EXPECT_TRUE(r.hasRear());
+        EXPECT_EQ(r.rearOffsetSeconds(), c.offset);
+        EXPECT_EQ(r.rearInSiblingFolder(), c.sibling);
+        EXPECT_EQ(r.rearRelativePath(), QString::fromLatin1(c.rear)) << c.front;
+        // The name and folder are the front's, whatever happens to them.
+        EXPECT_EQ(r.relativePath(), QString::fromLatin1(c.prefix) + QString::fromLatin1(c.front));
+    }
 }

@@ -1,5 +1,6 @@
 // norvane-cli scan: the viewer's folder scan, printed. It only reads: no folder is pruned and no
-// index file is stamped, purged or created.
+// index file is stamped, purged or created. A recording written as front and rear files is one
+// line, its rear file after the front's path ("rear" in JSON).
 #include "CliCommand.h"
 
 #include "FolderScanner.h"
@@ -35,18 +36,24 @@ int runScan(const QStringList &arguments)
         text = QStringLiteral("[");
         for (size_t i = 0; i < order.size(); ++i) {
             const RecordingRecord &r = *order[i];
-            text += QStringLiteral("%1\n  {\"recId\":%2,\"kind\":%3,\"path\":%4}")
+            const QString rear =
+                r.hasRear() ? QStringLiteral(",\"rear\":") + cli::jsonString(r.rearRelativePath()) : QString();
+            text += QStringLiteral("%1\n  {\"recId\":%2,\"kind\":%3,\"path\":%4%5}")
                         .arg(i ? QStringLiteral(",") : QString())
                         .arg(cli::jsonString(RecordingName::formatRecId(r.recId)))
                         .arg(cli::jsonString(QLatin1String(RecordingName::kindName(r.kind))))
-                        .arg(cli::jsonString(r.relativePath()));
+                        .arg(cli::jsonString(r.relativePath()), rear);
         }
         text += order.empty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
     } else {
-        for (const RecordingRecord *r : order)
-            text += QStringLiteral("%1 %2 %3\n")
+        for (const RecordingRecord *r : order) {
+            text += QStringLiteral("%1 %2 %3")
                         .arg(int(r->kind))
                         .arg(RecordingName::formatRecId(r->recId), r->relativePath());
+            if (r->hasRear())
+                text += u' ' + r->rearRelativePath();
+            text += u'\n';
+        }
     }
     cli::out(text);
     return 0;
