@@ -130,7 +130,7 @@ TEST(SampleCard, PlanCoversLayoutsKindsAndFolders)
 // codecs, sound, the metadata stream (MP4 only), and the planned length.
 TEST(SampleCard, FilesHoldThePlannedStreams)
 {
-    ASSERT_TRUE(SampleCard::isComplete(kCard, false));
+    ASSERT_TRUE(SampleCard::isComplete(kCard, SampleSize::Sd));
     for (const SampleRecording &r : SampleCard::recordings()) {
         SCOPED_TRACE(qPrintable(r.relativePath));
         Format f = openMedia(QDir(kCard).filePath(r.relativePath));
@@ -165,7 +165,7 @@ TEST(SampleCard, FilesHoldThePlannedStreams)
 // The card carries the camera's settings file in its Korean form, as cameras leave it.
 TEST(SampleCard, HoldsTheCameraSettingsFile)
 {
-    ASSERT_TRUE(SampleCard::isComplete(kCard, false));
+    ASSERT_TRUE(SampleCard::isComplete(kCard, SampleSize::Sd));
     QFile file(QDir(kCard).filePath(QStringLiteral("SYSTEM/Setting.cfg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(DeviceSettingsFiles::detectKind(file.readAll()), DeviceSettingsFiles::Korean);
@@ -302,9 +302,10 @@ TEST(SampleCard, OutputIsDeterministicAndKept)
     const QFileInfo first(QDir(kCard).filePath(SampleCard::recordings().front().relativePath));
     const QDateTime written = first.lastModified();
     QString error;
-    ASSERT_TRUE(SampleCard::write(kCard, false, &error)) << qPrintable(error);
+    ASSERT_TRUE(SampleCard::write(kCard, SampleSize::Sd, &error)) << qPrintable(error);
     EXPECT_EQ(QFileInfo(first.filePath()).lastModified(), written);
-    EXPECT_FALSE(SampleCard::isComplete(kCard, true));
+    EXPECT_FALSE(SampleCard::isComplete(kCard, SampleSize::Hd));
+    EXPECT_FALSE(SampleCard::isComplete(kCard, SampleSize::Uhd));
 }
 
 }  // namespace

@@ -48,24 +48,57 @@ constexpr Plan kPlan[] = {
     {"BACKUP/2024/0521/240521_100000_I0.mp4", SampleKind::Normal, 10, 0, 0, 60, 2, false, false, -1, 0, -1, 0, -1},
 };
 
+// The real-size card: one drive in three parts, the last an event, as short as still shows it;
+// the car moves from the first second, so the pictures cost what a drive's do.
+constexpr Plan kUhdPlan[] = {
+    {"240521_090010_I0.mp4", SampleKind::Normal, 9, 0, 10, 20, 2, false, false, -1, 3, -1, 0, -1},
+    {"240521_090030_I0.mp4", SampleKind::Normal, 9, 0, 30, 20, 2, false, false, -1, 0, -1, 0, -1},
+    {"EVENT/240521_090050_E0.mp4", SampleKind::Event, 9, 0, 50, 20, 2, false, false, 8, 0, -1, 0, -1},
+};
+
+struct SizeRecipe {
+    QSize front, rear;
+    int frontBitrate, rearBitrate;
+    bool hevcFront, roadNoise;
+    int encoderThreads;
+};
+
+SizeRecipe sizeRecipe(SampleSize size)
+{
+    switch (size) {
+    case SampleSize::Hd: return {QSize(1920, 1080), QSize(1280, 720), 8'000'000, 4'000'000, false, false, 1};
+    case SampleSize::Uhd:
+        // A 4K camera's: H.265 front at 20 Mbit/s, H.264 rear at 8. Threaded encoders: single
+        // threads would take an hour for the card.
+        return {QSize(3840, 2160), QSize(1920, 1080), 20'000'000, 8'000'000, true, true, 0};
+    case SampleSize::Sd: break;
+    }
+    return {QSize(640, 360), QSize(320, 240), 0, 0, false, false, 1};
+}
+
 }  // namespace
 
-std::vector<SampleRecording> SampleCard::recordings(bool hd)
+std::vector<SampleRecording> SampleCard::recordings(SampleSize size)
 {
+    const SizeRecipe sized = sizeRecipe(size);
     std::vector<SampleRecording> out;
-    for (const Plan &p : kPlan) {
+    const auto plan = size == SampleSize::Uhd ? std::make_pair(std::begin(kUhdPlan), std::end(kUhdPlan))
+                                              : std::make_pair(std::begin(kPlan), std::end(kPlan));
+    for (auto it = plan.first; it != plan.second; ++it) {
+        const Plan &p = *it;
         SampleRecording r;
         r.relativePath = QString::fromLatin1(p.path);
         r.kind = p.kind;
         r.start = QDateTime(QDate(2024, 5, 21), QTime(p.hour, p.minute, p.second));
         r.durationSeconds = p.duration;
         r.channels = p.channels;
-        r.frontSize = hd ? QSize(1920, 1080) : QSize(640, 360);
-        r.rearSize = p.channels > 1 ? (hd ? QSize(1280, 720) : QSize(320, 240)) : QSize();
+        r.frontSize = sized.front;
+        r.rearSize = p.channels > 1 ? sized.rear : QSize();
         r.avi = p.avi;
         r.hasSound = true;
         r.hasMetadata = !p.avi;
         r.binaryGRecords = p.binaryG;
+        r.frontHevc = sized.hevcFront && !p.avi;
 
         RecordingRecipe &s = r.recipe;
         s.drive.start = r.start;
@@ -80,8 +113,11 @@ std::vector<SampleRecording> SampleCard::recordings(bool hd)
         s.channels = p.channels;
         s.frontSize = r.frontSize;
         s.rearSize = p.channels > 1 ? r.rearSize : QSize(320, 240);
-        s.frontBitrate = hd ? 8'000'000 : 0;
-        s.rearBitrate = hd ? 4'000'000 : 0;
+        s.frontBitrate = sized.frontBitrate;
+        s.rearBitrate = sized.rearBitrate;
+        s.frontEncoder = r.frontHevc ? QByteArray("libx265") : QByteArray();
+        s.roadNoise = sized.roadNoise;
+        s.encoderThreads = sized.encoderThreads;
         s.avi = p.avi;
         s.metadata = r.hasMetadata;
         s.sound = true;
@@ -102,20 +138,21 @@ std::vector<SampleLine> SampleCard::metadataLines(const SampleRecording &recordi
     return SampleDrive(recording.recipe.drive).lines();
 }
 
-QByteArray SampleCard::stampText(bool hd)
+QByteArray SampleCard::stampText(SampleSize size)
 {
-    QByteArray text = "norvane-samplegen " + QByteArray::number(kVersion) + (hd ? " hd\n" : " default\n");
-    for (const SampleRecording &r : recordings(hd))
+    const char *name = size == SampleSize::Uhd ? " uhd\n" : size == SampleSize::Hd ? " hd\n" : " default\n";
+    QByteArray text = "norvane-samplegen " + QByteArray::number(kVersion) + name;
+    for (const SampleRecording &r : recordings(size))
         text += r.relativePath.toUtf8() + "\n";
     return text;
 }
 
-bool SampleCard::isComplete(const QString &outDir, bool hd)
+bool SampleCard::isComplete(const QString &outDir, SampleSize size)
 {
     QFile stamp(QDir(outDir).filePath(QLatin1String(kStampName)));
-    if (!stamp.open(QIODevice::ReadOnly) || stamp.readAll() != stampText(hd))
+    if (!stamp.open(QIODevice::ReadOnly) || stamp.readAll() != stampText(size))
         return false;
-    for (const SampleRecording &r : recordings(hd)) {
+    for (const SampleRecording &r : recordings(size)) {
         const QFileInfo info(QDir(outDir).filePath(r.relativePath));
         if (!info.isFile() || info.size() == 0)
             return false;
@@ -125,7 +162,17 @@ bool SampleCard::isComplete(const QString &outDir, bool hd)
 
 bool SampleCard::writeHdRecording(const QString &path, int seconds, QString *error)
 {
-    for (const SampleRecording &r : recordings(true)) {
+    return writeFirstRecording(SampleSize::Hd, path, seconds, error);
+}
+
+bool SampleCard::writeUhdRecording(const QString &path, int seconds, QString *error)
+{
+    return writeFirstRecording(SampleSize::Uhd, path, seconds, error);
+}
+
+bool SampleCard::writeFirstRecording(SampleSize size, const QString &path, int seconds, QString *error)
+{
+    for (const SampleRecording &r : recordings(size)) {
         if (r.channels == 2 && !r.avi && r.hasMetadata) {
             RecordingRecipe recipe = r.recipe;
             recipe.drive.durationSeconds = seconds;
@@ -137,14 +184,15 @@ bool SampleCard::writeHdRecording(const QString &path, int seconds, QString *err
     return false;
 }
 
-bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*progress)(const QString &), int threads)
+bool SampleCard::write(const QString &outDir, SampleSize size, QString *error, void (*progress)(const QString &),
+                       int threads)
 {
-    if (isComplete(outDir, hd))
+    if (isComplete(outDir, size))
         return true;
     const QDir root(outDir);
     // An old stamp must not vouch for a card that is half rewritten.
     QFile::remove(root.filePath(QLatin1String(kStampName)));
-    const std::vector<SampleRecording> plan = recordings(hd);
+    const std::vector<SampleRecording> plan = recordings(size);
     for (const SampleRecording &r : plan) {
         const QString dir = QFileInfo(root.filePath(r.relativePath)).path();
         if (!QDir().mkpath(dir)) {
@@ -191,7 +239,9 @@ bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*pr
         }
     };
     std::vector<std::thread> pool;
-    const int n = std::max(1, threads);
+    // Threaded encoders keep the machine busy already; a second 4K file at once would only
+    // hold more pictures in memory.
+    const int n = plan.front().recipe.encoderThreads == 1 ? std::max(1, threads) : 1;
     for (int i = 1; i < n; ++i)
         pool.emplace_back(worker);
     worker();
@@ -209,7 +259,7 @@ bool SampleCard::write(const QString &outDir, bool hd, QString *error, void (*pr
         return false;
     }
     QSaveFile stamp(root.filePath(QLatin1String(kStampName)));
-    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(stampText(hd)) < 0 || !stamp.commit()) {
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(stampText(size)) < 0 || !stamp.commit()) {
         if (error)
             *error = QStringLiteral("cannot write the stamp file in %1").arg(outDir);
         return false;

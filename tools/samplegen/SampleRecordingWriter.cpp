@@ -1,6 +1,7 @@
 #include "SampleRecordingWriter.h"
 
 #include "LibavHandles.h"
+#include "RoadNoise.h"
 #include "SampleScene.h"
 #include "SampleSound.h"
 
@@ -86,6 +87,7 @@ struct VideoChannel {
     AVStream *stream = nullptr;
     Frame frame;
     std::unique_ptr<SampleScene> scene;
+    std::unique_ptr<RoadNoise> noise;
 };
 
 class Muxer {
@@ -116,33 +118,55 @@ private:
 
     bool openVideo(VideoChannel &ch, int index, QSize size, int bitrate)
     {
-        const AVCodec *codec = avcodec_find_encoder_by_name(m_recipe.avi ? "mpeg4" : "libx264");
+        const QByteArray name = m_recipe.avi                                     ? QByteArray("mpeg4")
+                                : index == 0 && !m_recipe.frontEncoder.isEmpty() ? m_recipe.frontEncoder
+                                                                                 : QByteArray("libx264");
+        // FFmpeg builds without libx265 are common: say so instead of failing later.
+        const AVCodec *codec = avcodec_find_encoder_by_name(name.constData());
         if (!codec)
-            return fail(QStringLiteral("no %1 encoder in libavcodec").arg(m_recipe.avi ? "MPEG-4" : "H.264"));
+            return fail(QStringLiteral("this FFmpeg has no %1 encoder").arg(QString::fromLatin1(name)));
+        const bool hevc = codec->id == AV_CODEC_ID_HEVC;
         ch.codec.reset(avcodec_alloc_context3(codec));
         AVCodecContext *c = ch.codec.get();
         if (!c)
             return fail(QStringLiteral("out of memory"));
+        const int gopFrames = m_recipe.fps * std::max(m_recipe.gopSeconds, 1);
         c->width = size.width();
         c->height = size.height();
         c->time_base = AVRational{1, m_recipe.fps};
         c->framerate = AVRational{m_recipe.fps, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
-        c->gop_size = m_recipe.fps * std::max(m_recipe.gopSeconds, 1);
+        c->gop_size = gopFrames;
         c->max_b_frames = 0;
         if (bitrate > 0)
             c->bit_rate = bitrate;
-        c->thread_count = 1;
+        c->thread_count = std::max(m_recipe.encoderThreads, 0);
         c->flags |= AV_CODEC_FLAG_BITEXACT;
         c->color_range = AVCOL_RANGE_MPEG;
         if (m_out.fmt->oformat->flags & AVFMT_GLOBALHEADER)
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary *opts = nullptr;
-        if (!m_recipe.avi) {
+        // One GOP per second exactly: whole-second seeks land on key frames.
+        const QByteArray gop =
+            "keyint=" + QByteArray::number(gopFrames) + ":min-keyint=" + QByteArray::number(gopFrames) + ":scenecut=0";
+        if (hevc) {
             av_dict_set(&opts, "preset", "ultrafast", 0);
-            // One GOP per second exactly: whole-second seeks land on key frames.
-            const QByteArray gop = QByteArray::number(m_recipe.fps * std::max(m_recipe.gopSeconds, 1));
-            av_dict_set(&opts, "x264-params", ("keyint=" + gop + ":min-keyint=" + gop + ":scenecut=0").constData(), 0);
+            // No B-frames, as cameras record; the bit rate is an average the buffer model holds
+            // to within a second (x265 writes no filler, so the picture noise must need it).
+            // Two frames in flight: with one, x265 waits while the next pictures are painted.
+            QByteArray params = gop + ":bframes=0:frame-threads=2:log-level=error";
+            if (bitrate > 0) {
+                c->rc_max_rate = bitrate;
+                c->rc_buffer_size = bitrate;
+                params += ":vbv-maxrate=" + QByteArray::number(bitrate / 1000)
+                          + ":vbv-bufsize=" + QByteArray::number(bitrate / 1000);
+            } else {
+                params += ":crf=28";
+            }
+            av_dict_set(&opts, "x265-params", params.constData(), 0);
+        } else if (!m_recipe.avi) {
+            av_dict_set(&opts, "preset", "ultrafast", 0);
+            av_dict_set(&opts, "x264-params", gop.constData(), 0);
             // Without a bit rate the simple pictures need little: constant quality keeps files small.
             if (bitrate <= 0)
                 av_dict_set(&opts, "crf", "23", 0);
@@ -160,12 +184,16 @@ private:
         const int rc = avcodec_open2(c, codec, &opts);
         av_dict_free(&opts);
         if (rc < 0)
-            return fail(QStringLiteral("cannot open the video encoder"), rc);
+            return fail(QStringLiteral("cannot open the %1 encoder").arg(QString::fromLatin1(name)), rc);
         ch.stream = avformat_new_stream(m_out.fmt, nullptr);
         if (!ch.stream)
             return fail(QStringLiteral("out of memory"));
         ch.stream->time_base = c->time_base;
         avcodec_parameters_from_context(ch.stream->codecpar, c);
+        // Players (and other systems' MP4 readers) take H.265 in MP4 only as 'hvc1': parameter
+        // sets in the header, none in the pictures.
+        if (hevc)
+            ch.stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
         ch.frame.reset(av_frame_alloc());
         ch.frame->format = c->pix_fmt;
         ch.frame->width = c->width;
@@ -173,6 +201,8 @@ private:
         if (av_frame_get_buffer(ch.frame.get(), 0) < 0)
             return fail(QStringLiteral("out of memory"));
         ch.scene = std::make_unique<SampleScene>(size, index);
+        if (m_recipe.roadNoise)
+            ch.noise = std::make_unique<RoadNoise>(*ch.scene);
         return true;
     }
 
@@ -293,10 +323,13 @@ private:
     bool encodeVideo(VideoChannel &ch, int frame, const QString &dateTime, const QString &speed)
     {
         const double t = double(frame) / m_recipe.fps;
-        const QImage &img = ch.scene->render(frame, m_drive.distanceAt(t), dateTime, speed);
+        const double distance = m_drive.distanceAt(t);
+        const QImage &img = ch.scene->render(frame, distance, dateTime, speed);
         if (av_frame_make_writable(ch.frame.get()) < 0)
             return fail(QStringLiteral("out of memory"));
         toYuv420(img, ch.frame.get());
+        if (ch.noise)
+            ch.noise->apply(ch.frame->data[0], ch.frame->linesize[0], frame, distance);
         ch.frame->pts = frame;
         const int rc = avcodec_send_frame(ch.codec.get(), ch.frame.get());
         if (rc < 0)

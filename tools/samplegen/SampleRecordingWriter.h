@@ -2,6 +2,7 @@
 
 #include "SampleDrive.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -18,12 +19,18 @@ struct RecordingRecipe {
     bool sound = true;
     int fps = 30;
     int gopSeconds = 1;  // key frames this many seconds apart
+    // MP4 only: the front's libavcodec encoder; empty: libx264. An H.265 one ("libx265") is
+    // tagged hvc1.
+    QByteArray frontEncoder;
+    bool roadNoise = false;  // grain and road texture (RoadNoise), so the encoders spend the bit rate
+    int encoderThreads = 1;  // video encoder threads; 0 = as the machine has (same bytes on the same cores)
 };
 
 // Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel
 // order (front first), then sound, then the metadata stream (every line one packet, time in ms,
 // mov_text's 2-byte length first; the lines of a second in one chunk). One GOP per `gopSeconds`,
-// single-threaded encoders, bit-exact flags: the same recipe gives the same bytes.
+// single-threaded encoders, bit-exact flags: the same recipe gives the same bytes (with encoder
+// threads, on machines with as many cores). H.265 has a bit rate without filler: it needs `roadNoise` to reach it.
 // Reentrant; one call per thread at a time.
 class SampleRecordingWriter {
 public:

@@ -119,6 +119,12 @@ double SampleScene::screenX(double x, double z) const
     return m_size.width() / 2.0 + side * x * m_kx / z;
 }
 
+double SampleScene::lateralAt(double x, double z) const
+{
+    const double side = m_channel == 0 ? 1.0 : -1.0;
+    return side * (x - m_size.width() / 2.0) * z / m_kx;
+}
+
 const QImage &SampleScene::render(int frame, double distanceMetres, const QString &dateTime, const QString &speed)
 {
     // Reuse the frame's buffer: a fresh 1-8 MB image per frame costs more than drawing it.

@@ -19,6 +19,15 @@ public:
     static void drawText(QImage &image, int x, int y, int dot, const QString &text, QRgb colour);
     static int textWidth(const QString &text, int dot) { return int(text.size()) * 6 * dot; }
 
+    // The ground's geometry, for what is drawn on it afterwards (RoadNoise): the horizon's row,
+    // the distance (m) of the ground seen at row y (below the horizon), and how far (m) from the
+    // camera's centre line column x lies at that distance.
+    double horizon() const { return m_horizon; }
+    double depthAt(double y) const { return m_k / (y - m_horizon); }
+    double lateralAt(double x, double z) const;
+    QSize size() const { return m_size; }
+    int channel() const { return m_channel; }
+
 private:
     double groundY(double z) const;
     double screenX(double x, double z) const;
