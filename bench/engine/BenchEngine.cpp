@@ -38,15 +38,6 @@ extern "C" {
 #include <functional>
 #include <vector>
 
-// TEMPORARY until norvane-samplegen's 4K writer is merged: --uhd-sample must name a file.
-namespace SampleCardUhd {
-bool writeUhdRecording(const QString &, int, QString *error)
-{
-    *error = "no 4K writer yet: pass --uhd-sample with an existing recording";
-    return false;
-}
-}  // namespace SampleCardUhd
-
 namespace {
 
 class BenchSink : public VideoSink {
@@ -468,7 +459,7 @@ int main(int argc, char **argv)
             std::printf("writing a 22 s 4K sample (3840x2160 HEVC + 1920x1080) ...\n");
             std::fflush(stdout);
             QString error;
-            if (!SampleCardUhd::writeUhdRecording(uhdSample, kPlayMs / 1000 + 2, &error)) {
+            if (!SampleCard::writeUhdRecording(uhdSample, kPlayMs / 1000 + 2, &error)) {
                 std::fprintf(stderr, "bench-engine: %s\n", error.toUtf8().constData());
                 return 1;
             }
