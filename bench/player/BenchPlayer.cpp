@@ -11,6 +11,10 @@
 //    window's video view is given them (read by the pictures' barcodes), when the next continues
 //    the drive (cued in the engine); next_gap_baseline_ms the same across a 10-s gap between the
 //    two recordings, where the player closes one and opens the next. Median of 3 each.
+// 5. scrub_fps: pictures the front surface is given per second while the position bar's thumb is
+//    dragged steadily across the HD recording (2 s from start to end, the recording playing),
+//    with real mouse events on the player window's slider; scrub_ui_gap_ms: the longest UI stall
+//    during that drag (the release's own seek is printed apart).
 // The 60 s two-channel HD sample (1920x1080 + 1280x720) is written into a temporary folder, or
 // into FILE when --sample names a file that does not exist yet.
 #include "CIconListBox.h"
@@ -127,6 +131,90 @@ bool waitFor(const std::function<bool()> &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+struct DragFigures {
+    double fps = 0;
+    double gapMs = 0;
+    double releaseGapMs = 0;
+    int front = 0;  // pictures shown while dragging
+    int rear = 0;
+    double seconds = 0;
+};
+
+// Counts the different pictures (by barcode) a surface is given.
+class PictureCount {
+public:
+    explicit PictureCount(const COstrelVideoView *view) : m_view(view), m_key(view->currentFrame().cacheKey()) {}
+    void look()
+    {
+        const QImage &image = m_view->currentFrame();
+        if (image.cacheKey() == m_key)
+            return;
+        m_key = image.cacheKey();
+        const auto code = image.isNull() ? std::nullopt : FrameBarcode::read(image);
+        if (!code || code->frame == m_last)
+            return;
+        m_last = code->frame;
+        ++m_count;
+    }
+    int count() const { return m_count; }
+
+private:
+    const COstrelVideoView *m_view;
+    qint64 m_key;
+    int m_last = -1;
+    int m_count = 0;
+};
+
+// Plays the first recording of `folder` and drags the position bar's thumb from the start to the
+// end in `dragMs`, a mouse move at each new pixel, the event loop turning in between.
+DragFigures dragAcross(CTallisDlg &player, PlayerController &c, const QString &folder, int dragMs)
+{
+    DragFigures f;
+    c.openFolder(folder);
+    c.playListItem(0);
+    if (c.mode() != PlayerController::Mode::Playing)
+        return f;
+    c.seekAndPause(0);
+    c.play();
+    QTest::qWait(200);  // well before the main tick moves the thumb off the start
+    CMySliderCtrl *slider = player.controls().positionSlider();
+    const int y = slider->height() / 2;
+    const int grab = 3;  // on the thumb, which stands at the start
+    const int end = slider->width();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(grab, y));
+    if (!c.positionDragging())
+        return f;
+    PictureCount front(player.videoView());
+    PictureCount rear(player.rearWindow()->surface());
+    GapMonitor monitor;
+    monitor.start();
+    QElapsedTimer t;
+    t.start();
+    int x = grab;
+    while (t.elapsed() < dragMs) {
+        const int to = grab + int(qint64(end - grab) * t.elapsed() / dragMs);
+        if (to != x) {
+            x = to;
+            QTest::mouseMove(slider, QPoint(x, y));
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        front.look();
+        rear.look();
+    }
+    f.seconds = double(t.nsecsElapsed()) / 1e9;
+    f.gapMs = monitor.phase();
+    f.front = front.count();
+    f.rear = rear.count();
+    f.fps = f.front / std::max(f.seconds, 1e-3);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, y));
+    waitFor([&] { return !c.positionDragging(); }, 2000);
+    QTest::qWait(300);
+    f.releaseGapMs = monitor.phase();
+    monitor.stop();
+    c.stop();
+    return f;
 }
 
 }  // namespace
@@ -312,9 +400,15 @@ int main(int argc, char **argv)
         std::printf(" %.1f/%.1f", cuedMs[size_t(run)], reopenedMs[size_t(run)]);
     std::printf(")\n");
 
+    // -- Dragging the position bar across the HD recording while it plays.
+    const DragFigures drag = dragAcross(player, c, card, 2000);
+    std::printf("drag: %d front and %d rear pictures in %.2f s (%.1f a second), ui gap %.1f ms while dragging, "
+                "%.1f ms at the release\n",
+                drag.front, drag.rear, drag.seconds, drag.fps, drag.gapMs, drag.releaseGapMs);
+
     std::printf("RESULT open_ratio=%.3f max_ui_gap_ms=%.1f map_ui_gap_ms=%.1f total_rss_mb=%ld next_gap_ms=%.1f "
-                "next_gap_baseline_ms=%.1f\n",
-                openRatio, monitor.overallMs(), mapGap, rssKb / 1024, nextGap, nextGapBaseline);
+                "next_gap_baseline_ms=%.1f scrub_fps=%.1f scrub_ui_gap_ms=%.1f\n",
+                openRatio, monitor.overallMs(), mapGap, rssKb / 1024, nextGap, nextGapBaseline, drag.fps, drag.gapMs);
     player.releaseTemporaryFiles();
     return 0;
 }

@@ -37,6 +37,8 @@ constexpr double kSlowestRate = 0.125;
 constexpr double kFastestRate = 8.0;
 // A following recording's sound decoded ahead of its turn: as much as the device's own ring.
 constexpr qint64 kSoundLeadBytes = qint64(AudioDecoder::kOutputRate) * AudioDecoder::kBytesPerFrame;
+// A scrub's pictures that have not come by then (a damaged stream) no longer hold the next one back.
+constexpr int kScrubPictureWaitMs = 1000;
 
 int64_t soundBytesUs(qint64 bytes)
 {
@@ -50,6 +52,8 @@ MediaGraph::MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MediaGraph::onTick);
+    m_scrubPace.setSingleShot(true);
+    connect(&m_scrubPace, &QTimer::timeout, this, &MediaGraph::onScrubShown);
 }
 
 MediaGraph::~MediaGraph()
@@ -223,6 +227,9 @@ int64_t MediaGraph::longestSoundStarveUs() const
 
 void MediaGraph::teardown()
 {
+    if (m_scrubbing)
+        endScrub();
+    stopScrubHelper();
     ++m_openAttempt;
     if (m_opener.joinable())
         m_opener.join();
@@ -306,14 +313,25 @@ void MediaGraph::startSession(int64_t targetUs)
 
 void MediaGraph::stopSession()
 {
-    m_stopDemux = true;
-    for (auto &v : m_video)
-        if (v)
-            v->packets().abort();
     if (m_audioOut)
         m_audioOut->ring().abort();
     if (m_soundLead)
         m_soundLead->abort();
+    stopThreads();
+    if (m_audioOut) {
+        m_audioOut->stop();
+        m_audioOut->ring().clear();
+    }
+    if (m_soundLead)
+        m_soundLead->clear();
+}
+
+void MediaGraph::stopThreads()
+{
+    m_stopDemux = true;
+    for (auto &v : m_video)
+        if (v)
+            v->packets().abort();
     if (m_demux.joinable())
         m_demux.join();
     if (m_format && m_format->pb) {
@@ -326,12 +344,6 @@ void MediaGraph::stopSession()
     for (auto &v : m_video)
         if (v)
             v->stop();
-    if (m_audioOut) {
-        m_audioOut->stop();
-        m_audioOut->ring().clear();
-    }
-    if (m_soundLead)
-        m_soundLead->clear();
 }
 
 void MediaGraph::demuxLoop()
@@ -430,7 +442,7 @@ void MediaGraph::presentFirstFrames()
 
 void MediaGraph::onFirstFrame(uint64_t session)
 {
-    if (session != m_session.load() || !m_sessionActive || m_quiet)
+    if (session != m_session.load() || !m_sessionActive || m_quiet || (m_scrubbing && session != m_scrubSession))
         return;
     // Shows what has arrived; a channel still decoding sends its own news.
     for (int c = 0; c < m_videoChannelCount; ++c) {
@@ -438,6 +450,8 @@ void MediaGraph::onFirstFrame(uint64_t session)
         if (m_cueing[size_t(c)] && m_video[size_t(c)]->frames().peek(frame))
             present(c, frame);
     }
+    if (m_scrubbing && !cueing())
+        onScrubShown();
 }
 
 void MediaGraph::setQueueDepth(size_t frames)
@@ -522,17 +536,19 @@ void MediaGraph::updateDropping()
         --step;
     if (m_videoChannelCount < 2 && (step == 1 || step == 2))
         step = step > m_dropStep ? 3 : 0;  // no rear to spare
-    if (step != m_dropStep)
-        setDropStep(step);
+    if (step != m_dropStep) {
+        m_dropStep = step;
+        m_dropStepAge.start();
+        m_aheadSince.invalidate();
+        m_behindSince.invalidate();
+    }
+    // Every tick: a decoder restarted by a scrub begins again decoding everything.
+    setDropStep(m_dropStep);
 }
 
 void MediaGraph::setDropStep(int step)
 {
     using D = VideoDecoder::Dropping;
-    m_dropStep = step;
-    m_dropStepAge.start();
-    m_aheadSince.invalidate();
-    m_behindSince.invalidate();
     const D front = step >= 4 ? D::KeyframesOnly : step >= 3 ? D::NonReference : D::None;
     const D rear = step >= 2 ? D::KeyframesOnly : step >= 1 ? D::NonReference : D::None;
     m_video[0]->setDropping(front);
@@ -590,6 +606,8 @@ EngineResult MediaGraph::run()
 {
     if (m_state != EngineState::Paused && m_state != EngineState::Stopped)
         return EngineResult::WrongState;
+    if (m_scrubbing)
+        endScrubHere();
     if (m_loaded && positionUs() == m_durationUs && m_durationUs > 0)
         seek(0);  // a recording that played to its end restarts from the beginning
     if (m_rate != 1.0)
@@ -633,6 +651,8 @@ EngineResult MediaGraph::stop()
 
 void MediaGraph::stopWhenReady()
 {
+    if (m_scrubbing)
+        endScrubHere();
     m_timer.stop();
     m_clock.pause();
     if (m_audioOut)
@@ -660,6 +680,12 @@ void MediaGraph::seek(int ms)
     int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
     if (m_durationUs > 0)
         target = std::min(target, m_durationUs);
+    if (m_scrubbing && !m_scrubEnding) {
+        finishScrub(target);
+        return;
+    }
+    if (m_scrubbing)
+        endScrub();  // a second seek (or a command) while the release's restart is under way
     const bool running = m_state == EngineState::Running;
     m_timer.stop();
     startSession(target);  // the first pictures follow as they are decoded (onFirstFrame)
@@ -749,6 +775,8 @@ bool MediaGraph::snapshot(VideoChannel channel, QImage &image)
     const int index = videoStreamIndex(channel);
     if (index < 0 || index > 1 || index >= m_videoChannelCount)
         return false;
+    if (m_scrubbing)
+        endScrubHere();
     presentFirstFrames();  // right after a seek, the picture asked for is the one at the target
     const VideoFrame &cur = m_current[size_t(index)];
     const VideoDecoder *dec = m_video[size_t(index)].get();
@@ -804,4 +832,281 @@ int64_t MediaGraph::decodedFrames() const
         if (v)
             n += v->decodedFrames();
     return n;
+}
+
+// ---- scrubbing ----------------------------------------------------------------------------------
+
+void MediaGraph::scrub(int ms, bool exact)
+{
+    if (!m_format || m_quiet || m_opener.joinable())
+        return;
+    int64_t target = std::max<int64_t>(0, int64_t(ms)) * 1000;
+    if (m_durationUs > 0)
+        target = std::min(target, m_durationUs);
+    if (!m_scrubbing)
+        beginScrub();
+    m_scrubLastUs = target;
+    m_scrubPending = ScrubRequest{target, exact};
+    launchScrub();
+}
+
+void MediaGraph::beginScrub()
+{
+    m_scrubbing = true;
+    // The presenter and the sound rest until the scrub ends; the state stays what it was.
+    m_timer.stop();
+    m_clock.pause();
+    if (m_audioOut) {
+        m_audioOut->pause();
+        m_audioOut->ring().abort();  // a demux thread waiting to write sound lets go
+    }
+    if (m_soundLead)
+        m_soundLead->abort();
+    m_keyFramesUs.clear();
+    m_scrubKeyUs = -1;
+    m_scrubStartUs = -1;
+    m_scrubAwaiting = false;
+}
+
+void MediaGraph::launchScrub()
+{
+    if (!m_scrubPending || m_scrubBusy || m_scrubAwaiting)
+        return;
+    ScrubRequest request = *m_scrubPending;
+    request.job = m_scrubJob;
+    m_scrubPending.reset();
+    m_scrubFinalHanded = request.final;
+    // Every channel waits for the restart's picture; the ones on show stay until it comes.
+    m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
+    m_scrubAwaiting = true;
+    m_scrubBusy = true;
+    m_scrubPace.start(kScrubPictureWaitMs);
+    // Only news of the restart's own session counts: decoders of the last one may still post
+    // theirs (a seek's first pictures on their way when the drag began).
+    m_scrubSession = m_session.load() + 1;
+    if (!m_scrubber.joinable()) {
+        m_scrubQuit = false;
+        m_scrubber = std::thread([this] { scrubHelperLoop(); });
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_scrubMutex);
+        m_scrubHanded = request;
+        m_scrubWorking = true;
+    }
+    m_scrubChanged.notify_all();
+}
+
+void MediaGraph::scrubHelperLoop()
+{
+    std::unique_lock<std::mutex> lock(m_scrubMutex);
+    for (;;) {
+        m_scrubChanged.wait(lock, [this] { return m_scrubQuit || m_scrubHanded; });
+        if (m_scrubQuit)
+            return;
+        const ScrubRequest request = *m_scrubHanded;
+        m_scrubHanded.reset();
+        lock.unlock();
+        const bool restarted = scrubRestart(request);
+        lock.lock();
+        m_scrubWorking = false;
+        m_scrubChanged.notify_all();
+        QMetaObject::invokeMethod(
+            this, [this, job = request.job, restarted] { onScrubRestarted(job, restarted); }, Qt::QueuedConnection);
+    }
+}
+
+void MediaGraph::stopScrubHelper()
+{
+    if (!m_scrubber.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_scrubMutex);
+        m_scrubQuit = true;
+    }
+    m_scrubChanged.notify_all();
+    m_scrubber.join();
+}
+
+bool MediaGraph::scrubRestart(const ScrubRequest &request)
+{
+    bool stopped = false;
+    if (m_keyFramesUs.empty() || request.final) {
+        stopThreads();  // the index is read with no demux thread adding to it
+        stopped = true;
+        if (m_keyFramesUs.empty())
+            collectKeyFrames();
+    }
+    const int64_t key = keyFrameAtOrBefore(request.targetUs);
+    int64_t start = request.exact || key < 0 ? request.targetUs : key;
+    // Within the GOP on show its key frame again changes nothing: decode on to the thumb.
+    if (!request.exact && key >= 0 && key == m_scrubKeyUs)
+        start = request.targetUs;
+    if (!stopped && start == m_scrubStartUs)
+        return false;  // those pictures are on show, or on their way
+    if (!stopped)
+        stopThreads();
+    m_sessionSound = request.sound;
+    m_soundRing = request.sound ? &m_audioOut->ring() : nullptr;
+    if (m_audioOut)
+        m_audioOut->ring().clear();  // no writer: the demux thread is stopped
+    if (request.sound)
+        m_audio->reset(start);
+    ++m_session;  // the one launchScrub expects
+    const int64_t ts = start + m_startOffsetUs;
+    avformat_seek_file(m_format, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        VideoDecoder &v = *m_video[size_t(c)];
+        // While dragging one picture each: the decoder rests once it is queued.
+        v.frames().setCapacity(request.final ? request.queue : VideoDecoder::kPausedFrameQueue);
+        v.start(start);
+    }
+    m_demuxDone = false;
+    if (start == key && !request.final)
+        m_demux = std::thread([this] { keyFrameDemux(); });
+    else
+        m_demux = std::thread([this] { demuxLoop(); });
+    m_scrubKeyUs = key;
+    m_scrubStartUs = start;
+    return true;
+}
+
+void MediaGraph::onScrubRestarted(uint64_t job, bool restarted)
+{
+    if (job != m_scrubJob || !m_scrubBusy)
+        return;
+    m_scrubBusy = false;
+    if (m_scrubFinalHanded) {
+        completeScrub();
+        return;
+    }
+    if (!restarted) {
+        m_cueing = {{false, false}};
+        onScrubShown();
+        return;
+    }
+    if (!cueing() || !m_scrubAwaiting)
+        onScrubShown();  // the pictures came before this news, or were given up on
+}
+
+void MediaGraph::onScrubShown()
+{
+    m_scrubPace.stop();
+    m_scrubAwaiting = false;
+    launchScrub();
+}
+
+void MediaGraph::endScrub()
+{
+    m_scrubPending.reset();
+    m_scrubPace.stop();
+    if (m_scrubBusy) {
+        // The seek that follows needs the session's threads back: wait for the restart under way.
+        std::unique_lock<std::mutex> lock(m_scrubMutex);
+        m_scrubChanged.wait(lock, [this] { return !m_scrubWorking; });
+    }
+    ++m_scrubJob;
+    m_scrubBusy = false;
+    m_scrubAwaiting = false;
+    m_scrubEnding = false;
+    m_scrubFinalHanded = false;
+    m_scrubbing = false;
+}
+
+void MediaGraph::endScrubHere()
+{
+    endScrub();
+    seek(int(m_scrubLastUs / 1000));  // on the UI thread: the caller needs the pictures or the threads
+}
+
+void MediaGraph::finishScrub(int64_t targetUs)
+{
+    m_scrubPending.reset();
+    m_scrubPace.stop();
+    m_scrubAwaiting = false;  // the last drag pictures are not waited for
+    m_scrubEnding = true;
+    m_scrubLastUs = targetUs;
+    m_clock.set(targetUs);
+    ScrubRequest request;
+    request.targetUs = targetUs;
+    request.exact = true;
+    request.final = true;
+    request.queue =
+        m_state == EngineState::Running ? VideoDecoder::kPlayingFrameQueue : VideoDecoder::kPausedFrameQueue;
+    request.sound = wantSound();
+    if (request.sound) {
+        if (!m_audioOut) {
+            m_audioOut = std::make_unique<AudioOutput>();
+            m_audioOut->setVolume(m_volume);
+        }
+        if (!m_audioOut->open())
+            request.sound = false;
+        else
+            m_audioOut->stop();  // forget the played position; the helper empties the ring
+    }
+    m_scrubPending = request;
+    launchScrub();
+}
+
+void MediaGraph::completeScrub()
+{
+    endScrub();  // the helper is idle: nothing is waited for
+    setQueueDepth(m_state == EngineState::Running ? VideoDecoder::kPlayingFrameQueue : VideoDecoder::kPausedFrameQueue);
+    if (m_state != EngineState::Running)
+        return;
+    m_clock.start(m_rate);
+    resetSoundSteadiness();
+    if (m_sessionSound && m_audioOut)
+        m_audioOut->play();
+    onTick();
+}
+
+void MediaGraph::collectKeyFrames()
+{
+    if (m_videoStream[0] < 0)
+        return;
+    AVStream *st = m_format->streams[m_videoStream[0]];
+    const int count = avformat_index_get_entries_count(st);
+    m_keyFramesUs.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry *e = avformat_index_get_entry(st, i);
+        if (e && (e->flags & AVINDEX_KEYFRAME) && e->timestamp != AV_NOPTS_VALUE)
+            m_keyFramesUs.push_back(av_rescale_q(e->timestamp, st->time_base, AVRational{1, 1000000})
+                                    - m_startOffsetUs);
+    }
+    std::sort(m_keyFramesUs.begin(), m_keyFramesUs.end());
+}
+
+void MediaGraph::keyFrameDemux()
+{
+    AVPacket *packet = av_packet_alloc();
+    if (!packet)
+        return;
+    std::array<bool, 2> done{{m_videoChannelCount < 1, m_videoChannelCount < 2}};
+    while (!m_stopDemux && !(done[0] && done[1]) && av_read_frame(m_format, packet) >= 0) {
+        for (size_t c = 0; c < m_video.size(); ++c) {
+            // A stream the seek left before a key frame (some AVI files) waits for its next one.
+            if (done[c] || !m_video[c] || packet->stream_index != m_videoStream[c]
+                || !(packet->flags & AV_PKT_FLAG_KEY))
+                continue;
+            AVPacket *copy = av_packet_alloc();
+            if (!copy)
+                continue;
+            av_packet_move_ref(copy, packet);
+            if (m_video[c]->packets().push(copy))
+                m_video[c]->packets().push(nullptr);
+            done[c] = true;
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    for (size_t c = 0; c < m_video.size(); ++c)
+        if (!done[c] && m_video[c] && !m_stopDemux)
+            m_video[c]->packets().push(nullptr);  // the file ended first: show what was read
+}
+
+int64_t MediaGraph::keyFrameAtOrBefore(int64_t us) const
+{
+    // Without an index every picture is asked for exactly (-1).
+    const auto after = std::upper_bound(m_keyFramesUs.begin(), m_keyFramesUs.end(), us);
+    return after == m_keyFramesUs.begin() ? -1 : *(after - 1);
 }

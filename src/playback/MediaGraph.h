@@ -15,10 +15,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 struct AVFormatContext;
 class AudioDecoder;
@@ -77,6 +81,14 @@ public:
     // Returns at once: the position is the target, and the pictures at or just after it appear
     // as soon as they are decoded (snapshot and stopWhenReady wait for them).
     void seek(int ms);
+    // UI thread. While the position bar is dragged: shows the pictures at `ms` without the UI
+    // thread waiting for a decode. Not `exact`: the front's key frame at or before ms on every
+    // channel (the same moment on the rear); `exact`: the pictures at or just after ms. The
+    // presenter rests meanwhile, the state (running or paused) kept; seek() ends the scrub and
+    // plays on from its target as it was (its restart, too, off the UI thread), and so do run(),
+    // snapshot() and stopWhenReady() (those waiting for it).
+    void scrub(int ms, bool exact);
+    bool scrubbing() const { return m_scrubbing; }
     int64_t positionMs() const;
     int64_t duration();  // ms, cached
     int videoChannelCount() const { return m_videoChannelCount; }
@@ -124,6 +136,7 @@ private:
     bool cueing() const { return m_cueing[0] || m_cueing[1]; }
     void setQueueDepth(size_t frames);
     void updateDropping();
+    // Sets the channels' dropping levels for a step of updateDropping.
     void setDropStep(int step);
     void present(int channel, const VideoFrame &frame);
     void reconvert(int channel);
@@ -134,6 +147,43 @@ private:
     bool wantSound() const;
     VideoSink *sinkFor(int channel) const;
     int64_t durationUs() const { return m_durationUs; }
+    // The demux and decode threads stopped and joined; the sound device is left alone.
+    void stopThreads();
+
+    // -- scrubbing: each restart runs on a helper thread kept for the graph's scrubs (stopping
+    //    decoders mid-picture waits for that picture, tens of milliseconds at 4K; a thread's
+    //    start and end would be waited for too), one at a time; the next starts once the last
+    //    one's pictures are on show, and a newer request replaces one still waiting.
+    struct ScrubRequest {
+        int64_t targetUs = 0;
+        bool exact = false;
+        uint64_t job = 0;  // m_scrubJob when handed to the helper
+        // The release: the session plays on from here (with sound when `sound`, `queue` pictures deep).
+        bool final = false;
+        bool sound = false;
+        size_t queue = 0;
+    };
+    void beginScrub();
+    void launchScrub();
+    // Helper thread; false when the pictures on show already answer the request.
+    bool scrubRestart(const ScrubRequest &request);
+    void onScrubRestarted(uint64_t job, bool restarted);
+    void onScrubShown();
+    void endScrub();
+    // The release's seek, restarted on the helper too; completeScrub plays on once it is done.
+    void finishScrub(int64_t targetUs);
+    void completeScrub();
+    // The scrub ends with a seek to its last target as before scrubbing.
+    void endScrubHere();
+    void scrubHelperLoop();
+    void stopScrubHelper();
+    // Helper thread, with no demux thread running: the front stream's key frames from its index.
+    void collectKeyFrames();
+    // Demux thread of a scrub showing key frames: each channel's first packet after the seek
+    // (its key frame), then the stream's end, so the decoder drains that one picture at once
+    // rather than waiting for more (frame threads) and decoding pictures nobody sees.
+    void keyFrameDemux();
+    int64_t keyFrameAtOrBefore(int64_t us) const;
     int64_t positionUs() const;
 
     // -- fixed at construction; UI thread
@@ -208,6 +258,30 @@ private:
     std::atomic<uint64_t> m_session{0};  // counts sessions, so late news of an old one is ignored
     // Set by the demux thread when it has read and handed on the whole file; cleared by startSession.
     std::atomic<bool> m_demuxDone{false};
-    // UI thread: started by startSession, joined by stopSession
+    // UI thread: started by startSession, joined by stopSession (and by a scrub's helper)
     std::thread m_demux;
+
+    // -- scrubbing, UI thread
+    bool m_scrubbing = false;
+    int64_t m_scrubLastUs = 0;  // the latest target asked for
+    std::optional<ScrubRequest> m_scrubPending;
+    bool m_scrubAwaiting = false;  // the last restart's pictures are not all on show yet
+    bool m_scrubBusy = false;      // a restart was handed to the helper and has not answered
+    uint64_t m_scrubSession = 0;   // the session the restart handed to the helper starts
+    bool m_scrubEnding = false;    // the release's restart is asked for
+    bool m_scrubFinalHanded = false;
+    uint64_t m_scrubJob = 0;  // a late answer from before the scrub ended is ignored
+    QTimer m_scrubPace;       // gives up waiting for pictures that do not come
+    std::thread m_scrubber;   // started by the first scrub, joined by teardown
+    // -- guarded by m_scrubMutex: the helper's work and whether it is doing it
+    std::mutex m_scrubMutex;
+    std::condition_variable m_scrubChanged;
+    std::optional<ScrubRequest> m_scrubHanded;
+    bool m_scrubWorking = false;
+    bool m_scrubQuit = false;
+    // -- the scrub helper while it works (it owns the session's threads and m_format then),
+    //    else the UI thread
+    std::vector<int64_t> m_keyFramesUs;
+    int64_t m_scrubKeyUs = -1;    // the key frame the running scrub session started from
+    int64_t m_scrubStartUs = -1;  // the first picture time that session shows
 };

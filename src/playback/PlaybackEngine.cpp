@@ -89,6 +89,13 @@ void PlaybackEngine::Seek(int ms)
         m_graph->seek(ms);
 }
 
+void PlaybackEngine::Scrub(int ms, bool exact)
+{
+    CancelNext();
+    if (m_graph)
+        m_graph->scrub(ms, exact);
+}
+
 int64_t PlaybackEngine::PositionMs() const
 {
     return m_graph ? m_graph->positionMs() : 0;
@@ -159,7 +166,7 @@ void PlaybackEngine::SetVolume(double volume)
 bool PlaybackEngine::PrepareNext(const QString &path)
 {
     CancelNext();
-    if (!m_graph || !m_graph->loaded() || path.isEmpty())
+    if (!m_graph || !m_graph->loaded() || m_graph->scrubbing() || path.isEmpty())
         return false;
     m_next = std::make_unique<MediaGraph>(m_window1, m_window2);
     m_next->setSoundEnabled(m_soundEnabled);

@@ -44,6 +44,10 @@ public:
     void StopWhenReady();       // cue: first pictures shown, Stopped
     void SetRate(double rate);  // pauses, stores the rate and runs again if it was running
     void Seek(int ms);          // exact: both channels show the frame at or just after ms
+    // While the position bar is dragged: both channels show the picture at ms, the front's key
+    // frame at or before it unless `exact`, without the UI thread waiting for a decode (requests
+    // are coalesced). Playing or paused rests meanwhile; Seek ends it and plays on as it was.
+    void Scrub(int ms, bool exact);
     int64_t PositionMs() const;
     int64_t Duration();  // ms, cached
     int VideoChannelCount() const;

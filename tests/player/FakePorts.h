@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 // An engine that keeps a clock the test moves by hand. With `cueing` it takes a next recording
@@ -81,6 +82,22 @@ struct FakeEngine : PlayerEnginePort {
             posMs = ms;
             seeks.push_back(ms);
         }
+    }
+    struct Scrub {
+        int ms;
+        bool exact;
+        bool operator==(const Scrub &o) const { return ms == o.ms && exact == o.exact; }
+        friend std::ostream &operator<<(std::ostream &out, const Scrub &s)
+        {
+            return out << s.ms << (s.exact ? " exact" : " key frame");
+        }
+    };
+    std::vector<Scrub> scrubs;
+    void scrub(int ms, bool exact) override
+    {
+        cued.clear();
+        if (loaded())
+            scrubs.push_back({ms, exact});
     }
     std::int64_t positionMs() const override { return posMs; }
     std::int64_t durationMs() override { return duration; }

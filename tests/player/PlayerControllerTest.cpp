@@ -436,6 +436,78 @@ TEST_F(PlayerControllerTest, AClickOnThePositionBarWithNothingOpenPutsTheThumbBa
     EXPECT_FALSE(m_player->positionDragging());
 }
 
+// Dragging the position bar (12 pixels a second on a 60-s recording): the engine on show gets the
+// key frame of each new second the thumb reaches, the exact picture once the thumb rests (the
+// window's timer, faked here), and the seek at the release; playing or paused is left alone.
+struct DragCase {
+    const char *name;
+    bool paused;
+    bool fullScreen;
+};
+class PlayerControllerDragTest : public PlayerControllerTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(PlayerControllerDragTest, KeyFramesWhileMovingTheExactPictureAtRestAndTheSeekAtTheRelease)
+{
+    using Scrub = FakeEngine::Scrub;
+    const DragCase c = GetParam();
+    listFolder(1);
+    m_player->playListItem(0);
+    if (c.fullScreen)
+        m_player->fullScreenCommand();
+    if (c.paused)
+        m_player->pause();
+    FakeEngine &shown = c.fullScreen ? m_full : m_main;
+    FakeEngine &other = c.fullScreen ? m_main : m_full;
+    const EngineState before = shown.state();
+    const Mode mode = m_player->mode();
+
+    m_player->positionClick(120, true);
+    EXPECT_TRUE(shown.scrubs.empty()) << "a press alone shows nothing yet";
+    m_player->positionDragMove(121, true);  // second 10 still
+    m_player->positionDragMove(241, true);  // 20
+    m_player->positionDragMove(245, true);  // 20 again: nothing new to show
+    EXPECT_EQ(shown.scrubs, (std::vector<Scrub>{{10000, false}, {20000, false}}));
+    EXPECT_TRUE(m_clock.isActive(PlayerController::ScrubRest));
+    m_player->onTimer(PlayerController::ScrubRest);
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ScrubRest));
+    EXPECT_EQ(shown.scrubs.back(), (Scrub{20000, true}));
+    m_player->positionDragMove(361, true);  // 30
+    EXPECT_EQ(shown.scrubs.back(), (Scrub{30000, false}));
+    EXPECT_TRUE(other.scrubs.empty());
+    EXPECT_EQ(shown.posMs, 0) << "the recording moves at the release";
+
+    m_player->positionDragEnd();
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ScrubRest));
+    EXPECT_EQ(shown.posMs, 30000);
+    EXPECT_EQ(shown.state(), before);
+    EXPECT_EQ(m_player->mode(), mode);
+    EXPECT_EQ(m_player->currentSecond(), 30);
+    const size_t scrubs = shown.scrubs.size();
+    m_player->onTimer(PlayerController::ScrubRest);  // a tick that was already on its way
+    EXPECT_EQ(shown.scrubs.size(), scrubs) << "nothing is scrubbed after the release";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, PlayerControllerDragTest,
+                         ::testing::Values(DragCase{"playing", false, false}, DragCase{"paused", true, false},
+                                           DragCase{"fullScreen", false, true}),
+                         [](const ::testing::TestParamInfo<DragCase> &p) { return std::string(p.param.name); });
+
+TEST_F(PlayerControllerTest, ADragWithNothingOpenShowsNothing)
+{
+    m_player->positionClick(120, true);
+    m_player->positionDragMove(241, true);
+    m_player->positionDragMove(361, true);
+    listFolder(1);  // listed, nothing chosen
+    m_player->positionDragMove(121, true);
+    EXPECT_FALSE(m_clock.isActive(PlayerController::ScrubRest));
+    m_player->onTimer(PlayerController::ScrubRest);
+    m_player->positionDragEnd();
+    EXPECT_TRUE(m_main.scrubs.empty());
+    EXPECT_TRUE(m_full.scrubs.empty());
+    EXPECT_TRUE(m_main.seeks.empty());
+    EXPECT_FALSE(m_player->positionDragging());
+}
+
 TEST_F(PlayerControllerTest, TheGraphIsLoadedOnEveryOpeningAndToldOfBookmarkChanges)
 {
     listFolder(2);

@@ -243,6 +243,45 @@ TEST_F(PlayerEndToEnd, SliderStepsAndFilesMoveBothEngines)
 // window's engine before the end, the window plays on from the first's last picture to the
 // next's first (no empty or other picture between), and the title, time and the drive's
 // figures follow.
+TEST_F(PlayerEndToEnd, DraggingThePositionBarShowsThePicturesAtTheThumbAndTheReleasePlaysOn)
+{
+    chooseCard();
+    doubleClickLine(0);
+    ASSERT_EQ(c().mode(), Mode::Playing);
+    ASSERT_GE(c().durationSeconds(), 40);
+    c().seekAndPause(0);
+    c().play();
+    const auto frameOf = [](const COstrelVideoView *view) {
+        const QImage &image = view->currentFrame();
+        const auto code = image.isNull() ? std::nullopt : FrameBarcode::read(image);
+        return code ? code->frame : -1;
+    };
+    const COstrelVideoView *front = m_player->videoView();
+    const COstrelVideoView *rear = m_player->rearWindow()->surface();
+    CMySliderCtrl *slider = m_player->controls().positionSlider();
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(3, y));  // on the thumb, at the start
+    ASSERT_TRUE(c().positionDragging());
+    // The card's recordings have a key frame every second: the key frame of the thumb's second is
+    // the picture at it, on both cameras, while the mouse still holds the thumb.
+    for (int x : {12 * 20, 12 * 35, 12 * 10}) {
+        QTest::mouseMove(slider, QPoint(3 + x, y));
+        const int frame = c().dragTargetSecond() * 30;
+        EXPECT_NEAR(c().dragTargetSecond(), x / 12, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(front) == frame && frameOf(rear) == frame; }, 5000))
+            << "front " << frameOf(front) << ", rear " << frameOf(rear) << ", wanted " << frame;
+        EXPECT_TRUE(c().positionDragging());
+    }
+    const int second = c().dragTargetSecond();
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(3 + 12 * 10, y));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().positionDragging(); }, 2000));
+    EXPECT_EQ(c().mode(), Mode::Playing);
+    EXPECT_EQ(c().currentSecond(), second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(front) > second * 30 + 10; }, 5000)) << "plays on from there";
+    EXPECT_GE(m_player->engine().PositionMs(), second * 1000);
+    EXPECT_LT(m_player->engine().PositionMs(), (second + 5) * 1000);
+}
+
 TEST_F(PlayerEndToEnd, WithinADriveTheWindowPlaysOnIntoTheNextRecording)
 {
     chooseCard();

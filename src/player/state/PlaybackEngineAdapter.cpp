@@ -9,6 +9,7 @@ void PlaybackEngineAdapter::run() { m_engine.Run(); }
 void PlaybackEngineAdapter::pause() { m_engine.Pause(); }
 void PlaybackEngineAdapter::stop() { m_engine.Stop(); }
 void PlaybackEngineAdapter::seek(int ms) { m_engine.Seek(ms); }
+void PlaybackEngineAdapter::scrub(int ms, bool exact) { m_engine.Scrub(ms, exact); }
 std::int64_t PlaybackEngineAdapter::positionMs() const { return m_engine.PositionMs(); }
 std::int64_t PlaybackEngineAdapter::durationMs() { return m_engine.Duration(); }
 int PlaybackEngineAdapter::videoChannelCount() const { return m_engine.VideoChannelCount(); }

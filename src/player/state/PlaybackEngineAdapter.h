@@ -15,6 +15,7 @@ public:
     void pause() override;
     void stop() override;
     void seek(int ms) override;
+    void scrub(int ms, bool exact) override;
     std::int64_t positionMs() const override;
     std::int64_t durationMs() override;
     int videoChannelCount() const override;

@@ -655,15 +655,32 @@ void PlayerController::positionClick(int x, bool inside)
     if (m_durationSeconds < 0)
         return;
     m_view.setCursor(View::Cursor::Hand);
-    positionDragMove(x, inside);
+    m_scrubSecond = -1;
+    const int second = m_position.dragTo(x);
+    m_clock.start(SliderRedraw, 100);
+    showDragTip(second, inside);
+    // A click alone shows nothing before its release, which seeks.
 }
 
 void PlayerController::positionDragMove(int x, bool inside)
 {
+    // How long the thumb rests before the exact picture is decoded; the key frames shown while
+    // it moves cost much less.
+    constexpr int kScrubRestMs = 150;
     if (m_durationSeconds < 0)
         return;
     const int second = m_position.dragTo(x);
     m_clock.start(SliderRedraw, 100);
+    showDragTip(second, inside);
+    if (!engineOpen() || second == m_scrubSecond)
+        return;
+    m_scrubSecond = second;
+    m_engines.scrub(second, false);
+    m_clock.start(ScrubRest, kScrubRestMs);
+}
+
+void PlayerController::showDragTip(int second, bool inside)
+{
     if (inside)
         m_view.showSliderTip(View::Slider::Position, PlayerRules::clockText(second));
     else
@@ -675,6 +692,8 @@ void PlayerController::positionDragEnd()
     m_view.setCursor(View::Cursor::Arrow);
     m_view.hideSliderTip(View::Slider::Position);
     m_clock.start(SliderRedraw, 100);
+    m_clock.stop(ScrubRest);
+    m_scrubSecond = -1;
     if (m_durationSeconds < 0) {
         m_position.cancel();
         return;
@@ -704,6 +723,11 @@ void PlayerController::onTimer(int id)
             m_view.setRearVisible(true);
         break;
     case MapTick: moveMapsTo(m_currentSecond); break;
+    case ScrubRest:
+        m_clock.stop(ScrubRest);
+        if (m_position.dragging() && m_scrubSecond >= 0 && engineOpen())
+            m_engines.scrub(m_scrubSecond, true);
+        break;
     default: m_capturePrint.onTimer(id); break;
     }
 }

@@ -228,6 +228,8 @@ public:
 
 private:
     void setMode(Mode mode);
+    // The position bar's tip shows `second` while the mouse is over the player window.
+    void showDragTip(int second, bool inside);
     void applyEnabling();
     void resetTexts();
     // `cued`: the engine plays the recording already (it followed the last one); its track was
@@ -299,6 +301,8 @@ private:
     int m_cuedLine = -1;  // the line cued to follow, or -1
     QString m_cuedPath;   // its file, whose track m_cuedTrack holds
     int m_endTicks = 0;   // main ticks in a row that found the recording at its end
+    // The second a drag of the position bar last showed, -1 before its first move.
+    int m_scrubSecond = -1;
     // The card's place cache: filled on its own thread, its news queued to the UI thread.
     CardPlaces m_places;
     bool m_wholeCard = false;

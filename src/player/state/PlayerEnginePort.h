@@ -20,6 +20,9 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void seek(int ms) = 0;
+    // The picture at ms while the position bar is dragged: the key frame at or before it, or the
+    // exact one (PlaybackEngine::Scrub). seek() ends it.
+    virtual void scrub(int /*ms*/, bool /*exact*/) {}
     virtual std::int64_t positionMs() const = 0;
     virtual std::int64_t durationMs() = 0;
     virtual int videoChannelCount() const = 0;

@@ -118,6 +118,12 @@ void PlayerEngines::seek(int second)
         m_full->seek(second * 1000);
 }
 
+void PlayerEngines::scrub(int second, bool exact)
+{
+    PlayerEnginePort &engine = fullScreenShown() ? *m_full : m_main;
+    engine.scrub(second * 1000, exact);
+}
+
 int PlayerEngines::positionMs() const
 {
     const PlayerEnginePort &engine = fullScreenShown() ? *m_full : m_main;

@@ -41,6 +41,9 @@ public:
     PlayerEnginePort &handOver();
     void pause();
     void seek(int second);
+    // The engine on show shows the picture at `second` while the position bar is dragged (the
+    // other takes the seek at its end).
+    void scrub(int second, bool exact);
     // Of the engine on show; never negative.
     int positionMs() const;
 

@@ -24,8 +24,9 @@ struct PlayerIds {
         MapTick = 4,
         ReportStep = 7,
         ReportPictures = 9,
-        ClearBusy = 14
+        ClearBusy = 14,
+        ScrubRest = 15  // the position bar's thumb has rested: the exact picture
     };
-    static constexpr Timer kTimers[] = {SliderRedraw, MainTick,       ShowRear, MapTick,
-                                        ReportStep,   ReportPictures, ClearBusy};
+    static constexpr Timer kTimers[] = {SliderRedraw, MainTick,       ShowRear,  MapTick,
+                                        ReportStep,   ReportPictures, ClearBusy, ScrubRest};
 };
