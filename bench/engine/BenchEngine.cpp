@@ -1,13 +1,17 @@
-// bench-engine [--sample FILE] [--only memory|decode|seek|open|metadata]
+// bench-engine [--sample FILE] [--uhd-sample FILE] [--only memory|decode|seek|open|metadata|uhd]
 // Figures of the playback engine against minimal libav pipelines doing the same work in the
 // same process, on a two-channel HD recording (1920x1080 + 1280x720 H.264, AAC, metadata) like
 // `norvane-samplegen --hd` makes. It writes one into a temporary folder, or into FILE when
-// --sample names a file that does not exist yet (reused by later runs). --only runs one part,
-// for profiling it alone.
+// --sample names a file that does not exist yet (reused by later runs). The uhd part plays a 4K
+// recording (3840x2160 HEVC 20 Mbit/s + 1920x1080 H.264 + sound) in real time, made the same way
+// (--uhd-sample). --only runs one part, for profiling it alone.
+#include "AudioOutput.h"
+#include "FrameConverter.h"
 #include "MediaGraph.h"
 #include "MetadataReader.h"
 #include "PlaybackEngine.h"
 #include "SampleCard.h"
+#include "VideoDecoder.h"
 #include "VideoSink.h"
 
 extern "C" {
@@ -107,8 +111,10 @@ double percentile(std::vector<double> v, double p)
 }
 
 // The baseline: libavformat + one libavcodec decoder per video stream (same threading as the
-// engine) + swscale to the surface sizes, nothing else.
+// engine) + swscale to the surface sizes, nothing else. With `fitted`, each picture is scaled to
+// the size it takes in its surface, with the filter the engine picks for that size.
 struct Baseline {
+    bool fitted = false;
     AVFormatContext *fmt = nullptr;
     std::vector<int> streams;
     std::vector<AVCodecContext *> codecs;
@@ -132,7 +138,7 @@ struct Baseline {
             AVCodecContext *c = avcodec_alloc_context3(codec);
             avcodec_parameters_to_context(c, fmt->streams[i]->codecpar);
             c->pkt_timebase = fmt->streams[i]->time_base;
-            c->thread_count = 2;
+            c->thread_count = VideoDecoder::threadsForMachine();
             c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
             avcodec_open2(c, codec, nullptr);
             streams.push_back(int(i));
@@ -162,9 +168,15 @@ struct Baseline {
     }
     void scale(size_t c, const AVFrame *f)
     {
-        const QSize s = sizes[std::min(c, sizes.size() - 1)];
+        QSize s = sizes[std::min(c, sizes.size() - 1)];
+        int flags = SWS_BILINEAR;
+        if (fitted) {
+            s = FrameConverter::fittedSize(f, s);
+            if (s.width() * 2 <= f->width && s.height() * 2 <= f->height)
+                flags = SWS_AREA;
+        }
         sws[c] = sws_getCachedContext(sws[c], f->width, f->height, AVPixelFormat(f->format), s.width(), s.height(),
-                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                      AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
         uint8_t *dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
         int stride[4] = {s.width() * 4, 0, 0, 0};
         sws_scale(sws[c], f->data, f->linesize, 0, f->height, dst, stride);
@@ -179,20 +191,31 @@ struct Baseline {
     // for the next call, so the streams stay whole.
     void decode(int64_t frames, double targetMs = -1)
     {
+        decodeCounts(std::vector<int64_t>(codecs.size(), frames), targetMs);
+    }
+    // The same with a count of its own for each channel.
+    void decodeCounts(const std::vector<int64_t> &counts, double targetMs = -1)
+    {
         std::vector<int64_t> done(codecs.size(), 0);
+        auto wants = [&](size_t c) { return done[c] < (c < counts.size() ? counts[c] : 0); };
         auto feed = [&](size_t c, const AVPacket *p) {
             avcodec_send_packet(codecs[c], p);
             while (avcodec_receive_frame(codecs[c], frame) >= 0) {
-                if (done[c] < frames && (targetMs < 0 || ptsMs(c, frame) >= targetMs - 0.01)) {
+                if (wants(c) && (targetMs < 0 || ptsMs(c, frame) >= targetMs - 0.01)) {
                     scale(c, frame);
                     ++done[c];
                 }
                 av_frame_unref(frame);
             }
         };
-        auto finished = [&] { return std::all_of(done.begin(), done.end(), [&](int64_t n) { return n >= frames; }); };
+        auto finished = [&] {
+            for (size_t c = 0; c < codecs.size(); ++c)
+                if (wants(c))
+                    return false;
+            return true;
+        };
         for (size_t c = 0; c < codecs.size(); ++c) {
-            while (done[c] < frames && !pending[c].empty()) {
+            while (wants(c) && !pending[c].empty()) {
                 AVPacket *p = pending[c].front();
                 pending[c].pop_front();
                 feed(c, p);
@@ -201,7 +224,7 @@ struct Baseline {
         }
         while (!finished() && av_read_frame(fmt, pkt) >= 0) {
             const int c = channelOf(pkt->stream_index);
-            if (c >= 0 && done[size_t(c)] < frames) {
+            if (c >= 0 && wants(size_t(c))) {
                 feed(size_t(c), pkt);
             } else if (c >= 0) {
                 AVPacket *p = av_packet_alloc();
@@ -244,10 +267,12 @@ int main(int argc, char **argv)
     const int onlyAt = int(args.indexOf("--only"));
     const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1] : QString();
     auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1String(part); };
+    const int uhdAt = int(args.indexOf("--uhd-sample"));
     QTemporaryDir dir;
+    QString uhdSample = uhdAt >= 0 && uhdAt + 1 < args.size() ? args[uhdAt + 1] : dir.filePath("uhd.mp4");
     if (sample.isEmpty())
         sample = dir.filePath("hd.mp4");
-    if (!QFileInfo::exists(sample)) {
+    if (only != QLatin1String("uhd") && !QFileInfo::exists(sample)) {
         std::printf("writing a 30 s HD sample (1920x1080 + 1280x720) ...\n");
         std::fflush(stdout);
         QString error;
@@ -419,8 +444,86 @@ int main(int argc, char **argv)
                     percentile(fullTimes, 0.5), metaTimeRatio);
     }
 
+    // -- 4K in real time: the engine plays 20 s of a 3840x2160 HEVC + 1920x1080 H.264 recording
+    // with sound at 1x into the player's two windows (sound to the default device: the null sink
+    // here). Pictures shown / pictures due per channel, the sound's gaps, and the engine's CPU
+    // time against the baseline decoding and scaling the pictures the engine decoded, with the
+    // same threads, to the same sizes.
+    double uhdFront = 0;
+    double uhdRear = 0;
+    int uhdGaps = -1;
+    double uhdCpuRatio = 0;
+    if (wanted("uhd")) {
+        constexpr int kPlayMs = 20000;
+        if (!QFileInfo::exists(uhdSample)) {
+            std::printf("writing a 22 s 4K sample (3840x2160 HEVC + 1920x1080) ...\n");
+            std::fflush(stdout);
+            QString error;
+            if (!SampleCard::writeUhdRecording(uhdSample, kPlayMs / 1000 + 2, &error)) {
+                std::fprintf(stderr, "bench-engine: %s\n", error.toUtf8().constData());
+                return 1;
+            }
+        }
+        BenchSink uhdFrontSink(kFrontSurface);
+        BenchSink uhdRearSink(kRearSurface);
+        PlaybackEngine engine;
+        engine.SetSoundEnabled(true);
+        engine.AttachWindows(&uhdFrontSink, &uhdRearSink);
+        if (!engine.Open(uhdSample))
+            return 1;
+        MediaGraph &graph = *engine.Graph();
+        const double frameMs = 1000.0 / 30.0;
+        const int front0 = uhdFrontSink.presented;
+        const int rear0 = uhdRearSink.presented;
+        const int64_t decodedFront0 = graph.decodedFrames(VideoChannel::Front);
+        const int64_t decodedRear0 = graph.decodedFrames(VideoChannel::Rear);
+        const double cpu0 = cpuSeconds();
+        const double wall0 = nowMs();
+        engine.Run();
+        spin(kPlayMs);
+        const int64_t playedMs = engine.PositionMs();
+        const bool sound = graph.soundActive();
+        uhdGaps = sound ? graph.soundGaps() : -1;
+        const double longestGapMs = double(graph.longestSoundStarveUs()) / 1000.0;
+        engine.Pause();
+        const double engineCpu = cpuSeconds() - cpu0;
+        const double wallMs = nowMs() - wall0;
+        // Due: the pictures from the one on show at the start to the one due at the pause.
+        const double due = std::max(1.0, std::floor(double(playedMs) / frameMs));
+        uhdFront = double(uhdFrontSink.presented - front0) / due;
+        uhdRear = double(uhdRearSink.presented - rear0) / due;
+        const int64_t decodedFront = graph.decodedFrames(VideoChannel::Front) - decodedFront0;
+        const int64_t decodedRear = graph.decodedFrames(VideoChannel::Rear) - decodedRear0;
+        const int64_t lateFront = graph.lateFrames(VideoChannel::Front);
+        const int64_t skippedFront = graph.skippedPackets(VideoChannel::Front);
+        const int64_t lateRear = graph.lateFrames(VideoChannel::Rear);
+        const int64_t skippedRear = graph.skippedPackets(VideoChannel::Rear);
+        engine.CloseMedia();
+        Baseline base;
+        base.fitted = true;
+        base.open(uhdSample);
+        const double b0 = cpuSeconds();
+        base.decodeCounts({decodedFront + 1, decodedRear + 1});  // and the cued pictures
+        const double baseCpu = cpuSeconds() - b0;
+        uhdCpuRatio = engineCpu / std::max(baseCpu, 1e-6);
+        std::printf(
+            "uhd: %lld ms played in %.0f ms (%s), %d threads a decoder; front %d shown of %.0f due (%.3f), "
+            "%lld decoded, %lld late, %lld skipped; rear %d shown (%.3f), %lld decoded, %lld late, %lld skipped\n",
+            (long long)playedMs, wallMs, sound ? "with sound" : "NO SOUND DEVICE", VideoDecoder::threadsForMachine(),
+            uhdFrontSink.presented - front0, due, uhdFront, (long long)decodedFront, (long long)lateFront,
+            (long long)skippedFront, uhdRearSink.presented - rear0, uhdRear, (long long)decodedRear,
+            (long long)lateRear, (long long)skippedRear);
+        std::printf("uhd: sound gaps %d (longest %.1f ms); engine %.2f CPU-s, baseline %.2f CPU-s: ratio %.3f\n",
+                    uhdGaps, longestGapMs, engineCpu, baseCpu, uhdCpuRatio);
+        if (skippedFront + skippedRear > 0)
+            std::printf("uhd: the engine fell behind and skipped to keyframes, which cost more than the average "
+                        "picture the baseline decodes: measure on an idle machine\n");
+    }
+
     std::printf("RESULT decode_cpu_ratio=%.3f seek_median_ms=%.1f seek_ratio=%.3f open_ratio=%.3f "
-                "meta_bytes_share=%.4f meta_time_ratio=%.3f peak_rss_mb=%.1f\n",
-                decodeRatio, seekMedian, seekRatio, openRatio, metaShare, metaTimeRatio, peakRssMb);
+                "meta_bytes_share=%.4f meta_time_ratio=%.3f peak_rss_mb=%.1f uhd_realtime=%.3f uhd_rear_realtime=%.3f "
+                "uhd_sound_gaps=%d uhd_cpu_ratio=%.3f\n",
+                decodeRatio, seekMedian, seekRatio, openRatio, metaShare, metaTimeRatio, peakRssMb, uhdFront, uhdRear,
+                uhdGaps, uhdCpuRatio);
     return 0;
 }

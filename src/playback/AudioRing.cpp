@@ -95,11 +95,18 @@ qint64 AudioRing::longestStarveUs() const
     return m_longestStarveNs / 1000;
 }
 
+int AudioRing::starveCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_starves + (m_starveStartNs >= 0 ? 1 : 0);
+}
+
 void AudioRing::resetStarve()
 {
     std::lock_guard lock(m_mutex);
     m_longestStarveNs = 0;
     m_starveStartNs = -1;
+    m_starves = 0;
 }
 
 qint64 AudioRing::readData(char *data, qint64 maxSize)
@@ -123,6 +130,7 @@ qint64 AudioRing::readData(char *data, qint64 maxSize)
         } else if (done > 0 && m_starveStartNs >= 0) {
             m_longestStarveNs = std::max(m_longestStarveNs, now - m_starveStartNs);
             m_starveStartNs = -1;
+            ++m_starves;
         }
     }
     return done;
@@ -156,4 +164,5 @@ void AudioRing::clear()
     m_written = 0;
     m_starveStartNs = -1;
     m_longestStarveNs = 0;
+    m_starves = 0;
 }

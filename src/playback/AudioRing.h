@@ -33,6 +33,9 @@ public:
     // Any thread. The longest time the reader found the ring empty while asking for sound after
     // sound had come (a sound gap), in microseconds, since the last clear() or resetStarve().
     qint64 longestStarveUs() const;
+    // Any thread. Sound gaps over the same span: each time the reader found the ring empty after
+    // sound had come, counting a gap still open now.
+    int starveCount() const;
     void resetStarve();
 
     bool isSequential() const override { return true; }
@@ -59,5 +62,6 @@ private:
     qint64 m_written = 0;
     qint64 m_starveStartNs = -1;  // the reader found the ring empty since then; -1: it did not
     qint64 m_longestStarveNs = 0;
+    int m_starves = 0;  // gaps that ended
     QElapsedTimer m_wall;
 };

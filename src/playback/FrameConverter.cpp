@@ -89,8 +89,12 @@ QImage FrameConverter::convert(const AVFrame *frame, QSize size, int brightness,
     // Surfaces larger than this are not real; refuse rather than allocate gigabytes.
     if (size.width() > 16384 || size.height() > 16384)
         return {};
+    // Shrinking by half or more (a 4K picture into a window), the area filter is both cheaper and
+    // sharper than the bilinear one, whose taps then skip source pixels and alias noise.
+    const bool shrink = size.width() * 2 <= frame->width && size.height() * 2 <= frame->height;
     m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
-                                 size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                 size.height(), AV_PIX_FMT_BGRA, shrink ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr,
+                                 nullptr);
     if (!m_sws)
         return {};
     QImage &image = freeImage(size);

@@ -23,6 +23,14 @@ namespace {
 constexpr std::chrono::milliseconds kFirstFrameWait{5000};
 // Sound and system clock may drift this far apart before the clock follows the sound.
 constexpr int64_t kAudioSyncToleranceUs = 40000;
+// Dropping steps up while a channel stays a picture behind the clock for this long (a start or a
+// busy moment is ridden out, and the decoders react a few pictures later), and back down once
+// every channel has led the clock for the other.
+constexpr int64_t kDropStepUpMs = 200;
+constexpr int64_t kDropStepDownMs = 500;
+// A front this late decodes only keyframes until it has caught up: further behind, its packets
+// would back up to the demuxer and hold up the sound.
+constexpr int64_t kFrontFarBehindUs = 700000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
 // The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
@@ -110,6 +118,8 @@ bool MediaGraph::openFile(const RecordingFiles &files)
         auto decoder = std::make_unique<VideoDecoder>(st, m_startOffsetUs);
         if (!decoder->open())
             return false;
+        decoder->setClock(&m_clock);
+        decoder->setDecodeDelayForTest(std::chrono::milliseconds(m_testDelayMs[size_t(c)]));
         decoder->setFirstFrameCallback([this] {
             const uint64_t session = m_session.load();
             QMetaObject::invokeMethod(
@@ -234,6 +244,11 @@ bool MediaGraph::playedToEnd() const
     return true;
 }
 
+int MediaGraph::soundGaps() const
+{
+    return m_audioOut ? m_audioOut->ring().starveCount() : 0;
+}
+
 int64_t MediaGraph::longestSoundStarveUs() const
 {
     return m_audioOut ? m_audioOut->ring().longestStarveUs() : 0;
@@ -316,6 +331,10 @@ void MediaGraph::startSession(int64_t targetUs)
         m_audio->reset(targetUs);
     m_current = {};
     m_cueing = {{m_videoChannelCount > 0, m_videoChannelCount > 1}};
+    m_dropStep = 0;  // the decoders start every session decoding everything
+    m_dropStepAge.start();
+    m_aheadSince.invalidate();
+    m_behindSince.invalidate();
     ++m_session;
     m_stopDemux = false;
     m_demuxDone = false;
@@ -492,6 +511,7 @@ void MediaGraph::onTick()
             }
         }
     }
+    updateDropping();
     for (int c = 0; c < m_videoChannelCount; ++c) {
         FrameQueue &q = m_video[size_t(c)]->frames();
         VideoFrame next;
@@ -511,6 +531,63 @@ void MediaGraph::onTick()
             return;
     }
     scheduleTick();
+}
+
+void MediaGraph::updateDropping()
+{
+    // A machine too slow for the recording: the channels leave pictures undecoded, the rear
+    // before the front, a step at a time. Steps: 0 nothing; 1 the rear's unreferenced pictures;
+    // 2 all but the rear's keyframes; 3 and the front's unreferenced pictures; 4 all but the
+    // front's keyframes too. The clock goes on with the sound meanwhile; the pictures catch up.
+    constexpr int kSteps = 4;
+    // Lateness in media time; fast forward judges it by the wall clock's picture time, as it shows.
+    const double scale = std::max(1.0, m_clock.rate());
+    bool behind = false;
+    bool ahead = true;
+    for (int c = 0; c < m_videoChannelCount; ++c) {
+        const VideoDecoder &v = *m_video[size_t(c)];
+        const int64_t late = v.lateUs();
+        const auto frame = int64_t(double(v.frameUs()) * scale);
+        behind = behind || late >= frame;
+        ahead = ahead && late <= -frame;
+    }
+    // Keyframes only is the front's last resort: a front a little too slow shows what it decodes,
+    // a little late, and skips to the next keyframe once it is that far behind.
+    const bool frontFarBehind = double(m_video[0]->lateUs()) >= double(kFrontFarBehindUs) * scale;
+    if (!ahead)
+        m_aheadSince.invalidate();
+    else if (!m_aheadSince.isValid())
+        m_aheadSince.start();
+    if (!behind)
+        m_behindSince.invalidate();
+    else if (!m_behindSince.isValid())
+        m_behindSince.start();
+    int step = m_dropStep;
+    if (behind && step < kSteps && (step < kSteps - 1 || frontFarBehind) && m_behindSince.elapsed() >= kDropStepUpMs
+        && m_dropStepAge.elapsed() >= kDropStepUpMs)
+        ++step;
+    else if (ahead && step > 0 && m_aheadSince.elapsed() >= kDropStepDownMs)
+        --step;
+    if (m_videoChannelCount < 2 && (step == 1 || step == 2))
+        step = step > m_dropStep ? 3 : 0;  // no rear to spare
+    if (step != m_dropStep) {
+        m_dropStep = step;
+        m_dropStepAge.start();
+        m_aheadSince.invalidate();
+        m_behindSince.invalidate();
+    }
+    // Every tick: a decoder restarted by a scrub begins again decoding everything.
+    setDropStep(m_dropStep);
+}
+
+void MediaGraph::setDropStep(int step)
+{
+    using D = VideoDecoder::Dropping;
+    const D front = step >= 4 ? D::KeyframesOnly : step >= 3 ? D::NonReference : D::None;
+    const D rear = step >= 2 ? D::KeyframesOnly : step >= 1 ? D::NonReference : D::None;
+    m_video[0]->setDropping(front);
+    if (m_videoChannelCount > 1)
+        m_video[1]->setDropping(rear);
 }
 
 void MediaGraph::updateSoundSteadiness(int64_t playedUs)
@@ -752,6 +829,34 @@ void MediaGraph::setVolume(double volume)
     m_volume = volume;
     if (m_audioOut)
         m_audioOut->setVolume(volume);
+}
+
+int64_t MediaGraph::decodedFrames(VideoChannel channel) const
+{
+    const int index = videoStreamIndex(channel);
+    return index >= 0 && index < m_videoChannelCount ? m_video[size_t(index)]->decodedFrames() : 0;
+}
+
+int64_t MediaGraph::lateFrames(VideoChannel channel) const
+{
+    const int index = videoStreamIndex(channel);
+    return index >= 0 && index < m_videoChannelCount ? m_video[size_t(index)]->lateFrames() : 0;
+}
+
+int64_t MediaGraph::skippedPackets(VideoChannel channel) const
+{
+    const int index = videoStreamIndex(channel);
+    return index >= 0 && index < m_videoChannelCount ? m_video[size_t(index)]->skippedPackets() : 0;
+}
+
+void MediaGraph::setDecodeDelayForTest(VideoChannel channel, int delayMs)
+{
+    const int index = videoStreamIndex(channel);
+    if (index < 0 || index > 1)
+        return;
+    m_testDelayMs[size_t(index)] = delayMs;
+    if (m_video[size_t(index)] && !m_opener.joinable())
+        m_video[size_t(index)]->setDecodeDelayForTest(std::chrono::milliseconds(delayMs));
 }
 
 int64_t MediaGraph::decodedFrames() const

@@ -75,6 +75,8 @@ public:
     // UI thread. The longest sound gap (the device found no sound) since the session's start,
     // in microseconds; 0 without sound.
     int64_t longestSoundStarveUs() const;
+    // UI thread. Sound gaps since the session's start (AudioRing::starveCount); 0 without sound.
+    int soundGaps() const;
 
     // UI thread. Control operations; results as documented on PlaybackEngine.
     EngineResult run();
@@ -118,6 +120,14 @@ public:
     // Pictures decoded so far, over all channels. Any thread while the graph stays built (the
     // counts are atomic, but build() and teardown() replace the decoders on the UI thread).
     int64_t decodedFrames() const;
+    // The same for one channel, and what it dropped to keep up (VideoDecoder::lateFrames and
+    // skippedPackets); 0 for a channel the recording lacks.
+    int64_t decodedFrames(VideoChannel channel) const;
+    int64_t lateFrames(VideoChannel channel) const;
+    int64_t skippedPackets(VideoChannel channel) const;
+    // UI thread. Makes a channel's decoding slower by `delayMs` a packet: tests play as on a
+    // machine too slow for the recording.
+    void setDecodeDelayForTest(VideoChannel channel, int delayMs);
 
 private:
     // Any one thread at a time: the UI thread, or prepare()'s helper while nothing else runs.
@@ -133,6 +143,9 @@ private:
     void onFirstFrame(uint64_t session);
     bool cueing() const { return m_cueing[0] || m_cueing[1]; }
     void setQueueDepth(size_t frames);
+    void updateDropping();
+    // Sets the channels' dropping levels for a step of updateDropping.
+    void setDropStep(int step);
     void present(int channel, const VideoFrame &frame);
     void reconvert(int channel);
     void onTick();
@@ -232,6 +245,13 @@ private:
     int64_t m_soundBaseUs = 0;
     std::array<int, 2> m_brightness{{0, 0}};
     std::array<bool, 2> m_mirror{{false, false}};
+    std::array<int, 2> m_testDelayMs{{0, 0}};
+    // How much the channels leave undecoded to keep up with the clock (see updateDropping), and
+    // since when at that step.
+    int m_dropStep = 0;
+    QElapsedTimer m_dropStepAge;
+    QElapsedTimer m_aheadSince;
+    QElapsedTimer m_behindSince;
     // Cued to follow: nothing is shown until takeOver.
     bool m_quiet = false;
     bool m_soundFollows = false;

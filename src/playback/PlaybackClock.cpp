@@ -2,6 +2,7 @@
 
 void PlaybackClock::set(int64_t us)
 {
+    std::lock_guard lock(m_mutex);
     m_baseUs = us;
     if (m_running)
         m_timer.start();
@@ -9,7 +10,8 @@ void PlaybackClock::set(int64_t us)
 
 void PlaybackClock::start(double rate)
 {
-    m_baseUs = now();
+    std::lock_guard lock(m_mutex);
+    m_baseUs = nowLocked();
     m_rate = rate;
     m_running = true;
     m_timer.start();
@@ -17,17 +19,37 @@ void PlaybackClock::start(double rate)
 
 void PlaybackClock::pause()
 {
-    m_baseUs = now();
+    std::lock_guard lock(m_mutex);
+    m_baseUs = nowLocked();
     m_running = false;
 }
 
 void PlaybackClock::syncTo(int64_t us)
 {
+    std::lock_guard lock(m_mutex);
     m_baseUs = us;
     m_timer.start();
 }
 
 int64_t PlaybackClock::now() const
+{
+    std::lock_guard lock(m_mutex);
+    return nowLocked();
+}
+
+bool PlaybackClock::running() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+double PlaybackClock::rate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rate;
+}
+
+int64_t PlaybackClock::nowLocked() const
 {
     if (!m_running)
         return m_baseUs;

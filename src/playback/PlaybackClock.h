@@ -3,10 +3,11 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <mutex>
 
 // Media time of a playing recording in microseconds: a steady system clock scaled by the
 // rate, which the engine re-anchors to the sound's played position at rate 1.0.
-// UI thread only.
+// Set on the UI thread; read from any thread (the decode threads judge their lateness by it).
 class PlaybackClock {
 public:
     // Freezes the clock at `us` (after a seek or open).
@@ -18,10 +19,14 @@ public:
     // Re-anchors a running clock to `us` (the sound's position) without changing its rate.
     void syncTo(int64_t us);
     int64_t now() const;
-    bool running() const { return m_running; }
-    double rate() const { return m_rate; }
+    bool running() const;
+    double rate() const;
 
 private:
+    int64_t nowLocked() const;
+
+    // -- guarded by m_mutex
+    mutable std::mutex m_mutex;
     QElapsedTimer m_timer;
     int64_t m_baseUs = 0;
     double m_rate = 1.0;

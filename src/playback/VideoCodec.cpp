@@ -206,6 +206,12 @@ int VideoCodec::receive(AVFrame *frame)
     return AVERROR(EAGAIN);  // the software decoder has nothing yet; the next key frame feeds it
 }
 
+void VideoCodec::setSkipUnreferenced(bool on)
+{
+    if (m_context)
+        m_context->skip_frame = on ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void VideoCodec::flush()
 {
     if (m_context && avcodec_is_open(m_context))

@@ -56,6 +56,9 @@ public:
     int receive(AVFrame *frame);
     // Drops what the decoder holds, for a new session (the demuxer starts it at a key frame).
     void flush();
+    // Leaves pictures no other picture refers to undecoded from the next packet on (a channel
+    // behind the clock); off decodes every picture again. The decode thread, like send().
+    void setSkipUnreferenced(bool on);
 
     // The stream's size, as opened.
     int width() const { return m_width; }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 // `info` names the decoder each picture stream plays with, under its channel line and in the
 // JSON. Without a device (none here; the node is pointed away so a machine with one agrees) and
 // with software forced, it is software with the decoder's threads.
@@ -31,8 +34,10 @@ TEST(CliInfo, NamesEachChannelsDecoder)
         QString channels;   // the channel lines expected
         QStringList decoders;
     };
-    const QString h264 = QStringLiteral("h264 (software, 2 threads)");
-    const QString mpeg4 = QStringLiteral("mpeg4 (software, 2 threads)");
+    // The player decodes in software with one thread more than the machine's cores.
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()) + 1, 2, 16);
+    const QString h264 = QStringLiteral("h264 (software, %1 threads)").arg(threads);
+    const QString mpeg4 = QStringLiteral("mpeg4 (software, %1 threads)").arg(threads);
     const std::vector<Case> cases = {
         {"no device",
          mp4,

@@ -206,6 +206,100 @@ TEST_F(PlaybackEngineTest, ChannelsStayInStepWhilePlaying)
     EXPECT_EQ(m_front.presented(), front);
 }
 
+// A machine too slow for the recording, made by slowing the decoders down (each packet takes
+// `frontMs` or `rearMs` longer). The pictures each surface shows come in the order of the
+// recording, never one twice, and the engine drops to keep up.
+struct SlowDown {
+    int frontMs;
+    int rearMs;
+};
+
+// What a surface was shown: strictly increasing frames (none out of order, none repeated).
+void expectStrictlyInOrder(const TestSink &sink)
+{
+    const std::vector<TestSink::Shown> &log = sink.log();
+    for (size_t i = 1; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GE(log[i].frame, 0) << "unreadable picture";
+        ASSERT_GT(log[i].frame, log[i - 1].frame) << "shown out of order or twice";
+    }
+}
+
+// Only the front is too slow: the rear leaves pictures undecoded first, so that the front has
+// the machine; the front drops (leaves packets undecoded) only once the rear does.
+TEST_F(PlaybackEngineTest, ASlowFrontMakesTheRearDropFirstAndPicturesStayInOrder)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    MediaGraph *graph = m_engine.Graph();
+    graph->setDecodeDelayForTest(VideoChannel::Front, 50);  // 20 pictures a second for 30
+    m_front.logPresentations(&m_wall);
+    m_rear.logPresentations(&m_wall);
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
+    bool frontBeforeRear = false;
+    (void)QTest::qWaitFor(
+        [&] {
+            // Polled between the engine's own events: the order the channels began to skip in.
+            if (graph->skippedPackets(VideoChannel::Front) > 0 && graph->skippedPackets(VideoChannel::Rear) == 0)
+                frontBeforeRear = true;
+            return false;
+        },
+        3000);
+    m_engine.Pause();
+    m_front.logPresentations(nullptr);
+    m_rear.logPresentations(nullptr);
+    EXPECT_FALSE(frontBeforeRear);
+    EXPECT_GT(graph->skippedPackets(VideoChannel::Rear), 0);
+    expectStrictlyInOrder(m_front);
+    expectStrictlyInOrder(m_rear);
+    // The rear, though fast itself, gave way: it showed fewer pictures than the slow front.
+    EXPECT_LT(m_rear.log().size(), m_front.log().size());
+}
+
+// While both channels are far too slow the pictures keep up with the clock, within about the
+// keyframe interval (1 s in these recordings), rather than falling further behind; once the
+// decoders are fast again, picture and clock agree within a frame.
+TEST_F(PlaybackEngineTest, AfterASlowDownPictureAndClockAgreeWithinAFrame)
+{
+    ASSERT_TRUE(m_engine.Open(twoChannel()));
+    MediaGraph *graph = m_engine.Graph();
+    for (const SlowDown slow : {SlowDown{100, 100}, SlowDown{0, 0}}) {
+        SCOPED_TRACE(slow.frontMs);
+        graph->setDecodeDelayForTest(VideoChannel::Front, slow.frontMs);
+        graph->setDecodeDelayForTest(VideoChannel::Rear, slow.rearMs);
+        m_front.logPresentations(&m_wall);
+        m_rear.logPresentations(&m_wall);
+        ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
+        if (slow.frontMs > 0) {
+            spin(5000);  // three times too slow: without dropping the pictures would be 3.3 s behind
+            const double behindMs = double(positionMs()) - frameMs(m_front.frameIndex());
+            EXPECT_LT(behindMs, 2000.0) << "at " << positionMs() << " ms";
+            EXPECT_LT(double(positionMs()) - frameMs(m_rear.frameIndex()), 2000.0);
+        } else {
+            // Dropping winds down; then each picture on show is the one due or the one before it
+            // (a timer tick may pass between the two), and stays so for half a second.
+            QElapsedTimer inStep;
+            const bool agreed = QTest::qWaitFor(
+                [&] {
+                    const int64_t due = positionMs() * 30 / 1000;
+                    const bool agree = m_front.frameIndex() >= due - 1 && m_rear.frameIndex() >= due - 1;
+                    if (!agree)
+                        inStep.invalidate();
+                    else if (!inStep.isValid())
+                        inStep.start();
+                    return inStep.isValid() && inStep.elapsed() >= 500;
+                },
+                8000);
+            EXPECT_TRUE(agreed) << "front " << m_front.frameIndex() << " rear " << m_rear.frameIndex() << " at "
+                                << positionMs() << " ms";
+        }
+        m_engine.Pause();
+        m_front.logPresentations(nullptr);
+        m_rear.logPresentations(nullptr);
+        expectStrictlyInOrder(m_front);
+        expectStrictlyInOrder(m_rear);
+    }
+}
+
 // Every rate of the player's table, slowest to fastest, plays at the speed its label names.
 TEST_F(PlaybackEngineTest, EveryRateOfThePlayersTablePlaysAtItsLabel)
 {

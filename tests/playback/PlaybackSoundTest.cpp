@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "MediaGraph.h"
 #include "PlaybackEngine.h"
+#include "VideoChannel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -180,6 +181,47 @@ TEST_F(PlaybackSoundTest, ACuedRecordingsSoundFollowsWithoutAGap)
     EXPECT_LE(longestSilence(played, 20), 48000 / 30) << "a silence in what was played";
     EXPECT_GT(position, 500);
     EXPECT_LT(position, 2000);
+}
+
+// A front three times too slow for the recording does not hold the sound up: the device never
+// runs dry, the clock keeps going with the sound, and the front's picture stays near it by
+// dropping (within about the keyframe interval, 1 s) instead of falling ever further behind.
+// Once the front is fast again, picture and sound agree within a frame.
+TEST_F(PlaybackSoundTest, ASlowFrontNeitherStopsTheSoundNorDriftsFromIt)
+{
+    const QString longer = m_dir.filePath("longer.mp4");
+    ASSERT_TRUE(SampleRecordingWriter::writeSmall(longer, 14, 2));
+    ASSERT_TRUE(m_engine.Open(longer));
+    MediaGraph *graph = m_engine.Graph();
+    graph->setDecodeDelayForTest(VideoChannel::Front, 100);
+    m_engine.Run();
+    ASSERT_TRUE(graph->soundActive());
+    spin(6000);  // without dropping, the front's packets back up and stop the sound after about 4 s
+    EXPECT_EQ(graph->soundGaps(), 0) << "longest " << graph->longestSoundStarveUs() << " us";
+    int64_t position = m_engine.PositionMs();
+    int frame = m_front.frameIndex();
+    EXPECT_GT(position, 4500);
+    ASSERT_GE(frame, 0);
+    EXPECT_LT(double(position) - frame * 1000.0 / 30.0, 2000.0) << "front picture " << frame << " at " << position;
+
+    // Fast again: dropping winds down, and then the picture on show is the one due by the sound
+    // or the one before it (a timer tick may pass between the two), for half a second on end.
+    graph->setDecodeDelayForTest(VideoChannel::Front, 0);
+    QElapsedTimer inStep;
+    const bool agreed = QTest::qWaitFor(
+        [&] {
+            position = m_engine.PositionMs();
+            frame = m_front.frameIndex();
+            if (frame < position * 30 / 1000 - 1)
+                inStep.invalidate();
+            else if (!inStep.isValid())
+                inStep.start();
+            return inStep.isValid() && inStep.elapsed() >= 500;
+        },
+        6000);
+    EXPECT_TRUE(agreed) << "front picture " << frame << " at " << position;
+    EXPECT_EQ(graph->soundGaps(), 0);
+    m_engine.Pause();
 }
 
 }  // namespace

@@ -31,7 +31,11 @@ struct Recording {
     QString path;
     std::vector<int> keys;  // packet indexes of the key frames
 
-    QString software() const { return QStringLiteral("%1 (software, 2 threads)").arg(codec); }
+    // As a VideoDecoder opens it: with the machine's threads.
+    QString software() const
+    {
+        return QStringLiteral("%1 (software, %2 threads)").arg(codec).arg(VideoDecoder::threadsForMachine());
+    }
     QString hardware() const { return QStringLiteral("%1 (vaapi)").arg(codec); }
     // The first key frame at or after packet `index`.
     int keyAtOrAfter(int index) const
