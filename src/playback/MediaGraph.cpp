@@ -111,21 +111,9 @@ bool MediaGraph::openFile(const RecordingFiles &files)
     if (videoCount < 1 || videoCount > 2)
         return false;
     for (int c = 0; c < videoCount; ++c) {
-        AVStream *st = m_format->streams[m_videoStream[size_t(c)]];
-        if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
-            || st->codecpar->height > kMaxVideoSide)
+        m_video[size_t(c)] = makeDecoder(m_format->streams[m_videoStream[size_t(c)]], m_startOffsetUs, c);
+        if (!m_video[size_t(c)])
             return false;
-        auto decoder = std::make_unique<VideoDecoder>(st, m_startOffsetUs);
-        if (!decoder->open())
-            return false;
-        decoder->setClock(&m_clock);
-        decoder->setDecodeDelayForTest(std::chrono::milliseconds(m_testDelayMs[size_t(c)]));
-        decoder->setFirstFrameCallback([this] {
-            const uint64_t session = m_session.load();
-            QMetaObject::invokeMethod(
-                this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
-        });
-        m_video[size_t(c)] = std::move(decoder);
     }
     m_videoChannelCount = videoCount;
 
@@ -150,24 +138,33 @@ bool MediaGraph::openFile(const RecordingFiles &files)
     return true;
 }
 
-void MediaGraph::openRear(const RecordingFiles &files)
+std::unique_ptr<VideoDecoder> MediaGraph::makeDecoder(const AVStream *st, int64_t startOffsetUs, int channel)
 {
-    auto rear = std::make_unique<RearSource>();
-    if (!rear->open(files.rear))
-        return;  // a missing or broken rear file: the front plays alone
-    const AVStream *st = rear->stream();
     if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
         || st->codecpar->height > kMaxVideoSide)
-        return;
-    rear->align(m_format, files.rearOffsetMs);
-    auto decoder = std::make_unique<VideoDecoder>(st, rear->decoderOffsetUs());
+        return nullptr;
+    auto decoder = std::make_unique<VideoDecoder>(st, startOffsetUs);
     if (!decoder->open())
-        return;
+        return nullptr;
+    decoder->setClock(&m_clock);
+    decoder->setDecodeDelayForTest(std::chrono::milliseconds(m_testDelayMs[size_t(channel)]));
     decoder->setFirstFrameCallback([this] {
         const uint64_t session = m_session.load();
         QMetaObject::invokeMethod(
             this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
     });
+    return decoder;
+}
+
+void MediaGraph::openRear(const RecordingFiles &files)
+{
+    auto rear = std::make_unique<RearSource>();
+    if (!rear->open(files.rear))
+        return;  // a missing or broken rear file: the front plays alone
+    rear->align(m_format, files.rearOffsetMs);
+    std::unique_ptr<VideoDecoder> decoder = makeDecoder(rear->stream(), rear->decoderOffsetUs(), 1);
+    if (!decoder)
+        return;
     m_video[1] = std::move(decoder);
     m_rear = std::move(rear);
     m_videoChannelCount = 2;

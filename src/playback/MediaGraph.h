@@ -26,6 +26,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVStream;
 class AudioDecoder;
 class AudioOutput;
 class AudioRing;
@@ -134,6 +135,8 @@ private:
     bool openFile(const RecordingFiles &files);
     // Channel 1 from the rear's own file, if it plays; m_format is open.
     void openRear(const RecordingFiles &files);
+    // A channel's decoder for `st`, opened and tied to the graph; null when it cannot play.
+    std::unique_ptr<VideoDecoder> makeDecoder(const AVStream *st, int64_t startOffsetUs, int channel);
     void onOpened(uint64_t attempt, bool ok);
     bool playedToEnd() const;
     void startSession(int64_t targetUs);

@@ -230,6 +230,20 @@ TEST_F(TwoFileRecordingTest, ADragShowsBothCamerasAtTheFrontsKeyFrameAndAtRest)
     }
 }
 
+// A rear file's decoder too slow for the recording keeps to the front's clock as a rear stream
+// does: it leaves pictures out rather than falling behind, and the front is not held up.
+TEST_F(TwoFileRecordingTest, ASlowRearFileDropsToKeepUpWithTheFront)
+{
+    ASSERT_TRUE(m_engine.Open(RecordingFiles(front(), rear(), 0)));
+    MediaGraph *graph = m_engine.Graph();
+    graph->setDecodeDelayForTest(VideoChannel::Rear, 100);  // 10 pictures a second for 30
+    ASSERT_EQ(m_engine.Run(), EngineResult::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_engine.PositionMs() >= 3000; }, 10000));
+    m_engine.Pause();
+    EXPECT_GT(graph->skippedPackets(VideoChannel::Rear) + graph->lateFrames(VideoChannel::Rear), 0);
+    EXPECT_EQ(graph->skippedPackets(VideoChannel::Front), 0);
+}
+
 // The next pair of a drive is cued like a one-file recording and takes over with both cameras.
 TEST_F(TwoFileRecordingTest, TheNextPairIsCuedAndPlaysOnWithBothCameras)
 {
