@@ -31,6 +31,8 @@ constexpr int64_t kDropStepDownMs = 500;
 // A front this late decodes only keyframes until it has caught up: further behind, its packets
 // would back up to the demuxer and hold up the sound.
 constexpr int64_t kFrontFarBehindUs = 700000;
+// How far a rear file may run on past its front: cameras start the two within 2 s of each other.
+constexpr int64_t kRearOverrunUs = 2000000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
 // The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
@@ -168,8 +170,10 @@ void MediaGraph::openRear(const RecordingFiles &files)
     m_video[1] = std::move(decoder);
     m_rear = std::move(rear);
     m_videoChannelCount = 2;
-    // The recording ends when both cameras have.
-    m_durationUs = std::max(m_durationUs, m_rear->endUs());
+    // The recording ends when both cameras have; a rear claiming to run on far past its front
+    // (a damaged header) is not believed beyond the pair's 2 s.
+    if (m_durationUs > 0)
+        m_durationUs = std::max(m_durationUs, std::min(m_rear->endUs(), m_durationUs + kRearOverrunUs));
 }
 
 void MediaGraph::prepare(const RecordingFiles &files, double rate, bool soundFollows)
