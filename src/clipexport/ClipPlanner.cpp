@@ -1,11 +1,13 @@
 #include "ClipPlanner.h"
 
 #include "DriveFinder.h"
+#include "RearFileFinder.h"
 #include "RecordingInfo.h"
 #include "RecordingName.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -50,10 +52,26 @@ public:
 private:
     void add(const QStringList &paths)
     {
+        // A rear file whose front is here plays with it: it is no recording of its own.
+        QHash<QString, std::vector<QDateTime>> fronts;
+        for (const QString &path : paths) {
+            const QString name = QFileInfo(path).fileName();
+            if (!RearFileFinder::isRear(path) && !RecordingName::pairKey(name).isEmpty())
+                fronts[QFileInfo(path).absolutePath() + u'/' + RecordingName::pairKey(name)].push_back(
+                    RecordingName::startTime(name));
+        }
+        const auto hasFront = [&fronts](const QFileInfo &file, const QDateTime &start) {
+            const auto it = fronts.constFind(file.absolutePath() + u'/' + RecordingName::pairKey(file.fileName()));
+            if (it == fronts.cend())
+                return false;
+            return std::any_of(it->begin(), it->end(), [&start](const QDateTime &front) {
+                return std::abs(front.secsTo(start)) <= qint64(DriveFinder::kMaxGapSeconds);
+            });
+        };
         for (const QString &path : paths) {
             const QFileInfo file(path);
             const QDateTime start = RecordingName::startTime(file.fileName());
-            if (start.isValid())
+            if (start.isValid() && !(RearFileFinder::isRear(path) && hasFront(file, start)))
                 m_items.push_back({file.absoluteFilePath(), {start, -2}});
         }
         std::stable_sort(m_items.begin(), m_items.end(),
@@ -66,6 +84,17 @@ private:
     };
     std::vector<Item> m_items;
 };
+
+// The part of a recording a clip takes, with its rear file when its camera writes one.
+ClipPiece piece(const QString &path, double from, double to)
+{
+    ClipPiece p{path, from, to};
+    if (const std::optional<RearFileFinder::Rear> rear = RearFileFinder::find(path)) {
+        p.rear = rear->path;
+        p.rearOffsetSeconds = rear->offsetSeconds;
+    }
+    return p;
+}
 
 std::optional<ClipSpan> refuse(QString *why, const QString &reason)
 {
@@ -101,7 +130,7 @@ std::optional<ClipSpan> ClipPlanner::fromFile(const QString &file, double from, 
     double offset = 0;  // where the current recording starts, in seconds from FILE's start
     double pieceFrom = from;
     while (to > offset + length) {
-        span.pieces.push_back({folder.path(index), pieceFrom, length});
+        span.pieces.push_back(piece(folder.path(index), pieceFrom, length));
         if (index + 1 >= folder.count() || !folder.follows(index, index + 1))
             return refuse(why, QStringLiteral("the end %1 s is past the end of the drive (%2 s)")
                                    .arg(to)
@@ -111,7 +140,7 @@ std::optional<ClipSpan> ClipPlanner::fromFile(const QString &file, double from, 
         length = folder.seconds(index);
         pieceFrom = 0;
     }
-    span.pieces.push_back({folder.path(index), pieceFrom, to - offset});
+    span.pieces.push_back(piece(folder.path(index), pieceFrom, to - offset));
     return span;
 }
 
@@ -136,11 +165,11 @@ std::optional<ClipSpan> ClipPlanner::fromMarks(const QString &startRecording, do
     for (; index < last; ++index) {
         if (!folder.follows(index, index + 1))
             return refuse(why, notOneDrive);
-        span.pieces.push_back({folder.path(index), pieceFrom, folder.seconds(index)});
+        span.pieces.push_back(piece(folder.path(index), pieceFrom, folder.seconds(index)));
         pieceFrom = 0;
     }
     if (endSecond > folder.seconds(last) + 1e-3)
         return refuse(why, QStringLiteral("the end mark is past the end of its recording"));
-    span.pieces.push_back({folder.path(last), pieceFrom, std::min(endSecond, folder.seconds(last))});
+    span.pieces.push_back(piece(folder.path(last), pieceFrom, std::min(endSecond, folder.seconds(last))));
     return span;
 }

@@ -162,7 +162,8 @@ ClipResult EvidencePack::write(const Request &request, const ClipProgress &progr
     if (clip.absolutePath() != out.absolutePath())
         return ClipResult::failed(ClipError::CannotWrite, request.clipPath);
 
-    // The recordings in span order, once each, with what they hold now.
+    // The recordings in span order, once each, with what they hold now; a camera that writes
+    // each camera to a file of its own has its rear's file right after the front's.
     QStringList sources;
     qint64 total = clip.size();
     for (const ClipPiece &piece : span.pieces) {
@@ -173,6 +174,11 @@ ClipResult EvidencePack::write(const Request &request, const ClipProgress &progr
             return sourceChanged(piece.path);
         sources << piece.path;
         total += info.size();
+        const QFileInfo rear(piece.rear);
+        if (!piece.rear.isEmpty() && rear.isFile()) {
+            sources << piece.rear;
+            total += rear.size();
+        }
     }
     // Refused before a byte is written; the room for the small files is a guess.
     const QStorageInfo storage(out.absolutePath());

@@ -2,6 +2,7 @@
 
 #include "LibavHandles.h"
 #include "MediaTimeBase.h"
+#include "RearSource.h"
 
 #include <QFile>
 
@@ -48,6 +49,10 @@ struct Source {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     qint64 size = 0;
     int64_t startUs = 0;  // the recording's time 0 in the container (MediaTimeBase)
+    // A camera that writes each camera to a file of its own: the rear's file, whose picture
+    // stream goes out as the clip's second one, as in a recording holding both cameras.
+    std::unique_ptr<Source> rear;
+    int64_t offsetUs = 0;  // of a rear: its time 0 on the front's clock
 };
 
 // What the clip takes of one source stream during one piece, in that stream's time base.
@@ -59,6 +64,18 @@ struct StreamCut {
     int64_t shiftTs = 0;  // added to the source's times
     bool started = false;
     bool done = false;
+};
+
+// One file's part of a piece while it is copied.
+struct PieceRead {
+    Source *source = nullptr;
+    std::vector<StreamCut> cuts;
+    int64_t toUs = 0;               // the piece's end on this file's clock
+    int64_t reachedUs = INT64_MIN;  // the furthest picture or sound end read, from time 0
+    int packets = 0;
+    bool finished = false;
+    // How far it has read on the front's clock: the file read next is the one further behind.
+    int64_t clockUs() const { return reachedUs == INT64_MIN ? INT64_MIN : reachedUs + source->offsetUs; }
 };
 
 bool copied(const AVStream *st, const AVOutputFormat *mp4)
@@ -206,10 +223,18 @@ private:
                                           piece.path + QStringLiteral(": ") + LibavHandles::errorText(error));
             source.format.reset(format);
             source.startUs = MediaTimeBase::fromHeader(format).startUs;
+            if (ClipResult rear = openRear(source, piece); !rear.ok())
+                return rear;
             if (!m_sources.empty()) {
                 QString what;
                 if (!sameLayout(m_sources.front().format.get(), format, &what))
                     return ClipResult::failed(ClipError::CodecsDiffer, piece.path + QStringLiteral(": ") + what);
+                const Source &first = m_sources.front();
+                if (bool(first.rear) != bool(source.rear)
+                    || (first.rear && !sameParameters(rearStream(first)->codecpar, rearStream(source)->codecpar)))
+                    return ClipResult::failed(ClipError::CodecsDiffer,
+                                              (source.rear ? source.rear->path : piece.path)
+                                                  + QStringLiteral(": the rear camera's file differs"));
             }
             m_sources.push_back(std::move(source));
         }
@@ -219,6 +244,37 @@ private:
             m_spanUs +=
                 llround(m_span.pieces[i].to * 1e6) - (i == 0 ? m_firstFromUs : llround(m_span.pieces[i].from * 1e6));
         return {};
+    }
+
+    // The rear camera's own file of a piece, if it has one that plays; a rear that cannot be
+    // read is left out as the player leaves it out (the front plays alone).
+    static ClipResult openRear(Source &front, const ClipPiece &piece)
+    {
+        if (piece.rear.isEmpty() || firstVideoStream(front.format.get()) < 0)
+            return {};
+        AVFormatContext *format = nullptr;
+        if (avformat_open_input(&format, QFile::encodeName(piece.rear).constData(), nullptr, nullptr) < 0)
+            return {};
+        auto rear = std::make_unique<Source>();
+        rear->path = piece.rear;
+        rear->size = fileSize(piece.rear);
+        rear->format.reset(format);
+        rear->startUs = MediaTimeBase::fromHeader(format).startUs;
+        // A front holding both cameras already takes no rear file.
+        int pictures = 0;
+        for (unsigned i = 0; i < front.format->nb_streams; ++i)
+            pictures += front.format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : 0;
+        if (pictures != 1 || firstVideoStream(format) < 0)
+            return {};
+        avformat_find_stream_info(format, nullptr);
+        rear->offsetUs = RearSource::alignedOffsetUs(front.format.get(), format, piece.rearOffsetSeconds * 1000);
+        front.rear = std::move(rear);
+        return {};
+    }
+
+    static const AVStream *rearStream(const Source &source)
+    {
+        return source.rear->format->streams[firstVideoStream(source.rear->format.get())];
     }
 
     ClipResult openOutput()
@@ -242,6 +298,16 @@ private:
             out->disposition = in->disposition;
             av_dict_copy(&out->metadata, in->metadata, 0);
             m_outputOf[i] = out->index;
+            if (int(i) == firstVideoStream(first) && m_sources.front().rear) {
+                // The rear's pictures right after the front's, as our own recordings hold them.
+                const AVStream *rearIn = rearStream(m_sources.front());
+                AVStream *rearOut = avformat_new_stream(m_out, nullptr);
+                if (!rearOut || avcodec_parameters_copy(rearOut->codecpar, rearIn->codecpar) < 0)
+                    return ClipResult::failed(ClipError::CannotWrite, QStringLiteral("out of memory"));
+                rearOut->codecpar->codec_tag = 0;
+                rearOut->time_base = rearIn->time_base;
+                m_rearOutput = rearOut->index;
+            }
         }
         m_lastDts.assign(m_out->nb_streams, AV_NOPTS_VALUE);
         if (const int error = avio_open2(&m_out->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
@@ -259,12 +325,48 @@ private:
 
     ClipResult copyPiece(Source &source, int64_t fromUs, int64_t toUs, int64_t offsetUs)
     {
+        PieceRead front;
+        if (ClipResult started = startRead(front, source, m_outputOf, fromUs, toUs, offsetUs); !started.ok())
+            return started;
+        PieceRead rear;
+        rear.finished = true;
+        if (source.rear) {
+            // The same stretch of the front's clock on the rear's own.
+            const int64_t shift = source.rear->offsetUs;
+            std::vector<int> rearOutputOf(source.rear->format->nb_streams, -1);
+            rearOutputOf[size_t(firstVideoStream(source.rear->format.get()))] = m_rearOutput;
+            rear.finished = false;
+            if (ClipResult started =
+                    startRead(rear, *source.rear, rearOutputOf, fromUs - shift, toUs - shift, offsetUs);
+                !started.ok())
+                return started;
+        }
+        // Both files read in step, so the clip's pictures of one moment lie together.
+        while (!front.finished || !rear.finished) {
+            PieceRead &next = rear.finished || (!front.finished && front.clockUs() <= rear.clockUs()) ? front : rear;
+            if (ClipResult stepped = step(next); !stepped.ok())
+                return stepped;
+        }
+        // The rear may end before the front: its camera may have started earlier.
+        if (sourceChanged(source) || front.reachedUs < toUs - kShortEndUs)
+            return ClipResult::failed(ClipError::SourceChanged, source.path);
+        if (source.rear && sourceChanged(*source.rear))
+            return ClipResult::failed(ClipError::SourceChanged, source.rear->path);
+        return {};
+    }
+
+    // Sets up the cuts of one file's part [fromUs, toUs) (its own clock) and seeks to it.
+    static ClipResult startRead(PieceRead &read, Source &source, const std::vector<int> &outputOf, int64_t fromUs,
+                                int64_t toUs, int64_t offsetUs)
+    {
         AVFormatContext *in = source.format.get();
-        std::vector<StreamCut> cuts(in->nb_streams);
+        read.source = &source;
+        read.toUs = toUs;
+        read.cuts.assign(in->nb_streams, StreamCut{});
         for (unsigned i = 0; i < in->nb_streams; ++i) {
             const AVStream *st = in->streams[i];
-            StreamCut &cut = cuts[i];
-            cut.out = m_outputOf[i];
+            StreamCut &cut = read.cuts[i];
+            cut.out = outputOf[i];
             cut.type = st->codecpar->codec_type;
             cut.fromTs = av_rescale_q(fromUs + source.startUs, kMicroseconds, st->time_base);
             cut.toTs = av_rescale_q(toUs + source.startUs, kMicroseconds, st->time_base);
@@ -273,50 +375,51 @@ private:
         }
         if (fromUs > 0) {
             const int v = firstVideoStream(in);
-            const int64_t target = v >= 0 ? cuts[v].fromTs : fromUs + source.startUs;
+            const int64_t target = v >= 0 ? read.cuts[v].fromTs : fromUs + source.startUs;
             if (av_seek_frame(in, v, target, AVSEEK_FLAG_BACKWARD) < 0)
                 return ClipResult::failed(ClipError::CannotRead, source.path);
         }
-
-        int64_t reachedUs = INT64_MIN;  // the furthest picture or sound end read, from time 0
-        int packets = 0;
-        for (;;) {
-            if (m_progress.cancelled())
-                return ClipResult::failed(ClipError::Cancelled);
-            if (++packets % kSourceCheckPackets == 0 && sourceChanged(source))
-                return ClipResult::failed(ClipError::SourceChanged, source.path);
-            const int read = av_read_frame(in, m_packet);
-            if (read < 0) {
-                if (read != AVERROR_EOF && !sourceChanged(source))
-                    return ClipResult::failed(ClipError::CannotRead,
-                                              source.path + QStringLiteral(": ") + LibavHandles::errorText(read));
-                break;
-            }
-            AVPacket *pkt = m_packet;
-            StreamCut &cut = cuts[pkt->stream_index];
-            const AVStream *st = in->streams[pkt->stream_index];
-            const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-            const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : ts;
-            if (cut.type == AVMEDIA_TYPE_VIDEO || cut.type == AVMEDIA_TYPE_AUDIO) {
-                const int64_t endUs = av_rescale_q(ts + pkt->duration, st->time_base, kMicroseconds) - source.startUs;
-                reachedUs = std::max(reachedUs, endUs);
-                if (reachedUs > toUs + kReadPastEndUs) {
-                    av_packet_unref(pkt);
-                    break;
-                }
-            }
-            if (cut.done || ts == AV_NOPTS_VALUE || !keep(cut, pkt, ts, dts)) {
-                av_packet_unref(pkt);
-                if (allDone(cuts))
-                    break;
-                continue;
-            }
-            if (ClipResult written = writePacket(pkt, cut, st->time_base); !written.ok())
-                return written;
-        }
-        if (sourceChanged(source) || reachedUs < toUs - kShortEndUs)
-            return ClipResult::failed(ClipError::SourceChanged, source.path);
         return {};
+    }
+
+    // Reads the file's next packet and writes it when the clip takes it; finished at the file's
+    // end, once every stream is done, or well past the piece's end.
+    ClipResult step(PieceRead &read)
+    {
+        Source &source = *read.source;
+        AVFormatContext *in = source.format.get();
+        if (m_progress.cancelled())
+            return ClipResult::failed(ClipError::Cancelled);
+        if (++read.packets % kSourceCheckPackets == 0 && sourceChanged(source))
+            return ClipResult::failed(ClipError::SourceChanged, source.path);
+        const int status = av_read_frame(in, m_packet);
+        if (status < 0) {
+            if (status != AVERROR_EOF && !sourceChanged(source))
+                return ClipResult::failed(ClipError::CannotRead,
+                                          source.path + QStringLiteral(": ") + LibavHandles::errorText(status));
+            read.finished = true;
+            return {};
+        }
+        AVPacket *pkt = m_packet;
+        StreamCut &cut = read.cuts[size_t(pkt->stream_index)];
+        const AVStream *st = in->streams[pkt->stream_index];
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : ts;
+        if (cut.type == AVMEDIA_TYPE_VIDEO || cut.type == AVMEDIA_TYPE_AUDIO) {
+            const int64_t endUs = av_rescale_q(ts + pkt->duration, st->time_base, kMicroseconds) - source.startUs;
+            read.reachedUs = std::max(read.reachedUs, endUs);
+            if (read.reachedUs > read.toUs + kReadPastEndUs) {
+                av_packet_unref(pkt);
+                read.finished = true;
+                return {};
+            }
+        }
+        if (cut.done || ts == AV_NOPTS_VALUE || !keep(cut, pkt, ts, dts)) {
+            av_packet_unref(pkt);
+            read.finished = allDone(read.cuts);
+            return {};
+        }
+        return writePacket(pkt, cut, st->time_base);
     }
 
     // Whether the packet belongs to the clip; marks the stream done once past the end.
@@ -409,6 +512,7 @@ private:
     AVFormatContext *m_out = nullptr;
     AVPacket *m_packet = nullptr;
     std::vector<int> m_outputOf;     // source stream -> output stream, -1 when not copied
+    int m_rearOutput = -1;           // the output stream of the rear's own files' pictures
     std::vector<int64_t> m_lastDts;  // per output stream
     int64_t m_firstFromUs = 0;
     int64_t m_spanUs = 0;

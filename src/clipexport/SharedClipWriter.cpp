@@ -78,9 +78,9 @@ public:
         for (size_t i = 0; i < m_span.pieces.size(); ++i) {
             auto in = std::make_unique<ClipPieceInput>();
             QString why;
-            if (!in->open(m_span.pieces[i].path, &why))
-                return ClipResult::failed(ClipError::CannotRead, why);
             const ClipPiece &piece = m_span.pieces[i];
+            if (!in->open(piece.path, &why, piece.rear, piece.rearOffsetSeconds))
+                return ClipResult::failed(ClipError::CannotRead, why);
             m_due += std::max<int64_t>(1, std::llround((piece.to - piece.from) * in->frameRate()));
             anyRear = anyRear || in->has(ClipPieceInput::Rear);
             if (i == 0 && !setUp(*in))

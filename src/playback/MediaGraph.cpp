@@ -4,6 +4,7 @@
 #include "AudioOutput.h"
 #include "AudioRing.h"
 #include "MediaTimeBase.h"
+#include "RearSource.h"
 #include "VideoDecoder.h"
 #include "VideoSink.h"
 
@@ -30,6 +31,8 @@ constexpr int64_t kDropStepDownMs = 500;
 // A front this late decodes only keyframes until it has caught up: further behind, its packets
 // would back up to the demuxer and hold up the sound.
 constexpr int64_t kFrontFarBehindUs = 700000;
+// How far a rear file may run on past its front: cameras start the two within 2 s of each other.
+constexpr int64_t kRearOverrunUs = 2000000;
 // Largest picture the engine accepts; beyond this the stream is damaged or hostile.
 constexpr int kMaxVideoSide = 8192;
 // The rates played: the player's whole table, 1/8 to 8 times, each at its own speed.
@@ -61,12 +64,12 @@ MediaGraph::~MediaGraph()
     teardown();
 }
 
-bool MediaGraph::build(const QString &path)
+bool MediaGraph::build(const RecordingFiles &files)
 {
     if (m_loaded)
         teardown();
-    m_path = path;
-    if (!openFile(path)) {
+    m_path = files.front;
+    if (!openFile(files)) {
         teardown();
         return false;
     }
@@ -75,8 +78,9 @@ bool MediaGraph::build(const QString &path)
     return true;
 }
 
-bool MediaGraph::openFile(const QString &path)
+bool MediaGraph::openFile(const RecordingFiles &files)
 {
+    const QString &path = files.front;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable() || info.size() == 0)
         return false;
@@ -109,21 +113,9 @@ bool MediaGraph::openFile(const QString &path)
     if (videoCount < 1 || videoCount > 2)
         return false;
     for (int c = 0; c < videoCount; ++c) {
-        AVStream *st = m_format->streams[m_videoStream[size_t(c)]];
-        if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
-            || st->codecpar->height > kMaxVideoSide)
+        m_video[size_t(c)] = makeDecoder(m_format->streams[m_videoStream[size_t(c)]], m_startOffsetUs, c);
+        if (!m_video[size_t(c)])
             return false;
-        auto decoder = std::make_unique<VideoDecoder>(st, m_startOffsetUs);
-        if (!decoder->open())
-            return false;
-        decoder->setClock(&m_clock);
-        decoder->setDecodeDelayForTest(std::chrono::milliseconds(m_testDelayMs[size_t(c)]));
-        decoder->setFirstFrameCallback([this] {
-            const uint64_t session = m_session.load();
-            QMetaObject::invokeMethod(
-                this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
-        });
-        m_video[size_t(c)] = std::move(decoder);
     }
     m_videoChannelCount = videoCount;
 
@@ -143,20 +135,58 @@ bool MediaGraph::openFile(const QString &path)
         if (!played)
             m_format->streams[i]->discard = AVDISCARD_ALL;
     }
+    if (videoCount == 1 && !files.rear.isEmpty())
+        openRear(files);
     return true;
 }
 
-void MediaGraph::prepare(const QString &path, double rate, bool soundFollows)
+std::unique_ptr<VideoDecoder> MediaGraph::makeDecoder(const AVStream *st, int64_t startOffsetUs, int channel)
+{
+    if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > kMaxVideoSide
+        || st->codecpar->height > kMaxVideoSide)
+        return nullptr;
+    auto decoder = std::make_unique<VideoDecoder>(st, startOffsetUs);
+    if (!decoder->open())
+        return nullptr;
+    decoder->setClock(&m_clock);
+    decoder->setDecodeDelayForTest(std::chrono::milliseconds(m_testDelayMs[size_t(channel)]));
+    decoder->setFirstFrameCallback([this] {
+        const uint64_t session = m_session.load();
+        QMetaObject::invokeMethod(
+            this, [this, session] { onFirstFrame(session); }, Qt::QueuedConnection);
+    });
+    return decoder;
+}
+
+void MediaGraph::openRear(const RecordingFiles &files)
+{
+    auto rear = std::make_unique<RearSource>();
+    if (!rear->open(files.rear))
+        return;  // a missing or broken rear file: the front plays alone
+    rear->align(m_format, files.rearOffsetMs);
+    std::unique_ptr<VideoDecoder> decoder = makeDecoder(rear->stream(), rear->decoderOffsetUs(), 1);
+    if (!decoder)
+        return;
+    m_video[1] = std::move(decoder);
+    m_rear = std::move(rear);
+    m_videoChannelCount = 2;
+    // The recording ends when both cameras have; a rear claiming to run on far past its front
+    // (a damaged header) is not believed beyond the pair's 2 s.
+    if (m_durationUs > 0)
+        m_durationUs = std::max(m_durationUs, std::min(m_rear->endUs(), m_durationUs + kRearOverrunUs));
+}
+
+void MediaGraph::prepare(const RecordingFiles &files, double rate, bool soundFollows)
 {
     teardown();
-    m_path = path;
+    m_path = files.front;
     m_rate = rate;
     m_quiet = true;
     m_soundFollows = soundFollows;
     const uint64_t attempt = m_openAttempt;
     // Opening reads and probes the file: off the UI thread, which is presenting the other graph.
-    m_opener = std::thread([this, path, attempt] {
-        const bool ok = openFile(path);
+    m_opener = std::thread([this, files, attempt] {
+        const bool ok = openFile(files);
         QMetaObject::invokeMethod(
             this, [this, attempt, ok] { onOpened(attempt, ok); }, Qt::QueuedConnection);
     });
@@ -242,6 +272,7 @@ void MediaGraph::teardown()
     m_current = {};
     m_cueing = {{false, false}};
     m_audio.reset();
+    m_rear.reset();
     if (m_format)
         avformat_close_input(&m_format);
     m_videoChannelCount = 0;
@@ -295,6 +326,8 @@ void MediaGraph::startSession(int64_t targetUs)
                                                                : VideoDecoder::kPausedFrameQueue);
         v.start(targetUs);
     }
+    if (m_rear)
+        m_rear->start(targetUs, m_video[1]->packets());
     if (m_audio)
         m_audio->reset(targetUs);
     m_current = {};
@@ -334,6 +367,8 @@ void MediaGraph::stopThreads()
             v->packets().abort();
     if (m_demux.joinable())
         m_demux.join();
+    if (m_rear)
+        m_rear->stop();
     if (m_format && m_format->pb) {
         // A read that met the end or an error leaves its mark behind; the next seek starts clean.
         // (Reads are never cut short on purpose: a cut read hands the decoder half a packet.)
@@ -377,9 +412,9 @@ void MediaGraph::demuxLoop()
         return;
     if (sound)
         m_audio->decode(nullptr, *ring);
-    for (auto &v : m_video)
-        if (v)
-            v->packets().push(nullptr);
+    for (size_t c = 0; c < m_video.size(); ++c)
+        if (m_video[c] && m_videoStream[c] >= 0)  // a rear file's channel ends with its own reader
+            m_video[c]->packets().push(nullptr);
     m_demuxDone = true;
 }
 
@@ -960,6 +995,8 @@ bool MediaGraph::scrubRestart(const ScrubRequest &request)
         v.frames().setCapacity(request.final ? request.queue : VideoDecoder::kPausedFrameQueue);
         v.start(start);
     }
+    if (m_rear)
+        m_rear->start(start, m_video[1]->packets(), start == key && !request.final);
     m_demuxDone = false;
     if (start == key && !request.final)
         m_demux = std::thread([this] { keyFrameDemux(); });
@@ -1081,7 +1118,8 @@ void MediaGraph::keyFrameDemux()
     AVPacket *packet = av_packet_alloc();
     if (!packet)
         return;
-    std::array<bool, 2> done{{m_videoChannelCount < 1, m_videoChannelCount < 2}};
+    // A rear file's channel is its own reader's.
+    std::array<bool, 2> done{{!m_video[0] || m_videoStream[0] < 0, !m_video[1] || m_videoStream[1] < 0}};
     while (!m_stopDemux && !(done[0] && done[1]) && av_read_frame(m_format, packet) >= 0) {
         for (size_t c = 0; c < m_video.size(); ++c) {
             // A stream the seek left before a key frame (some AVI files) waits for its next one.

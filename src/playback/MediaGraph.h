@@ -4,6 +4,7 @@
 #include "EngineState.h"
 #include "FrameConverter.h"
 #include "PlaybackClock.h"
+#include "RecordingFiles.h"
 #include "VideoChannel.h"
 #include "VideoFrame.h"
 
@@ -25,9 +26,11 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVStream;
 class AudioDecoder;
 class AudioOutput;
 class AudioRing;
+class RearSource;
 class VideoDecoder;
 class VideoSink;
 
@@ -38,15 +41,19 @@ class VideoSink;
 // A graph can also be cued quietly to follow another (prepare, takeOver): its file is opened on
 // a helper thread of its own, its first pictures are decoded but not shown, and at the other's
 // end it plays on with that graph's sound device.
+// A recording whose cameras write a file each has its rear file read by a RearSource of its own
+// into channel 1, on the front's clock; the sound and the track are the front's.
 class MediaGraph : public QObject {
     Q_OBJECT
 public:
     MediaGraph(VideoSink *window1, VideoSink *window2, QObject *parent = nullptr);
     ~MediaGraph() override;
 
-    // UI thread. Opens `path` and cues it (first pictures shown, Stopped). False when the file
-    // cannot be played: missing, unreadable, or with no or more than two video streams.
-    bool build(const QString &path);
+    // UI thread. Opens the recording and cues it (first pictures shown, Stopped). False when the
+    // front file cannot be played: missing, unreadable, or with no or more than two video streams.
+    // A rear file is taken only beside a one-stream front; one that cannot be played leaves the
+    // front playing alone.
+    bool build(const RecordingFiles &files);
     // UI thread. Stops the threads and closes the file; Stopped.
     void teardown();
 
@@ -54,7 +61,7 @@ public:
     // opened on a helper thread, then (back on the UI thread) its first pictures are decoded
     // and held. `rate` is the playing graph's; with `soundFollows` its sound is decoded ahead
     // and goes on in the playing graph's sound device at takeOver.
-    void prepare(const QString &path, double rate, bool soundFollows);
+    void prepare(const RecordingFiles &files, double rate, bool soundFollows);
     // UI thread. The cued pictures are on their way (takeOver may be called).
     bool prepared() const { return m_prepared; }
     // UI thread. The cued file could not be played.
@@ -125,7 +132,11 @@ public:
 
 private:
     // Any one thread at a time: the UI thread, or prepare()'s helper while nothing else runs.
-    bool openFile(const QString &path);
+    bool openFile(const RecordingFiles &files);
+    // Channel 1 from the rear's own file, if it plays; m_format is open.
+    void openRear(const RecordingFiles &files);
+    // A channel's decoder for `st`, opened and tied to the graph; null when it cannot play.
+    std::unique_ptr<VideoDecoder> makeDecoder(const AVStream *st, int64_t startOffsetUs, int channel);
     void onOpened(uint64_t attempt, bool ok);
     bool playedToEnd() const;
     void startSession(int64_t targetUs);
@@ -199,6 +210,8 @@ private:
     std::array<int, 2> m_videoStream{{-1, -1}};
     int m_audioStream = -1;
     std::unique_ptr<AudioDecoder> m_audio;
+    // The rear's own file (channel 1), or null; started and stopped with the demux thread.
+    std::unique_ptr<RearSource> m_rear;
 
     // -- written by startSession() on the UI thread after stopSession() has joined the last demux
     //    thread and before it starts the next; that thread reads them while it runs. The output's

@@ -25,17 +25,17 @@ void PlaybackEngine::AttachWindows(VideoSink *window1, VideoSink *window2)
         makeGraph();
 }
 
-bool PlaybackEngine::Open(const QString &path)
+bool PlaybackEngine::Open(const RecordingFiles &files)
 {
     CancelNext();
-    if (!m_windowsAttached || path.isEmpty())
+    if (!m_windowsAttached || files.front.isEmpty())
         return false;
     // The old graph is discarded next, so rewinding it first would only cost a decode.
     if (m_graph)
         m_graph->stop();
     CloseMedia();
     makeGraph();
-    if (!m_graph->build(path)) {
+    if (!m_graph->build(files)) {
         CloseMedia();
         return false;
     }
@@ -163,10 +163,10 @@ void PlaybackEngine::SetVolume(double volume)
             graph->setVolume(volume);
 }
 
-bool PlaybackEngine::PrepareNext(const QString &path)
+bool PlaybackEngine::PrepareNext(const RecordingFiles &files)
 {
     CancelNext();
-    if (!m_graph || !m_graph->loaded() || m_graph->scrubbing() || path.isEmpty())
+    if (!m_graph || !m_graph->loaded() || m_graph->scrubbing() || files.front.isEmpty())
         return false;
     m_next = std::make_unique<MediaGraph>(m_window1, m_window2);
     m_next->setSoundEnabled(m_soundEnabled);
@@ -175,7 +175,7 @@ bool PlaybackEngine::PrepareNext(const QString &path)
         m_next->setBrightness(channel, m_graph->brightness(channel));
         m_next->setMirror(channel, m_graph->mirror(channel));
     }
-    m_next->prepare(path, m_graph->rate(), m_graph->soundActive());
+    m_next->prepare(files, m_graph->rate(), m_graph->soundActive());
     m_graph->setEndCallback([this](int64_t pastEndUs) { return followOn(pastEndUs); });
     return true;
 }

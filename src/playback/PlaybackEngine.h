@@ -2,6 +2,7 @@
 
 #include "EngineResult.h"
 #include "EngineState.h"
+#include "RecordingFiles.h"
 #include "VideoChannel.h"
 
 #include <QImage>
@@ -22,6 +23,8 @@ class VideoSink;
 // picture and its clock reaches its end, the second graph plays on at once with the same sound
 // device, and the first is dropped. Any command of the user's (open, close, seek, pause, stop,
 // rate) cancels the cue.
+// A recording whose cameras write a file each is opened as its two files (RecordingFiles): the
+// rear file plays as channel Rear on the front's clock; without it the front plays alone.
 class PlaybackEngine {
 public:
     PlaybackEngine();
@@ -31,9 +34,9 @@ public:
 
     // UI thread. Stores the surfaces and creates an empty graph (Created) if none.
     void AttachWindows(VideoSink *window1, VideoSink *window2);
-    // UI thread. Opens and cues `path` (first pictures shown, Stopped). False when no surfaces
-    // are attached, the path is empty, or the file is not a playable recording.
-    bool Open(const QString &path);
+    // UI thread. Opens and cues the recording (first pictures shown, Stopped). False when no
+    // surfaces are attached, the front path is empty, or its file is not a playable recording.
+    bool Open(const RecordingFiles &files);
     // UI thread. Closes the recording and drops the graph; surfaces stay attached.
     void CloseMedia();
 
@@ -61,7 +64,7 @@ public:
     // UI thread. Cues `path` to follow the open recording at its end (see above). False, nothing
     // cued, without an open recording. The cue's file is opened after this returns; a file that
     // cannot be played leaves the engine as it was (NextCued() turns false).
-    bool PrepareNext(const QString &path);
+    bool PrepareNext(const RecordingFiles &files);
     // UI thread. Drops the cue, if any.
     void CancelNext();
     // UI thread. A next recording is cued and not known to be unplayable.

@@ -149,6 +149,28 @@ TEST(EvidencePack, PackHoldsTheSpanUntouchedAndItsSumsCheck)
     EXPECT_EQ(fractions.back(), 1.0);
 }
 
+// A camera that writes the rear to a file of its own: the rear's file is one of the sources,
+// copied untouched after its front's and summed with the rest.
+TEST(EvidencePack, APairsRearFileIsPackedWithItsFront)
+{
+    ASSERT_FALSE(samples().isEmpty());
+    Fixture f;
+    const QString rear = QDir(f.card).filePath(QStringLiteral("20240521_090000_NR.mp4"));
+    ASSERT_TRUE(QFile::copy(QDir(samples()).filePath(QLatin1String(kSecond)), rear));
+    EvidencePack::Request request = f.request();
+    request.span.pieces[0].rear = rear;
+    const ClipResult result = EvidencePack::write(request, {});
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    QStringList expected = kPackFiles;
+    expected.insert(expected.indexOf(QStringLiteral("sources/20240521_090006_N0.mp4")),
+                    QStringLiteral("sources/20240521_090000_NR.mp4"));
+    EXPECT_EQ(f.packFiles(), expected);
+    EXPECT_EQ(readAll(QDir(f.out).filePath(QStringLiteral("sources/20240521_090000_NR.mp4"))), readAll(rear));
+    const testsupport::ProcessRun check = checkSums(f.out);
+    EXPECT_EQ(check.exitCode, 0) << check.outText().toStdString();
+    EXPECT_EQ(check.outText().count(QStringLiteral(": OK\n")), 7) << check.outText().toStdString();
+}
+
 // The README in each language names every file, the span, the clock's offset and the version.
 TEST(EvidencePack, ReadmeSaysTheSpanTheClockAndTheVersionInTheInterfaceLanguage)
 {

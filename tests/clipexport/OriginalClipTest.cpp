@@ -467,3 +467,114 @@ TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
                   + u'\n');
 }
 }  // namespace
+
+namespace {
+// One camera's file of a two-file camera (layout "YYYYMMDD_hhmmss_NC"), `startSecond` into the
+// sample drive: the front with sound and lines, or the rear's pictures alone.
+QString makeCameraFile(const QString &folder, int startSecond, int seconds, bool rear)
+{
+    RecordingRecipe recipe;
+    recipe.drive.start = kDriveStart.addSecs(startSecond);
+    recipe.drive.durationSeconds = seconds;
+    recipe.fps = kFps;
+    recipe.channels = 1;
+    recipe.frontSize = QSize(320, 180);
+    recipe.rearSize = QSize(160, 120);
+    recipe.rearOnly = rear;
+    recipe.sound = !rear;
+    recipe.metadata = !rear;
+    const QString path = QDir(folder).filePath(recipe.drive.start.toString(QStringLiteral("yyyyMMdd_HHmmss_N"))
+                                               + (rear ? u'R' : u'F') + QStringLiteral(".mp4"));
+    QString error;
+    EXPECT_TRUE(SampleRecordingWriter::write(path, recipe, &error)) << qPrintable(error);
+    return path;
+}
+
+struct Presented {
+    int channel;
+    int frame;
+    double seconds;
+};
+
+// The pictures of a file's `stream`-th picture stream at or after time 0, by their barcodes.
+std::vector<Presented> presented(const QString &path, int stream)
+{
+    std::vector<Presented> out;
+    Format f = openMedia(path);
+    const int index = f ? videoStream(f.get(), stream) : -1;
+    if (index < 0)
+        return out;
+    const AVRational base = f->streams[index]->time_base;
+    testsupport::decodePictures(f.get(), index, [&](const AVFrame &frame, const QImage &image) {
+        if (frame.best_effort_timestamp != AV_NOPTS_VALUE && frame.best_effort_timestamp >= 0) {
+            const auto code = FrameBarcode::read(image);
+            out.push_back({code ? code->channel : -1, code ? code->frame : -1,
+                           double(frame.best_effort_timestamp) * av_q2d(base)});
+        }
+        return true;
+    });
+    return out;
+}
+}  // namespace
+
+// A camera that writes the front and the rear to a file each: the span is planned over the
+// fronts (the rears go with them) and the clip holds both cameras as one two-stream recording,
+// the rear on the front's clock even where it started a second late.
+TEST(OriginalClipOfAPair, BothCamerasGoIntoTheClipOnTheFrontsClock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString card = dir.filePath(QStringLiteral("card"));
+    QDir().mkpath(card);
+    const QString front1 = makeCameraFile(card, 0, 4, false);
+    const QString rear1 = makeCameraFile(card, 0, 4, true);
+    const QString front2 = makeCameraFile(card, 4, 4, false);
+    const QString rear2 = makeCameraFile(card, 5, 4, true);  // a second after its front
+
+    QString why;
+    for (const std::optional<ClipSpan> &span :
+         {ClipPlanner::fromFile(front1, 1, 7, &why), ClipPlanner::fromMarks(front1, 1, front2, 3, &why),
+          ClipPlanner::fromMarks(front1, 1, front2, 3, &why, {front1, front2})}) {
+        ASSERT_TRUE(span.has_value()) << qPrintable(why);
+        ASSERT_EQ(span->pieces.size(), 2u);
+        EXPECT_EQ(span->pieces[0].path, front1);
+        EXPECT_EQ(span->pieces[0].rear, rear1);
+        EXPECT_EQ(span->pieces[0].rearOffsetSeconds, 0);
+        EXPECT_EQ(span->pieces[1].path, front2);
+        EXPECT_EQ(span->pieces[1].rear, rear2);
+        EXPECT_EQ(span->pieces[1].rearOffsetSeconds, 1);
+    }
+    // A lone rear is a recording of its own.
+    const QString lone = makeCameraFile(card, 20, 2, true);
+    EXPECT_TRUE(ClipPlanner::fromFile(lone, 0, 1, &why).has_value()) << qPrintable(why);
+
+    const QString out = dir.filePath(QStringLiteral("clip.mp4"));
+    const ClipResult result = OriginalClipWriter::write(plan(front1, 1, 7), out, {});
+    ASSERT_TRUE(result.ok()) << qPrintable(result.detail);
+    Format f = openMedia(out);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->nb_streams, 4u) << "front, rear, sound and the metadata lines";
+    EXPECT_EQ(f->streams[0]->codecpar->codec_type, AVMEDIA_TYPE_VIDEO);
+    EXPECT_EQ(f->streams[1]->codecpar->codec_type, AVMEDIA_TYPE_VIDEO);
+    EXPECT_EQ(f->streams[1]->codecpar->width, 160);
+    EXPECT_EQ(f->streams[2]->codecpar->codec_type, AVMEDIA_TYPE_AUDIO);
+
+    // The front: 1..4 s of the first, 0..3 s of the second.
+    const std::vector<Presented> fronts = presented(out, 0);
+    ASSERT_EQ(fronts.size(), 180u);
+    for (size_t i = 0; i < fronts.size(); ++i) {
+        EXPECT_EQ(fronts[i].channel, 0) << i;
+        EXPECT_EQ(fronts[i].frame, i < 90 ? int(i) + 30 : int(i) - 90) << i;
+    }
+    // The rear: 1..4 s of the first rear, then the second rear from its start, a second into
+    // the second front (4 s into the clip), to the clip's end.
+    const std::vector<Presented> rears = presented(out, 1);
+    ASSERT_EQ(rears.size(), 150u);
+    for (size_t i = 0; i < rears.size(); ++i) {
+        EXPECT_EQ(rears[i].channel, 1) << i;
+        EXPECT_EQ(rears[i].frame, i < 90 ? int(i) + 30 : int(i) - 90) << i;
+    }
+    EXPECT_NEAR(rears[89].seconds, fronts[89].seconds, 0.002);
+    EXPECT_NEAR(rears[90].seconds, 4.0, 0.002);
+    EXPECT_NEAR(rears[90].seconds, fronts[120].seconds, 0.002);
+}

@@ -336,3 +336,49 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+// One camera's file of a two-file camera: the front with sound and lines, or the rear alone.
+QString makeCameraFile(const QDir &dir, const QDateTime &start, int seconds, bool rear)
+{
+    RecordingRecipe recipe;
+    recipe.drive.start = start;
+    recipe.drive.durationSeconds = seconds;
+    recipe.channels = 1;
+    recipe.rearOnly = rear;
+    recipe.sound = !rear;
+    recipe.metadata = !rear;
+    recipe.frontSize = kFront;
+    recipe.rearSize = kRear;
+    recipe.gopSeconds = 2;
+    const QString path = dir.filePath(start.toString(QStringLiteral("yyyyMMdd_HHmmss_N")) + (rear ? u'R' : u'F')
+                                      + QStringLiteral(".mp4"));
+    QString error;
+    EXPECT_TRUE(SampleRecordingWriter::write(path, recipe, &error)) << error.toStdString();
+    return path;
+}
+}  // namespace
+
+// A camera that writes the front and the rear to a file each: the inset shows the rear's own
+// file in step with the front, also where the rear started a second after its front.
+TEST_F(SharedClip, APairsRearFileIsTheInset)
+{
+    const QDir folder(dir.path());
+    const QString front1 = makeCameraFile(folder, at(9, 0, 0), 4, false);
+    const QString rear1 = makeCameraFile(folder, at(9, 0, 0), 4, true);
+    const QString front2 = makeCameraFile(folder, at(9, 0, 4), 4, false);
+    const QString rear2 = makeCameraFile(folder, at(9, 0, 5), 4, true);
+    ClipPiece first(front1, 2.5, 4.0);
+    first.rear = rear1;
+    ClipPiece second(front2, 0.0, 3.0);
+    second.rear = rear2;
+    second.rearOffsetSeconds = 1;
+    const ClipResult result = SharedClipWriter::write(ClipSpan{{first, second}}, out(), 1, {});
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    const std::vector<int> inset = frames(decode(out(), kInset), 1);
+    ASSERT_EQ(inset.size(), 45u + 90u);
+    // The first pair: the rear's 2.5..4 s.
+    EXPECT_EQ(std::vector<int>(inset.begin(), inset.begin() + 45), range(75, 119));
+    // The second: from the front's 1 s on, the rear's own pictures from its start.
+    EXPECT_EQ(std::vector<int>(inset.begin() + 75, inset.end()), range(0, 59));
+}

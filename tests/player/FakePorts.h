@@ -23,6 +23,8 @@
 // cued to follow (any command cancels it, as the engine's do) and the test plays on into it.
 struct FakeEngine : PlayerEnginePort {
     QString path;
+    QString rear;  // the rear file the player passed with the recording, or ""
+    int rearOffsetMs = 0;
     int channels = 2;
     std::int64_t duration = 60000;
     std::int64_t posMs = 0;
@@ -36,16 +38,20 @@ struct FakeEngine : PlayerEnginePort {
     int opens = 0;
     bool cueing = false;
     QString cued;
+    RecordingFiles cuedFiles;
     std::function<void()> nextStarted;
 
     bool loaded() const { return st != EngineState::NoGraph; }
 
-    bool open(const QString &p) override
+    bool open(const RecordingFiles &files) override
     {
+        const QString &p = files.front;
         if (failOpen || !QFile::exists(p))
             return false;
         cued.clear();
         path = p;
+        rear = files.rear;
+        rearOffsetMs = files.rearOffsetMs;
         posMs = 0;
         st = EngineState::Stopped;
         ++opens;
@@ -123,9 +129,10 @@ struct FakeEngine : PlayerEnginePort {
         image.fill(Qt::darkGray);
         return true;
     }
-    bool prepareNext(const QString &p) override
+    bool prepareNext(const RecordingFiles &files) override
     {
-        cued = cueing && loaded() ? p : QString();
+        cued = cueing && loaded() ? files.front : QString();
+        cuedFiles = files;
         return !cued.isEmpty();
     }
     void cancelNext() override { cued.clear(); }
@@ -136,6 +143,8 @@ struct FakeEngine : PlayerEnginePort {
     {
         ASSERT_FALSE(cued.isEmpty());
         path = cued;
+        rear = cuedFiles.rear;
+        rearOffsetMs = cuedFiles.rearOffsetMs;
         cued.clear();
         posMs = ms;
         st = EngineState::Running;

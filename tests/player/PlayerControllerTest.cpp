@@ -978,6 +978,48 @@ TEST_F(PlayerControllerTest, PositionMenuOffersAndRunsTheClipCommands)
     EXPECT_EQ(m_view.band, std::make_pair(-1, -1));
 }
 
+// Cameras that write the front and the rear to a file each: every opening of a pair (the list,
+// full screen, the cue of the drive's next) hands the engine both files with the names' offset;
+// a front without a rear goes alone.
+TEST_F(PlayerControllerTest, APairsRearFileGoesToTheEngineWithItsFront)
+{
+    std::vector<RecordingRecord> recs;
+    const char *names[] = {"20240521_090000_NF.mp4", "20240521_090100_NF.mp4", "20240521_090200_NF.mp4"};
+    for (int i = 0; i < 3; ++i) {
+        const auto parsed = RecordingName::parse(QString::fromLatin1(names[i]));
+        ASSERT_TRUE(parsed);
+        RecordingRecord r(QString(), QString::fromLatin1(names[i]), parsed->recId, parsed->kind);
+        if (i < 2)
+            r.setRear(i, false);  // the second's rear started a second after its front
+        QFile f(m_folder + QLatin1Char('/') + r.relativePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        recs.push_back(r);
+    }
+    m_view.loadAnswer = recs;
+    m_main.cueing = true;
+    m_player->openFolder(m_folder);
+    m_player->playListItem(0);
+    EXPECT_EQ(m_main.path, m_folder + QStringLiteral("/20240521_090000_NF.mp4"));
+    EXPECT_EQ(m_main.rear, m_folder + QStringLiteral("/20240521_090000_NR.mp4"));
+    EXPECT_EQ(m_main.rearOffsetMs, 0);
+    m_player->fullScreenCommand();
+    EXPECT_EQ(m_full.path, m_main.path);
+    EXPECT_EQ(m_full.rear, m_main.rear);
+    m_player->fullScreenCommand();
+
+    m_main.posMs = 57000;
+    tick();
+    ASSERT_EQ(m_main.cued, m_folder + QStringLiteral("/20240521_090100_NF.mp4"));
+    m_main.playOnIntoCue(0);
+    EXPECT_EQ(m_player->currentRecording(), 1);
+    EXPECT_EQ(m_main.rear, m_folder + QStringLiteral("/20240521_090101_NR.mp4"));
+    EXPECT_EQ(m_main.rearOffsetMs, 1000);
+
+    m_player->nextFile();
+    EXPECT_EQ(m_main.path, m_folder + QStringLiteral("/20240521_090200_NF.mp4"));
+    EXPECT_EQ(m_main.rear, QString());
+}
+
 // ---- a drive plays on from one recording into the next -----------------------------------------
 
 // listDrive's recordings start a minute apart and last 60 s: one drive. In its last seconds the

@@ -1,5 +1,6 @@
 // norvane-cli report on the sample card: the page and everything it refers to, the PDF of it
 // with the position and the memo, and the one-line refusals.
+#include "FrameBarcode.h"
 #include "ProcessRun.h"
 #include "ReportBuilder.h"
 #include "ReportCliCard.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -119,6 +121,38 @@ TEST(ReportCli, OneCameraRecordingWritesNoRearPicture)
     EXPECT_FALSE(page.contains(QStringLiteral("_screen_rear")));
     EXPECT_TRUE(page.contains(QStringLiteral("<caption><br><br><br></caption>")));
     EXPECT_TRUE(page.contains(QStringLiteral("위도")));
+}
+
+// A camera that writes the front and the rear to a file each: the report of the front's file
+// shows the rear camera too, its picture from the rear's file at the same moment.
+TEST(ReportCli, APairsReportHasTheRearsPicture)
+{
+    QTemporaryDir card;
+    ASSERT_TRUE(card.isValid());
+    for (const bool rear : {false, true}) {
+        RecordingRecipe recipe;
+        recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0), Qt::UTC);
+        recipe.drive.durationSeconds = 4;
+        recipe.channels = 1;
+        recipe.rearOnly = rear;
+        recipe.sound = false;
+        ASSERT_TRUE(SampleRecordingWriter::write(
+            card.filePath(rear ? QStringLiteral("20240521_090000_NR.mp4") : QStringLiteral("20240521_090000_NF.mp4")),
+            recipe));
+    }
+    const QString out = card.filePath(QStringLiteral("report"));
+    const auto run =
+        testsupport::runCli({QStringLiteral("report"), card.filePath(QStringLiteral("20240521_090000_NF.mp4")),
+                             QStringLiteral("--at"), QStringLiteral("2"), QStringLiteral("--out"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    const QImage rear(QDir(out).filePath(QStringLiteral("_screen_rear.bmp")));
+    ASSERT_FALSE(rear.isNull());
+    const std::optional<FrameCode> code = FrameBarcode::read(rear);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->channel, 1);
+    EXPECT_EQ(code->frame, 60);
+    EXPECT_TRUE(
+        reportPageText(QDir(out).filePath(QStringLiteral("_report.html"))).contains(QStringLiteral("_screen_rear")));
 }
 
 TEST(ReportCli, MissingFilesAndSecondsPastTheEndAreRefusedInOneLine)

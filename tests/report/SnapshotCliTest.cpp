@@ -1,9 +1,11 @@
+#include "FrameBarcode.h"
 #include "ProcessRun.h"
 #include "ReportCliCard.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <exiv2/exiv2.hpp>
@@ -47,5 +49,37 @@ TEST(SnapshotCli, PicturesCarryTheRecordingClockAndTheTrackFix)
         ASSERT_NE(lat, data.end());
         const double degrees = lat->toFloat(0) + lat->toFloat(1) / 60 + lat->toFloat(2) / 3600;
         EXPECT_NEAR(degrees, std::abs(fix.latitude), 1e-5);
+    }
+}
+
+// A camera that writes the front and the rear to a file each: the snapshot of the front's file
+// takes the rear camera's picture from the rear's file, at the same moment.
+TEST(SnapshotCli, APairsRearPictureComesFromItsOwnFile)
+{
+    QTemporaryDir card;
+    ASSERT_TRUE(card.isValid());
+    for (const bool rear : {false, true}) {
+        RecordingRecipe recipe;
+        recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0), Qt::UTC);
+        recipe.drive.durationSeconds = 3;
+        recipe.channels = 1;
+        recipe.rearOnly = rear;
+        recipe.sound = false;
+        ASSERT_TRUE(SampleRecordingWriter::write(
+            card.filePath(rear ? QStringLiteral("20240521_090000_NR.mp4") : QStringLiteral("20240521_090000_NF.mp4")),
+            recipe));
+    }
+    QTemporaryDir out;
+    const auto run =
+        testsupport::runCli({QStringLiteral("snapshot"), card.filePath(QStringLiteral("20240521_090000_NF.mp4")),
+                             QStringLiteral("--at"), QStringLiteral("1000"), QStringLiteral("--out"), out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    for (const int channel : {0, 1}) {
+        const QImage picture(out.filePath(QLatin1String(channel ? "rear.jpg" : "front.jpg")));
+        ASSERT_FALSE(picture.isNull()) << channel;
+        const std::optional<FrameCode> code = FrameBarcode::read(picture);
+        ASSERT_TRUE(code) << channel;
+        EXPECT_EQ(code->channel, channel);
+        EXPECT_EQ(code->frame, 30);
     }
 }

@@ -4,11 +4,14 @@
 
 #include "NullVideoSink.h"
 #include "PlaybackEngine.h"
+#include "RearFileFinder.h"
 #include "SnapshotWriter.h"
 #include "TelemetryTrack.h"
 #include "TrackFileLoader.h"
 
 #include <QDir>
+
+#include <optional>
 
 namespace {
 int runSnapshot(const QStringList &arguments)
@@ -34,7 +37,11 @@ int runSnapshot(const QStringList &arguments)
     PlaybackEngine engine;
     engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
-    if (!engine.Open(path))
+    // A camera that writes each camera to a file of its own: the rear's file is found beside.
+    RecordingFiles files(path);
+    if (const std::optional<RearFileFinder::Rear> rearFile = RearFileFinder::find(path))
+        files = RecordingFiles(path, rearFile->path, rearFile->offsetSeconds * 1000);
+    if (!engine.Open(files))
         return cli::fail(QStringLiteral("not a playable recording: %1").arg(path));
     // A picture past the end would silently be the last frame; say so instead.
     if (ms > engine.Duration())

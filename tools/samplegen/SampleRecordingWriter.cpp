@@ -263,8 +263,10 @@ private:
         if (rc < 0 || !m_out.fmt)
             return fail(QStringLiteral("cannot make the container"), rc);
         m_out.fmt->flags |= AVFMT_FLAG_BITEXACT;
-        m_video.resize(size_t(std::clamp(m_recipe.channels, 1, 2)));
-        for (size_t i = 0; i < m_video.size(); ++i) {
+        m_video.resize(m_recipe.rearOnly ? 1 : size_t(std::clamp(m_recipe.channels, 1, 2)));
+        if (m_recipe.rearOnly && !openVideo(m_video[0], 1, m_recipe.rearSize, m_recipe.rearBitrate))
+            return false;
+        for (size_t i = 0; i < m_video.size() && !m_recipe.rearOnly; ++i) {
             if (!openVideo(m_video[i], int(i), i == 0 ? m_recipe.frontSize : m_recipe.rearSize,
                            i == 0 ? m_recipe.frontBitrate : m_recipe.rearBitrate))
                 return false;
@@ -277,6 +279,10 @@ private:
         if (rc < 0)
             return fail(QStringLiteral("cannot write %1").arg(m_path), rc);
         m_out.opened = true;
+        if (m_recipe.creationTime && !m_recipe.avi) {
+            const QByteArray when = m_drive.plan().start.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+            av_dict_set(&m_out.fmt->metadata, "creation_time", when.constData(), 0);
+        }
         rc = avformat_write_header(m_out.fmt, nullptr);
         if (rc < 0)
             return fail(QStringLiteral("cannot write the header"), rc);

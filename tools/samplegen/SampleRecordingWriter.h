@@ -24,6 +24,11 @@ struct RecordingRecipe {
     QByteArray frontEncoder;
     bool roadNoise = false;  // grain and road texture (RoadNoise), so the encoders spend the bit rate
     int encoderThreads = 1;  // video encoder threads; 0 = as the machine has (same bytes on the same cores)
+    // For cameras that write each camera to a file of its own: the rear camera alone (rearSize,
+    // barcode channel 1) as the file's one video stream, whatever `channels` says.
+    bool rearOnly = false;
+    // MP4 only: the drive's start stamped as the container's creation time (UTC), as such cameras do.
+    bool creationTime = false;
 };
 
 // Encodes and muxes one sample recording with libavcodec/libavformat: video streams in channel

@@ -172,3 +172,13 @@ QString FolderPlayList::path(int recording) const
         return {};
     return m_folder + (*m_recordings)[size_t(recording)].relativePath();
 }
+
+RecordingFiles FolderPlayList::files(int recording) const
+{
+    if (recording < 0 || recording >= int(m_recordings->size()))
+        return {};
+    const RecordingRecord &record = (*m_recordings)[size_t(recording)];
+    if (!record.hasRear())
+        return {m_folder + record.relativePath()};
+    return {m_folder + record.relativePath(), m_folder + record.rearRelativePath(), record.rearOffsetSeconds() * 1000};
+}

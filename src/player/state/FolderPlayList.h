@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingFiles.h"
 #include "RecordingListFill.h"
 #include "RecordingRecord.h"
 
@@ -63,6 +64,9 @@ public:
     bool hasLine(int line) const { return line >= 0 && line < int(lines().size()); }
     // The file of `recording`; empty for an index the folder does not have.
     QString path(int recording) const;
+    // The files `recording` plays from: path() and, for a camera that writes the rear to a file
+    // of its own, the rear's (worked out from the name; it may be missing).
+    RecordingFiles files(int recording) const;
     // The drives and how the list shows them.
     const RecordingListFill::Result &listing() const { return *m_listing; }
     // The first line of a drive as listed; -1 when none of its recordings is.

@@ -3,7 +3,7 @@
 #include "PlaybackEngine.h"
 
 // clang-format off
-bool PlaybackEngineAdapter::open(const QString &path) { return m_engine.Open(path); }
+bool PlaybackEngineAdapter::open(const RecordingFiles &files) { return m_engine.Open(files); }
 void PlaybackEngineAdapter::closeMedia() { m_engine.CloseMedia(); }
 void PlaybackEngineAdapter::run() { m_engine.Run(); }
 void PlaybackEngineAdapter::pause() { m_engine.Pause(); }
@@ -36,9 +36,9 @@ bool PlaybackEngineAdapter::snapshot(VideoChannel channel, QImage &image)
 {
     return m_engine.Snapshot(channel, image);
 }
-bool PlaybackEngineAdapter::prepareNext(const QString &path)
+bool PlaybackEngineAdapter::prepareNext(const RecordingFiles &files)
 {
-    return m_engine.PrepareNext(path);
+    return m_engine.PrepareNext(files);
 }
 void PlaybackEngineAdapter::cancelNext()
 {

@@ -9,7 +9,7 @@ class PlaybackEngineAdapter : public PlayerEnginePort {
 public:
     explicit PlaybackEngineAdapter(PlaybackEngine &engine) : m_engine(engine) {}
 
-    bool open(const QString &path) override;
+    bool open(const RecordingFiles &files) override;
     void closeMedia() override;
     void run() override;
     void pause() override;
@@ -25,7 +25,7 @@ public:
     EngineState state() const override;
     void setOutputLevel(int level) override;
     bool snapshot(VideoChannel channel, QImage &image) override;
-    bool prepareNext(const QString &path) override;
+    bool prepareNext(const RecordingFiles &files) override;
     void cancelNext() override;
     bool nextCued() const override;
     void setNextStartedCallback(std::function<void()> callback) override;

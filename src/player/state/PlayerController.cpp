@@ -279,7 +279,7 @@ bool PlayerController::openRecording(bool cued)
             read.track.clear();
         return read;
     });
-    if (!cued && !m_engines.open(path)) {
+    if (!cued && !m_engines.open(m_list.files(m_list.recording()))) {
         reading.wait();
         m_notes.closeIndex();  // no bookmark or memo belongs to a recording that does not play
         return false;
@@ -442,7 +442,7 @@ void PlayerController::fullScreenCommand()
             m_view.setRearVisible(true);
         m_view.setFullScreenVisible(false);
     } else {
-        m_engines.openFullScreen(m_list.path(m_list.recording()));
+        m_engines.openFullScreen(m_list.files(m_list.recording()));
         m_view.setMainVideoVisible(false);
         m_view.setRearVisible(false);
         m_view.setFullScreenVisible(true);
@@ -786,7 +786,7 @@ void PlayerController::cueNextInDrive()
     if (line < 0)
         return;
     const QString path = m_list.path(m_list.lines()[size_t(line)]);
-    if (!m_engines.prepareNext(path))
+    if (!m_engines.prepareNext(m_list.files(m_list.lines()[size_t(line)])))
         return;
     if (m_cuedPath != path || !m_cuedTrack.valid())
         m_cuedTrack = m_reader.post([load = m_ports.loadTrack, path] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineState.h"
+#include "RecordingFiles.h"
 #include "VideoChannel.h"
 
 #include <QImage>
@@ -14,7 +15,8 @@
 class PlayerEnginePort {
 public:
     virtual ~PlayerEnginePort() = default;
-    virtual bool open(const QString &path) = 0;
+    // The recording's files: the front and, for cameras that write a file per camera, the rear.
+    virtual bool open(const RecordingFiles &files) = 0;
     virtual void closeMedia() = 0;
     virtual void run() = 0;
     virtual void pause() = 0;
@@ -36,7 +38,7 @@ public:
     virtual bool snapshot(VideoChannel /*channel*/, QImage & /*image*/) { return false; }
     // A next recording cued to follow the open one at its end with no pause (the engine's
     // PrepareNext): false when nothing was cued. Any other command cancels the cue.
-    virtual bool prepareNext(const QString & /*path*/) { return false; }
+    virtual bool prepareNext(const RecordingFiles & /*files*/) { return false; }
     virtual void cancelNext() {}
     // A cue is held and not known to be unplayable.
     virtual bool nextCued() const { return false; }

@@ -20,11 +20,11 @@ PlayerEngines::PlayerEngines(PlayerEnginePort &main, PlayerEnginePort *fullScree
     });
 }
 
-bool PlayerEngines::prepareNext(const QString &path)
+bool PlayerEngines::prepareNext(const RecordingFiles &files)
 {
     if (fullScreenShown() || m_fullActive)
         return false;
-    return m_main.prepareNext(path);
+    return m_main.prepareNext(files);
 }
 
 void PlayerEngines::cancelNext()
@@ -42,9 +42,9 @@ bool PlayerEngines::fullScreenShown() const
     return m_full && m_view.fullScreenVisible();
 }
 
-bool PlayerEngines::open(const QString &path)
+bool PlayerEngines::open(const RecordingFiles &files)
 {
-    if (!m_main.open(path))
+    if (!m_main.open(files))
         return false;
     m_channels = m_main.videoChannelCount();
     m_main.setOutputLevel(m_outputLevel);
@@ -53,12 +53,12 @@ bool PlayerEngines::open(const QString &path)
     return true;
 }
 
-void PlayerEngines::openFullScreen(const QString &path)
+void PlayerEngines::openFullScreen(const RecordingFiles &files)
 {
     m_main.cancelNext();
     if (!m_full || m_fullOpen)
         return;
-    m_fullOpen = m_full->open(path);
+    m_fullOpen = m_full->open(files);
     applySettings(*m_full);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingFiles.h"
 #include "VideoChannel.h"
 
 #include <QString>
@@ -28,10 +29,10 @@ public:
     // The full-screen window exists and shows.
     bool fullScreenShown() const;
 
-    // `path` in the main engine, with the settings; the full-screen engine is closed.
-    bool open(const QString &path);
+    // The recording in the main engine, with the settings; the full-screen engine is closed.
+    bool open(const RecordingFiles &files);
     // The main engine's recording in the full-screen engine, unless it holds it already.
-    void openFullScreen(const QString &path);
+    void openFullScreen(const RecordingFiles &files);
     // Hides full screen, stops and closes its engine.
     void closeFullScreen();
     void close();
@@ -47,9 +48,9 @@ public:
     // Of the engine on show; never negative.
     int positionMs() const;
 
-    // Cues `path` to follow the main engine's recording; false, nothing cued, while full screen
+    // Cues the recording to follow the main engine's; false, nothing cued, while full screen
     // shows or when the engine refuses.
-    bool prepareNext(const QString &path);
+    bool prepareNext(const RecordingFiles &files);
     void cancelNext();
     bool nextCued() const;
     // Runs after a cued recording took over in the main engine (already given the settings).

@@ -6,6 +6,7 @@
 #include "MapViewState.h"
 #include "NullVideoSink.h"
 #include "PlaybackEngine.h"
+#include "RearFileFinder.h"
 #include "ReportBuilder.h"
 #include "TelemetryTrack.h"
 #include "TempFiles.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 constexpr int kPageWaitMs = 20000;
@@ -82,7 +85,11 @@ ReportMaker::Result ReportMaker::make(const Request &given)
     PlaybackEngine engine;
     engine.SetSoundEnabled(false);
     engine.AttachWindows(&front, &rear);
-    if (!engine.Open(request.recording))
+    // A camera that writes each camera to a file of its own: the rear's file is found beside.
+    RecordingFiles files(request.recording);
+    if (const std::optional<RearFileFinder::Rear> rearFile = RearFileFinder::find(request.recording))
+        files = RecordingFiles(request.recording, rearFile->path, rearFile->offsetSeconds * 1000);
+    if (!engine.Open(files))
         return failure(2, QStringLiteral("not a playable recording: %1").arg(request.recording));
     if (request.second < 0 || qint64(request.second) * 1000 > engine.Duration())
         return failure(2, QStringLiteral("second %1 is past the end (duration %2 s)")
