@@ -3,7 +3,7 @@
 #include "AudioDecoder.h"
 #include "AudioOutput.h"
 #include "AudioRing.h"
-#include "MediaTimeBase.h"
+#include "MediaFile.h"
 #include "RearSource.h"
 #include "VideoDecoder.h"
 #include "VideoSink.h"
@@ -11,8 +11,6 @@
 extern "C" {
 #include <libavformat/avformat.h>
 }
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -81,22 +79,10 @@ bool MediaGraph::build(const RecordingFiles &files)
 bool MediaGraph::openFile(const RecordingFiles &files)
 {
     const QString &path = files.front;
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || info.size() == 0)
-        return false;
-    m_format = avformat_alloc_context();
+    MediaTimeBase base;
+    m_format = MediaFile::open(path, base);
     if (!m_format)
         return false;
-    const QByteArray local = QFile::encodeName(path);
-    if (avformat_open_input(&m_format, local.constData(), nullptr, nullptr) < 0) {
-        m_format = nullptr;  // freed by avformat_open_input on failure
-        return false;
-    }
-    // The time base comes from the header, before probing, as the metadata reader takes it.
-    MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
-    if (avformat_find_stream_info(m_format, nullptr) < 0)
-        return false;
-    base.completeFromProbe(m_format);
     m_startOffsetUs = base.startUs;
     m_durationUs = base.durationUs;
 

@@ -1,15 +1,12 @@
 #include "RearSource.h"
 
-#include "MediaTimeBase.h"
+#include "MediaFile.h"
 #include "PacketQueue.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/parseutils.h>
 }
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,18 +33,10 @@ RearSource::~RearSource()
 
 bool RearSource::open(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || info.size() == 0)
+    MediaTimeBase base;
+    m_format = MediaFile::open(path, base);
+    if (!m_format)
         return false;
-    const QByteArray local = QFile::encodeName(path);
-    if (avformat_open_input(&m_format, local.constData(), nullptr, nullptr) < 0) {
-        m_format = nullptr;
-        return false;
-    }
-    MediaTimeBase base = MediaTimeBase::fromHeader(m_format);
-    if (avformat_find_stream_info(m_format, nullptr) < 0)
-        return false;
-    base.completeFromProbe(m_format);
     m_startUs = base.startUs;
     m_durationUs = base.durationUs;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {

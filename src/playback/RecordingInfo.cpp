@@ -1,6 +1,6 @@
 #include "RecordingInfo.h"
 
-#include "MediaTimeBase.h"
+#include "MediaFile.h"
 #include "TelemetryStream.h"
 
 extern "C" {
@@ -8,28 +8,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <QFile>
-#include <QFileInfo>
-
 RecordingInfo RecordingInfo::probe(const QString &path)
 {
     RecordingInfo info;
-    const QFileInfo file(path);
-    if (!file.isFile() || file.size() == 0)
+    MediaTimeBase base;
+    AVFormatContext *format = MediaFile::open(path, base);
+    if (!format)
         return info;
-    AVFormatContext *format = nullptr;
-    const QByteArray local = QFile::encodeName(path);
-    if (avformat_open_input(&format, local.constData(), nullptr, nullptr) < 0)
-        return info;
-    // The engine's duration: from the header, before probing.
-    MediaTimeBase base = MediaTimeBase::fromHeader(format);
-    if (avformat_find_stream_info(format, nullptr) < 0) {
-        avformat_close_input(&format);
-        return info;
-    }
     info.ok = true;
     info.container = QString::fromLatin1(format->iformat->name);
-    base.completeFromProbe(format);
     info.durationMs = base.durationUs / 1000;
     info.hasMetadataStream = TelemetryStream::find(format) >= 0;
     bool soundSeen = false;
