@@ -53,7 +53,8 @@ unit: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNORVANE_SANITIZE=ON -DNORVANE_UNIT_ONLY=ON \
 	  -DNORVANE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan --target unit_tests -j$(JOBS)
-	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest -L unit --output-on-failure -j$(JOBS)
+	@cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt \
+	  ctest -L unit --output-on-failure -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench-*; do [ -x "$$b" ] || continue; echo "== $$b"; $(HEADLESS) "$$b" || exit 1; done
