@@ -469,24 +469,18 @@ TEST_F(OriginalClip, CommandLineSharesWithAnEvidencePackInAFolderOfItsOwn)
 }  // namespace
 
 namespace {
-// One camera's file of a two-file camera (layout "YYYYMMDD_hhmmss_NC"), `startSecond` into the
-// sample drive: the front with sound and lines, or the rear's pictures alone.
+// One camera's file of a two-file camera, `startSecond` into the sample drive.
 QString makeCameraFile(const QString &folder, int startSecond, int seconds, bool rear)
 {
     RecordingRecipe recipe;
     recipe.drive.start = kDriveStart.addSecs(startSecond);
     recipe.drive.durationSeconds = seconds;
     recipe.fps = kFps;
-    recipe.channels = 1;
     recipe.frontSize = QSize(320, 180);
     recipe.rearSize = QSize(160, 120);
-    recipe.rearOnly = rear;
-    recipe.sound = !rear;
-    recipe.metadata = !rear;
-    const QString path = QDir(folder).filePath(recipe.drive.start.toString(QStringLiteral("yyyyMMdd_HHmmss_N"))
-                                               + (rear ? u'R' : u'F') + QStringLiteral(".mp4"));
     QString error;
-    EXPECT_TRUE(SampleRecordingWriter::write(path, recipe, &error)) << qPrintable(error);
+    const QString path = SampleRecordingWriter::writeCameraFile(folder, recipe, rear, &error);
+    EXPECT_FALSE(path.isEmpty()) << qPrintable(error);
     return path;
 }
 

@@ -338,23 +338,18 @@ int main(int argc, char **argv)
 }
 
 namespace {
-// One camera's file of a two-file camera: the front with sound and lines, or the rear alone.
+// One camera's file of a two-file camera.
 QString makeCameraFile(const QDir &dir, const QDateTime &start, int seconds, bool rear)
 {
     RecordingRecipe recipe;
     recipe.drive.start = start;
     recipe.drive.durationSeconds = seconds;
-    recipe.channels = 1;
-    recipe.rearOnly = rear;
-    recipe.sound = !rear;
-    recipe.metadata = !rear;
     recipe.frontSize = kFront;
     recipe.rearSize = kRear;
     recipe.gopSeconds = 2;
-    const QString path = dir.filePath(start.toString(QStringLiteral("yyyyMMdd_HHmmss_N")) + (rear ? u'R' : u'F')
-                                      + QStringLiteral(".mp4"));
     QString error;
-    EXPECT_TRUE(SampleRecordingWriter::write(path, recipe, &error)) << error.toStdString();
+    const QString path = SampleRecordingWriter::writeCameraFile(dir.path(), recipe, rear, &error);
+    EXPECT_FALSE(path.isEmpty()) << error.toStdString();
     return path;
 }
 }  // namespace

@@ -129,17 +129,11 @@ TEST(ReportCli, APairsReportHasTheRearsPicture)
 {
     QTemporaryDir card;
     ASSERT_TRUE(card.isValid());
-    for (const bool rear : {false, true}) {
-        RecordingRecipe recipe;
-        recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0), Qt::UTC);
-        recipe.drive.durationSeconds = 4;
-        recipe.channels = 1;
-        recipe.rearOnly = rear;
-        recipe.sound = false;
-        ASSERT_TRUE(SampleRecordingWriter::write(
-            card.filePath(rear ? QStringLiteral("20240521_090000_NR.mp4") : QStringLiteral("20240521_090000_NF.mp4")),
-            recipe));
-    }
+    RecordingRecipe recipe;
+    recipe.drive.start = QDateTime(QDate(2024, 5, 21), QTime(9, 0, 0), Qt::UTC);
+    recipe.drive.durationSeconds = 4;
+    for (const bool rear : {false, true})
+        ASSERT_FALSE(SampleRecordingWriter::writeCameraFile(card.path(), recipe, rear).isEmpty());
     const QString out = card.filePath(QStringLiteral("report"));
     const auto run =
         testsupport::runCli({QStringLiteral("report"), card.filePath(QStringLiteral("20240521_090000_NF.mp4")),

@@ -6,6 +6,7 @@
 #include "SampleSound.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 extern "C" {
@@ -491,4 +492,16 @@ bool SampleRecordingWriter::writeSmall(const QString &path, int durationSeconds,
     recipe.frontSize = QSize(320, 180);
     recipe.rearSize = QSize(160, 120);
     return write(path, recipe, error);
+}
+
+QString SampleRecordingWriter::writeCameraFile(const QString &folder, RecordingRecipe recipe, bool rear, QString *error)
+{
+    recipe.channels = 1;
+    recipe.rearOnly = rear;
+    recipe.sound = !rear;
+    recipe.metadata = !rear;
+    const QString name = recipe.drive.start.toString(QStringLiteral("yyyyMMdd_HHmmss_N")) + (rear ? u'R' : u'F')
+                         + QStringLiteral(".mp4");
+    const QString path = QDir(folder).filePath(name);
+    return write(path, recipe, error) ? path : QString();
 }

@@ -44,4 +44,9 @@ public:
     // A small two- or one-channel MP4 (320x180 front, 160x120 rear) of the sample drive,
     // for tests that need a recording made on the spot.
     static bool writeSmall(const QString &path, int durationSeconds, int channels, QString *error = nullptr);
+    // One camera's file of a camera that writes each camera to a file of its own, in `folder`
+    // under such a camera's name (YYYYMMDD_hhmmss_N, then F or R, ".mp4", from the drive's
+    // start): the front with sound and lines, the rear's pictures alone. `recipe` gives the drive,
+    // sizes and timing; its channel settings are the camera's. The path, or empty on failure.
+    static QString writeCameraFile(const QString &folder, RecordingRecipe recipe, bool rear, QString *error = nullptr);
 };
